@@ -1,0 +1,7 @@
+// The font of the windows' layouts: a Japanese proportional gothic, 12 pixels high.
+#pragma once
+
+#include <QFont>
+
+// The layout's face first, then metric-compatible substitutes that Debian ships.
+QFont LayoutFont(int pixelSize = 12);

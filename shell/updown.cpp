@@ -1,0 +1,2 @@
+// Placeholder for the up-down control.
+#include "updown.h"

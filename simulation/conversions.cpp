@@ -1,0 +1,237 @@
+// Exact conversions: integer and exact binary arithmetic only, so the results cannot depend on
+// the machine's long double, the FPU's mode or the C locale.
+#include "conversions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "conversionerror.h"
+#include "wideint.h"
+
+namespace doppler {
+
+std::string NotAnIntegerMessage(std::string_view text)
+{
+    return "'" + std::string(text) + "' は整数ではありません";
+}
+
+std::string ZeroDivideMessage()
+{
+    return "0 による浮動小数点数除算";
+}
+
+std::string FrameRateRangeMessage(std::string_view text)
+{
+    return "'" + std::string(text) + "' は 1 から 1999 までの整数ではありません";
+}
+
+namespace {
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Round a non-negative 128-bit value divided by 2^shift to the nearest integer, halves to even.
+UInt128 ShiftRightHalfEven(UInt128 value, int shift)
+{
+    if (shift <= 0)
+        return value;
+    if (shift >= 127)
+        return 0;
+    const UInt128 quotient = value >> shift;
+    const UInt128 remainder = value & ((UInt128{1} << shift) - 1);
+    const UInt128 half = UInt128{1} << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1) != 0))
+        return quotient + 1;
+    return quotient;
+}
+
+} // namespace
+
+std::int32_t StrToInt(std::string_view text)
+{
+    const auto fail = [text]() -> std::int32_t { throw ConversionError(NotAnIntegerMessage(text)); };
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool hexadecimal = false;
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hexadecimal = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hexadecimal = true;
+        i += 2;
+    }
+    if (i == n)
+        return fail();
+
+    std::uint64_t magnitude = 0;
+    if (hexadecimal) {
+        // Any 32-bit pattern, so "$FFFFFFFF" is -1.
+        for (; i < n; ++i) {
+            const int digit = HexDigitValue(text[i]);
+            if (digit < 0)
+                return fail();
+            magnitude = magnitude * 16 + static_cast<std::uint64_t>(digit);
+            if (magnitude > 0xFFFFFFFFu)
+                return fail();
+        }
+        const std::int32_t pattern = Wrap32(static_cast<std::int64_t>(magnitude));
+        return negative ? Wrap32(-static_cast<std::int64_t>(pattern)) : pattern;
+    }
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    for (; i < n; ++i) {
+        if (!IsDecimalDigit(text[i]))
+            return fail();
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (magnitude > limit)
+            return fail();
+    }
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+double SpeedRatio(std::int32_t position, std::int32_t maximum)
+{
+    if (maximum == 0)
+        throw ConversionError(ZeroDivideMessage());
+    // 2 × position is integer arithmetic on 32 bits.
+    const std::int64_t numerator = WrappingMul(2, position);
+    if (numerator == 0)
+        return 0.0;
+    const bool negative = (numerator < 0) != (maximum < 0);
+    const UInt128 a = static_cast<UInt128>(numerator < 0 ? -numerator : numerator);
+    const UInt128 b = static_cast<UInt128>(maximum < 0 ? -static_cast<std::int64_t>(maximum)
+                                                       : static_cast<std::int64_t>(maximum));
+
+    // Scale so that the quotient has exactly 64 significant bits: the extended mantissa.
+    int shift = 63 + BitLength(b) - BitLength(a);
+    UInt128 quotient = (a << shift) / b;
+    if (quotient >= (UInt128{1} << 64)) {
+        --shift;
+        quotient = (a << shift) / b;
+    } else if (quotient < (UInt128{1} << 63)) {
+        ++shift;
+        quotient = (a << shift) / b;
+    }
+    const UInt128 twiceRemainder = ((a << shift) % b) * 2;
+    if (twiceRemainder > b || (twiceRemainder == b && (quotient & 1) != 0))
+        ++quotient; // may reach 2^64, which is still exact below
+    // Second rounding, from 64 to 53 bits, when the extended value is stored as a double.
+    const UInt128 mantissa = ShiftRightHalfEven(quotient, 11);
+    const double magnitude = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(mantissa)), 11 - shift);
+    return negative ? -magnitude : magnitude;
+}
+
+std::int32_t SourceSpeedFor(std::int32_t waveSpeed, double ratio)
+{
+    if (!std::isfinite(ratio) || ratio == 0.0 || waveSpeed == 0)
+        return 0;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(ratio), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53)); // exact, < 2^53
+    const bool negative = (ratio < 0) != (waveSpeed < 0);
+    const auto speedMagnitude = static_cast<std::uint64_t>(waveSpeed < 0 ? -static_cast<std::int64_t>(waveSpeed)
+                                                                         : static_cast<std::int64_t>(waveSpeed));
+    // The product is exact: at most 32 + 53 bits.
+    const UInt128 product = UInt128{mantissa} * speedMagnitude;
+    const int scale = exponent - 53;
+    std::uint64_t low32;
+    if (scale >= 32) {
+        low32 = 0; // a multiple of 2^32: wraps to 0
+    } else if (scale >= 0) {
+        low32 = static_cast<std::uint64_t>(product << scale) & 0xFFFFFFFFu;
+    } else {
+        low32 = static_cast<std::uint64_t>(ShiftRightHalfEven(product, -scale)) & 0xFFFFFFFFu;
+    }
+    const auto rounded = static_cast<std::int64_t>(low32);
+    return Wrap32(negative ? -rounded : rounded);
+}
+
+std::int64_t IntervalForFrameRate(std::int32_t framesPerSecond)
+{
+    if (framesPerSecond == 0)
+        throw ConversionError(ZeroDivideMessage());
+    const std::int64_t divisor = framesPerSecond < 0 ? -static_cast<std::int64_t>(framesPerSecond)
+                                                     : framesPerSecond;
+    std::int64_t quotient = 1000 / divisor;
+    const std::int64_t twiceRemainder = (1000 % divisor) * 2;
+    if (twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0))
+        ++quotient;
+    return framesPerSecond < 0 ? -quotient : quotient;
+}
+
+std::string FloatToStr(double value, std::string_view decimalSeparator)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0.0)
+        return "0";
+
+    // 15 significant digits, then our own layout of them.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, 14);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    for (char c : scientific.substr(0, e))
+        if (c != '.')
+            digits += c;
+    int exponent = 0;
+    const std::string_view exponentText = scientific.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string text = value < 0 ? "-" : "";
+    const auto digitCount = static_cast<int>(digits.size());
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent < 0) {
+            text += "0";
+            text += decimalSeparator;
+            text.append(static_cast<std::size_t>(-exponent - 1), '0');
+            text += digits;
+        } else if (digitCount <= exponent + 1) {
+            text += digits;
+            text.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
+        } else {
+            text += digits.substr(0, static_cast<std::size_t>(exponent + 1));
+            text += decimalSeparator;
+            text += digits.substr(static_cast<std::size_t>(exponent + 1));
+        }
+    } else {
+        text += digits.substr(0, 1);
+        if (digitCount > 1) {
+            text += decimalSeparator;
+            text += digits.substr(1);
+        }
+        text += "E";
+        text += std::to_string(exponent);
+    }
+    return text;
+}
+
+} // namespace doppler

@@ -1,0 +1,42 @@
+// What composing a frame needs of the off-screen bitmap, and how a finished frame is shown.
+#pragma once
+
+#include <cstdint>
+
+#include "picture.h"
+
+namespace doppler {
+
+struct Rect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;  // exclusive
+    std::int32_t Bottom = 0; // exclusive
+};
+
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+
+    // Resizes to width × height pixels. Returns false when the pixels cannot be had; the
+    // surface is then empty (0 × 0) and drawing on it does nothing.
+    virtual bool SetSize(std::int32_t width, std::int32_t height) = 0;
+    // Fills the rectangle with the white brush.
+    virtual void FillRect(const Rect& rect) = 0;
+    // Copies the picture opaque, its top-left corner at (x, y), at its own size.
+    virtual void CopyPicture(std::int32_t x, std::int32_t y, const Picture& picture) = 0;
+    // A one-pixel black arc of the ellipse inscribed in (x1, y1)–(x2, y2), running counterclockwise
+    // on screen from the ray through (x3, y3) to the ray through (x4, y4).
+    // Coordinates are 64-bit so that x ± r never wraps for any 32-bit centre and radius.
+    virtual void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                     std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) = 0;
+};
+
+// Shows the off-screen bitmap as it is now, at once.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual void Present() = 0;
+};
+
+} // namespace doppler

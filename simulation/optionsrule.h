@@ -1,0 +1,28 @@
+// What accepting the options dialog does to the animation, as one pure function: every setting is
+// checked before any of it is applied, so a rejected text leaves speed and interval as they were.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace doppler {
+
+struct AcceptedOptions {
+    double VelRatio = 0;
+    std::int32_t SourceSpeed = 0;
+    std::uint32_t TimerIntervalMs = 0;
+};
+
+struct OptionsOutcome {
+    std::optional<AcceptedOptions> Accepted; // set when the options apply
+    std::string Error;                       // the exact message otherwise
+};
+
+// sliderPosition and sliderMaximum come from the speed slider, frameRateText from the edit box as
+// typed. The frame rate must give a usable interval: 1 to 1999 frames per second.
+OptionsOutcome ApplyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,
+                                std::string_view frameRateText, std::int32_t waveSpeed = 5);
+
+} // namespace doppler

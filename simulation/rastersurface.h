@@ -1,0 +1,40 @@
+// The off-screen bitmap: a 32-bit pixel buffer that draws exactly the same pixels on every machine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "drawingsurface.h"
+
+namespace doppler {
+
+inline constexpr std::uint32_t White = 0xFFFFFFFFu;
+inline constexpr std::uint32_t Black = 0xFF000000u;
+
+class RasterSurface final : public DrawingSurface {
+public:
+    bool SetSize(std::int32_t width, std::int32_t height) override;
+    void FillRect(const Rect& rect) override;
+    void CopyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override;
+    // Draws circles: a rectangle that is not a square is given the largest circle centred in it.
+    // Coordinates beyond ±2^40 are clamped there, far outside any buffer.
+    void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+             std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
+
+    std::int32_t Width() const { return ImageWidth; }
+    std::int32_t Height() const { return ImageHeight; }
+    // Row after row, Width() pixels a row, 0xAARRGGBB (QImage::Format_RGB32 reads it as it is).
+    const std::uint32_t* Pixels() const { return Buffer.data(); }
+    std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const;
+
+    // Largest buffer we try to allocate, in pixels; beyond it SetSize fails like a failed
+    // allocation would.
+    static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+
+private:
+    std::int32_t ImageWidth = 0;
+    std::int32_t ImageHeight = 0;
+    std::vector<std::uint32_t> Buffer;
+};
+
+} // namespace doppler

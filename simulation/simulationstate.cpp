@@ -1,0 +1,51 @@
+// The model's arithmetic: 32-bit pixels and frames with truncating division.
+#include "simulationstate.h"
+
+#include "conversions.h"
+
+namespace doppler {
+
+void SimulationState::Initialise()
+{
+    DrawCounter = 0;
+    TimePeriod = InitialTimePeriod;
+    VelRatio = InitialVelRatio;
+    WaveSpeed = InitialWaveSpeed;
+    MaxWaveFronts = InitialMaxWaveFronts;
+    SourceSpeed = SourceSpeedFor(WaveSpeed, VelRatio);
+}
+
+void SimulationState::PlaceSourceLine(std::int32_t clientWidth, std::int32_t clientHeight)
+{
+    Xs0 = clientWidth / 5;
+    Ys0 = WrappingMul(clientHeight, 4) / 5; // multiply first, as the model does
+}
+
+void SimulationState::AdvanceClock()
+{
+    DrawCounter = WrappingAdd(DrawCounter, 1);
+}
+
+void SimulationState::MoveSource()
+{
+    Xs = SourceX();
+}
+
+void SimulationState::ResetClock()
+{
+    DrawCounter = 0;
+    Xs = Xs0;
+}
+
+void SimulationState::ApplySpeedSetting(std::int32_t position, std::int32_t maximum)
+{
+    VelRatio = SpeedRatio(position, maximum);
+    SourceSpeed = SourceSpeedFor(WaveSpeed, VelRatio);
+}
+
+std::int32_t SimulationState::SourceX() const
+{
+    return WrappingAdd(WrappingMul(DrawCounter, SourceSpeed), Xs0);
+}
+
+} // namespace doppler

@@ -1,0 +1,56 @@
+// The numbers that drive the animation: the frame clock, the model's constants, the source's
+// position and speed. Pixels and frames are 32-bit signed values that wrap explicitly.
+#pragma once
+
+#include <cstdint>
+
+namespace doppler {
+
+// Two's-complement arithmetic on 32-bit values, without signed overflow.
+constexpr std::int32_t Wrap32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+constexpr std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
+{
+    return Wrap32(static_cast<std::int64_t>(a) + b);
+}
+constexpr std::int32_t WrappingMul(std::int32_t a, std::int32_t b)
+{
+    return Wrap32(static_cast<std::int64_t>(a) * b);
+}
+
+// The model's built-in values.
+inline constexpr std::int32_t InitialTimePeriod = 4;
+inline constexpr std::int32_t InitialWaveSpeed = 5;
+inline constexpr std::int32_t InitialMaxWaveFronts = 25;
+inline constexpr double InitialVelRatio = 0.2;
+
+struct SimulationState {
+    std::int32_t DrawCounter = 0;   // frames since the last reset
+    std::int32_t TimePeriod = 0;    // frames between two wave fronts
+    std::int32_t WaveSpeed = 0;     // speed of sound, pixels per frame
+    std::int32_t MaxWaveFronts = 0; // highest wave-front index drawn (so 26 fronts at most)
+    std::int32_t Xs = 0;            // source x now, pixels
+    std::int32_t Xs0 = 0;           // source x at frame 0, pixels
+    std::int32_t Ys0 = 0;           // y of the source's line, pixels
+    double VelRatio = 0;            // source speed ÷ wave speed
+    std::int32_t SourceSpeed = 0;   // pixels per frame
+
+    // The built-in starting values; the source line is placed separately.
+    void Initialise();
+    // Start point one fifth across, line four fifths down the client area.
+    void PlaceSourceLine(std::int32_t clientWidth, std::int32_t clientHeight);
+    // The clock part of a step: one frame on.
+    void AdvanceClock();
+    // The source's x for the current frame.
+    void MoveSource();
+    // Back to frame 0 at the start point.
+    void ResetClock();
+    // Speed ratio from a slider position, and the source speed that follows from it.
+    void ApplySpeedSetting(std::int32_t position, std::int32_t maximum);
+    // x of the source at the current frame: DrawCounter × SourceSpeed + Xs0, wrapped.
+    std::int32_t SourceX() const;
+};
+
+} // namespace doppler
