@@ -35,7 +35,7 @@ DUCK_COLOURS = {
     "P": (0x3A, 0x4F, 0xC0),  # blue wing patch
     "w": (0xE2, 0xE0, 0xDA),  # pale tail feathers / patch edging
     "Y": (0xF2, 0xC0, 0x1E),  # beak, yellow
-    "y": (0xD9, 0x8A, 0x10),  # beak underside / nail, orange
+    "y": (0xD9, 0x8A, 0x10),  # beak underside and legs, darker orange
     "O": (0xF0, 0x84, 0x1A),  # feet
 }
 
@@ -92,6 +92,9 @@ def check_grid(name, grid, width, height):
         assert len(row) == width, "%s row %d: %d columns, want %d" % (name, i, len(row), width)
         for ch in row:
             assert ch in DUCK_COLOURS, "%s row %d: unknown colour %r" % (name, i, ch)
+    # The program relies on where the bird sits in its bitmap, so it must fill its box.
+    assert grid[0].strip(".") and grid[-1].strip("."), name + ": top or bottom row empty"
+    assert any(r[0] != "." for r in grid) and any(r[-1] != "." for r in grid), name + ": side column empty"
 
 
 def write_bmp8(path, size, grid, left, top):
@@ -224,10 +227,10 @@ GEAR_16 = [
     ".KLLLLLLMMMMMMK.",
     "..KLLLLMMMMMMK..",
     "KKKLLLKKKKMMMKKK",
-    "KLLLLK....KMMMMK",
+    "KLLLLKK..KKMMMMK",
     "KLLLMK....KMMMMK",
     "KLLMMK....KMMMDK",
-    "KLMMMK....KMMDDK",
+    "KLMMMKK..KKMMDDK",
     "KKKMMMKKKKMMDKKK",
     "..KMMMMMMMMDDK..",
     ".KMMMMMMMMDDDDK.",
@@ -276,7 +279,8 @@ def gear_icon(size):
             # Light falls from the upper left.
             t = ((cx - (px + 0.5)) + (cy - (py + 0.5))) / (r_out * 1.4)
             t = max(0.0, min(1.0, 0.5 + t))
-            body = tuple(m + (l - m) * max(0.0, t * 2 - 1) if t > 0.5 else m for m, l in zip(mid, light))
+            lift = max(0.0, t * 2 - 1)  # only the upper-left half gets lighter
+            body = tuple(m + (l - m) * lift for m, l in zip(mid, light))
             i = min(inner[py][px], a)
             c = tuple(round((bb * i + dd * (a - i)) / a) for bb, dd in zip(body, dark))
             row.append(c + (round(255 * a),))
