@@ -1,5 +1,241 @@
+// The exact conversions of the user's settings: tables, ratio text, integer reading, the options rule.
 #include <QTest>
+
+#include <cstring>
+#include <limits>
+
+#include "conversionerror.h"
 #include "conversions.h"
-class TestConversions : public QObject { Q_OBJECT private slots: void smoke() { QCOMPARE(doppler::FloatToStr(0.2), std::string("0.2")); } };
+#include "optionsrule.h"
+
+using namespace doppler;
+
+class TestConversions : public QObject {
+    Q_OBJECT
+private slots:
+    void speedTable_data();
+    void speedTable();
+    void storedRatioIsTheDoubleNearestTheTenth();
+    void creationRatio();
+    void frameRateTable_data();
+    void frameRateTable();
+    void ratioText_data();
+    void ratioText();
+    void strToIntAccepts_data();
+    void strToIntAccepts();
+    void strToIntRejects_data();
+    void strToIntRejects();
+    void optionsRuleApplies_data();
+    void optionsRuleApplies();
+    void optionsRuleRejects_data();
+    void optionsRuleRejects();
+};
+
+void TestConversions::speedTable_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("ratioText");
+    QTest::addColumn<int>("sourceSpeed");
+    const char* texts[] = {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1",
+                           "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2"};
+    const int speeds[] = {0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10};
+    for (int p = 0; p <= 20; ++p)
+        QTest::addRow("position %d", p) << p << QString::fromLatin1(texts[p]) << speeds[p];
+}
+
+void TestConversions::speedTable()
+{
+    QFETCH(int, position);
+    QFETCH(QString, ratioText);
+    QFETCH(int, sourceSpeed);
+    const double ratio = SpeedRatio(position, 20);
+    QCOMPARE(QString::fromStdString(FloatToStr(ratio)), ratioText);
+    QCOMPARE(SourceSpeedFor(5, ratio), sourceSpeed);
+}
+
+void TestConversions::storedRatioIsTheDoubleNearestTheTenth()
+{
+    // Rounding 64 bits then 53 lands on the double nearest p / 10 for every slider position.
+    for (int p = 0; p <= 20; ++p)
+        QCOMPARE(SpeedRatio(p, 20), p / 10.0);
+    QCOMPARE(SpeedRatio(-3, 20), -0.3);
+    QCOMPARE(SpeedRatio(3, -20), -0.3);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, SpeedRatio(1, 0));
+}
+
+void TestConversions::creationRatio()
+{
+    std::uint64_t bits = 0;
+    const double ratio = 0.2;
+    std::memcpy(&bits, &ratio, sizeof bits);
+    QCOMPARE(bits, std::uint64_t{0x3FC999999999999A});
+    QCOMPARE(SourceSpeedFor(5, ratio), 1);
+}
+
+void TestConversions::frameRateTable_data()
+{
+    QTest::addColumn<int>("framesPerSecond");
+    QTest::addColumn<qint64>("intervalMs");
+    const int intervals[] = {1000, 500, 333, 250, 200, 167, 143, 125, 111, 100,
+                             91, 83, 77, 71, 67, 62, 59, 56, 53, 50};
+    for (int n = 1; n <= 20; ++n)
+        QTest::addRow("%d fps", n) << n << qint64{intervals[n - 1]};
+    QTest::newRow("2000 fps: half goes to even 0") << 2000 << qint64{0};
+    QTest::newRow("negative") << -16 << qint64{-62};
+    QTest::newRow("smallest integer") << std::numeric_limits<int>::min() << qint64{0};
+}
+
+void TestConversions::frameRateTable()
+{
+    QFETCH(int, framesPerSecond);
+    QFETCH(qint64, intervalMs);
+    QCOMPARE(IntervalForFrameRate(framesPerSecond), intervalMs);
+}
+
+void TestConversions::ratioText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "." << "0";
+    QTest::newRow("creation value") << 0.2 << "." << "0.2";
+    QTest::newRow("comma separator") << 0.5 << "," << "0,5";
+    QTest::newRow("whole number has no separator") << 2.0 << "," << "2";
+    QTest::newRow("15 significant digits") << 1.0 / 3.0 << "." << "0.333333333333333";
+    QTest::newRow("rounds at 15 digits") << 0.1 + 0.2 << "." << "0.3";
+    QTest::newRow("negative") << -1.5 << "." << "-1.5";
+    QTest::newRow("small stays fixed") << 0.00001 << "." << "0.00001";
+    QTest::newRow("smaller is scientific") << 0.000001 << "." << "1E-6";
+    QTest::newRow("15 integer digits stay fixed") << 123456789012345.0 << "." << "123456789012345";
+    QTest::newRow("16 integer digits are scientific") << 1234567890123456.0 << "." << "1.23456789012346E15";
+}
+
+void TestConversions::ratioText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, separator);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(FloatToStr(value, separator.toStdString())), text);
+}
+
+void TestConversions::strToIntAccepts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "16" << 16;
+    QTest::newRow("leading spaces and tab") << " \t 7" << 7;
+    QTest::newRow("plus sign") << "+5" << 5;
+    QTest::newRow("minus sign") << "-5" << -5;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("largest") << "2147483647" << std::numeric_limits<int>::max();
+    QTest::newRow("smallest") << "-2147483648" << std::numeric_limits<int>::min();
+    QTest::newRow("dollar hex") << "$10" << 16;
+    QTest::newRow("x hex") << "x1f" << 31;
+    QTest::newRow("X hex") << "XFF" << 255;
+    QTest::newRow("0x hex") << "0x10" << 16;
+    QTest::newRow("0X hex") << "0XaB" << 171;
+    QTest::newRow("sign before hex prefix") << "-$10" << -16;
+    QTest::newRow("hex is a 32-bit pattern") << "$FFFFFFFF" << -1;
+    QTest::newRow("hex sign bit") << "$80000000" << std::numeric_limits<int>::min();
+    QTest::newRow("negated pattern") << "-$FFFFFFFF" << 1;
+    QTest::newRow("hex leading zeros") << "$000000001" << 1;
+}
+
+void TestConversions::strToIntAccepts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(StrToInt(text.toStdString()), value);
+}
+
+void TestConversions::strToIntRejects_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "  \t";
+    QTest::newRow("trailing blank") << "16 ";
+    QTest::newRow("sign only") << "-";
+    QTest::newRow("two signs") << "--5";
+    QTest::newRow("bare dollar") << "$";
+    QTest::newRow("bare 0x") << "0x";
+    QTest::newRow("bare x after sign") << "-x";
+    QTest::newRow("decimal point") << "1.5";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("hex digit in decimal") << "1f";
+    QTest::newRow("just past the top") << "2147483648";
+    QTest::newRow("just past the bottom") << "-2147483649";
+    QTest::newRow("hex past 32 bits") << "$100000000";
+    QTest::newRow("full-width digits") << "１６";
+    QTest::newRow("Arabic-Indic digits") << "١٦";
+    QTest::newRow("blank before sign's number") << "- 5";
+    QTest::newRow("newline") << "16\n";
+    QTest::newRow("markup") << "<b>1</b>";
+    QTest::newRow("long digit string") << QString(400, QLatin1Char('9'));
+}
+
+void TestConversions::strToIntRejects()
+{
+    QFETCH(QString, text);
+    const std::string typed = text.toStdString();
+    try {
+        StrToInt(typed);
+        QFAIL("accepted a text that is not an integer");
+    } catch (const ConversionError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("'%1' は整数ではありません").arg(text));
+    }
+}
+
+void TestConversions::optionsRuleApplies_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("frameRate");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("sourceSpeed");
+    QTest::addColumn<uint>("intervalMs");
+    QTest::newRow("dialog defaults") << 5 << "16" << 0.5 << 2 << 62u;
+    QTest::newRow("at rest, slowest rate") << 0 << "1" << 0.0 << 0 << 1000u;
+    QTest::newRow("speed of sound") << 10 << "20" << 1.0 << 5 << 50u;
+    QTest::newRow("supersonic, fastest rate") << 20 << "1999" << 2.0 << 10 << 1u;
+    QTest::newRow("hex frame rate") << 3 << "$10" << 0.3 << 1 << 62u;
+}
+
+void TestConversions::optionsRuleApplies()
+{
+    QFETCH(int, position);
+    QFETCH(QString, frameRate);
+    QFETCH(double, ratio);
+    QFETCH(int, sourceSpeed);
+    QFETCH(uint, intervalMs);
+    const OptionsOutcome outcome = ApplyOptionsRule(position, 20, frameRate.toStdString());
+    QVERIFY(outcome.Error.empty());
+    QVERIFY(outcome.Accepted.has_value());
+    QCOMPARE(outcome.Accepted->VelRatio, ratio);
+    QCOMPARE(outcome.Accepted->SourceSpeed, sourceSpeed);
+    QCOMPARE(outcome.Accepted->TimerIntervalMs, intervalMs);
+}
+
+void TestConversions::optionsRuleRejects_data()
+{
+    QTest::addColumn<QString>("frameRate");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("not an integer") << "abc" << "'abc' は整数ではありません";
+    QTest::newRow("empty") << "" << "'' は整数ではありません";
+    QTest::newRow("zero") << "0" << "0 による浮動小数点数除算";
+    QTest::newRow("hex zero") << "$0" << "0 による浮動小数点数除算";
+    QTest::newRow("negative") << "-1" << "'-1' は 1 から 1999 までの整数ではありません";
+    QTest::newRow("2000 rounds to no interval") << "2000" << "'2000' は 1 から 1999 までの整数ではありません";
+    QTest::newRow("largest integer") << "2147483647" << "'2147483647' は 1 から 1999 までの整数ではありません";
+    QTest::newRow("typed as it was") << " +2000" << "' +2000' は 1 から 1999 までの整数ではありません";
+}
+
+void TestConversions::optionsRuleRejects()
+{
+    QFETCH(QString, frameRate);
+    QFETCH(QString, error);
+    const OptionsOutcome outcome = ApplyOptionsRule(20, 20, frameRate.toStdString());
+    QVERIFY(!outcome.Accepted.has_value()); // nothing to apply, the speed included
+    QCOMPARE(QString::fromStdString(outcome.Error), error);
+}
+
 QTEST_APPLESS_MAIN(TestConversions)
 #include "tst_conversions.moc"
