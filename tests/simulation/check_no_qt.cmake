@@ -1,0 +1,10 @@
+# Fails when any simulation source includes a Qt header or names a Qt type: the model stays Qt-free.
+file(GLOB sources "${SIMULATION_DIR}/*.h" "${SIMULATION_DIR}/*.cpp")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "#[ \t]*include[ \t]*[<\"](Q|qt)|\\bQ[A-Z][A-Za-z]+\\b|\\bQt[A-Z0-9]")
+    if(lines)
+        message(FATAL_ERROR "${source} uses Qt: ${lines}")
+    endif()
+endforeach()
+list(LENGTH sources count)
+message(STATUS "${count} simulation sources, none uses Qt")

@@ -1,0 +1,303 @@
+// The off-screen bitmap's pixels: arcs on the circle, clipping, pictures, failed sizes, a whole frame.
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "framecomposer.h"
+#include "rastersurface.h"
+
+using namespace doppler;
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+
+std::set<Pixel> BlackPixels(const RasterSurface& raster)
+{
+    std::set<Pixel> black;
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x)
+            if (raster.PixelAt(x, y) == Black)
+                black.insert({x, y});
+    return black;
+}
+
+RasterSurface WhiteRaster(int width, int height)
+{
+    RasterSurface raster;
+    raster.SetSize(width, height);
+    raster.FillRect(Rect{0, 0, width, height});
+    return raster;
+}
+
+void DrawUpperHalf(RasterSurface& raster, qint64 x, qint64 y, qint64 r)
+{
+    raster.Arc(x - r, y - r, x + r, y + r, x + r, y, x - r, y);
+}
+
+// Black pixels reachable from start through 8-connected black pixels.
+std::set<Pixel> Connected(const std::set<Pixel>& black, Pixel start)
+{
+    std::set<Pixel> seen{start};
+    std::vector<Pixel> todo{start};
+    while (!todo.empty()) {
+        const Pixel p = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Pixel q{p.first + dx, p.second + dy};
+                if (black.count(q) && seen.insert(q).second)
+                    todo.push_back(q);
+            }
+    }
+    return seen;
+}
+
+Picture LoadPicture(const QString& path)
+{
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    Picture picture{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        picture.Pixels.insert(picture.Pixels.end(), line, line + image.width());
+    }
+    return picture;
+}
+
+} // namespace
+
+class TestRasterSurface : public QObject {
+    Q_OBJECT
+private slots:
+    void upperHalfCircle_data();
+    void upperHalfCircle();
+    void clippingMatchesUnclippedDrawing_data();
+    void clippingMatchesUnclippedDrawing();
+    void hugeRadiusAndFarCentres();
+    void sweepFollowsStartAndEndRays();
+    void zeroRadiusLeavesNoMark();
+    void pictureCopyClips_data();
+    void pictureCopyClips();
+    void fillClips();
+    void sizeThatCannotBeHadLeavesAnEmptySurface();
+    void composedFrameMatchesReference_data();
+    void composedFrameMatchesReference();
+};
+
+void TestRasterSurface::upperHalfCircle_data()
+{
+    QTest::addColumn<int>("radius");
+    for (int r : {1, 2, 3, 5, 20, 77, 100, 515})
+        QTest::addRow("radius %d", r) << r;
+}
+
+void TestRasterSurface::upperHalfCircle()
+{
+    QFETCH(int, radius);
+    const int cx = radius + 3;
+    const int cy = radius + 3;
+    RasterSurface raster = WhiteRaster(2 * radius + 7, 2 * radius + 7);
+    DrawUpperHalf(raster, cx, cy, radius);
+    const std::set<Pixel> black = BlackPixels(raster);
+
+    QVERIFY(black.count({cx + radius, cy})); // both ends on the source line
+    QVERIFY(black.count({cx - radius, cy}));
+    QVERIFY(black.count({cx, cy - radius}));
+    for (const auto& [x, y] : black) {
+        QVERIFY2(y <= cy, "drawn below the source line");
+        const double distance = std::hypot(x - cx, y - cy);
+        QVERIFY2(std::fabs(distance - radius) <= 0.5, qPrintable(QStringLiteral("(%1, %2) off the circle").arg(x).arg(y)));
+        QVERIFY2(black.count({2 * cx - x, y}), "not symmetric about the centre");
+    }
+    QCOMPARE(Connected(black, {cx + radius, cy}).size(), black.size()); // one unbroken curve
+}
+
+void TestRasterSurface::clippingMatchesUnclippedDrawing_data()
+{
+    QTest::addColumn<int>("cx");
+    QTest::addColumn<int>("cy");
+    QTest::addColumn<int>("radius");
+    QTest::newRow("over the left edge") << 5 << 30 << 20;
+    QTest::newRow("over the right edge") << 55 << 30 << 20;
+    QTest::newRow("over the top edge") << 30 << 10 << 20;
+    QTest::newRow("centre below the bottom") << 30 << 55 << 30;
+    QTest::newRow("centre beyond the top-left corner") << -10 << -5 << 30;
+    QTest::newRow("centre beyond the bottom-right corner") << 70 << 50 << 25;
+    QTest::newRow("larger than the buffer") << 30 << 60 << 45;
+    QTest::newRow("wholly outside") << -100 << 20 << 30;
+}
+
+void TestRasterSurface::clippingMatchesUnclippedDrawing()
+{
+    QFETCH(int, cx);
+    QFETCH(int, cy);
+    QFETCH(int, radius);
+    const int offsetX = 150;
+    const int offsetY = 120;
+    RasterSurface clipped = WhiteRaster(60, 40);
+    RasterSurface whole = WhiteRaster(360, 280);
+    DrawUpperHalf(clipped, cx, cy, radius);
+    DrawUpperHalf(whole, cx + offsetX, cy + offsetY, radius);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            QVERIFY2(clipped.PixelAt(x, y) == whole.PixelAt(x + offsetX, y + offsetY),
+                     qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+}
+
+void TestRasterSurface::hugeRadiusAndFarCentres()
+{
+    // The top of a circle two billion pixels wide is a straight line through the buffer.
+    RasterSurface raster = WhiteRaster(400, 300);
+    const qint64 r = 2'000'000'000;
+    DrawUpperHalf(raster, 200, 100 + r, r);
+    const std::set<Pixel> black = BlackPixels(raster);
+    QCOMPARE(black.size(), std::size_t{400});
+    for (const auto& pixel : black)
+        QCOMPARE(pixel.second, 100);
+
+    // Centres at the ends of the 32-bit range, and coordinates past any sensible range.
+    raster.FillRect(Rect{0, 0, 400, 300});
+    for (qint64 c : {qint64{std::numeric_limits<std::int32_t>::max()}, qint64{std::numeric_limits<std::int32_t>::min()}})
+        DrawUpperHalf(raster, c, c, 10'000);
+    const qint64 far = std::numeric_limits<qint64>::max();
+    raster.Arc(-far, -far, far, far, far, 0, -far, 0);
+    QVERIFY(BlackPixels(raster).empty());
+}
+
+void TestRasterSurface::sweepFollowsStartAndEndRays()
+{
+    const int c = 30;
+    const int r = 20;
+    RasterSurface raster = WhiteRaster(61, 61);
+    // Counterclockwise on screen from the top to the left: the upper-left quarter.
+    raster.Arc(c - r, c - r, c + r, c + r, c, c - r, c - r, c);
+    std::set<Pixel> black = BlackPixels(raster);
+    QVERIFY(black.count({c, c - r}) && black.count({c - r, c}));
+    for (const auto& [x, y] : black)
+        QVERIFY(x <= c && y <= c);
+
+    // The other way round: the remaining three quarters.
+    raster.FillRect(Rect{0, 0, 61, 61});
+    raster.Arc(c - r, c - r, c + r, c + r, c - r, c, c, c - r);
+    black = BlackPixels(raster);
+    QVERIFY(black.count({c, c + r}) && black.count({c + r, c}));
+    for (const auto& [x, y] : black)
+        QVERIFY(x >= c || y >= c || x == c || y == c);
+
+    // Start and end on one ray: the whole circle.
+    raster.FillRect(Rect{0, 0, 61, 61});
+    raster.Arc(c - r, c - r, c + r, c + r, c + r, c, c + 2 * r, c);
+    black = BlackPixels(raster);
+    QVERIFY(black.count({c, c + r}) && black.count({c, c - r}) && black.count({c - r, c}));
+}
+
+void TestRasterSurface::zeroRadiusLeavesNoMark()
+{
+    RasterSurface raster = WhiteRaster(10, 10);
+    DrawUpperHalf(raster, 5, 5, 0);
+    QVERIFY(BlackPixels(raster).empty());
+}
+
+void TestRasterSurface::pictureCopyClips_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::newRow("inside") << 2 << 1;
+    QTest::newRow("over the top-left") << -3 << -2;
+    QTest::newRow("over the bottom-right") << 7 << 6;
+    QTest::newRow("wholly outside") << -20 << 3;
+    QTest::newRow("far outside") << std::numeric_limits<int>::max() << std::numeric_limits<int>::min();
+}
+
+void TestRasterSurface::pictureCopyClips()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    // Each picture pixel names its own position.
+    Picture picture{5, 4, {}};
+    for (int py = 0; py < 4; ++py)
+        for (int px = 0; px < 5; ++px)
+            picture.Pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(px << 8 | py));
+    RasterSurface raster = WhiteRaster(10, 8);
+    raster.CopyPicture(x, y, picture);
+    for (int ry = 0; ry < 8; ++ry)
+        for (int rx = 0; rx < 10; ++rx) {
+            const qint64 px = qint64{rx} - x;
+            const qint64 py = qint64{ry} - y;
+            const bool covered = px >= 0 && px < 5 && py >= 0 && py < 4;
+            const std::uint32_t expected = covered ? 0xFF000000u | static_cast<std::uint32_t>(px << 8 | py) : White;
+            QCOMPARE(raster.PixelAt(rx, ry), expected);
+        }
+}
+
+void TestRasterSurface::fillClips()
+{
+    RasterSurface raster;
+    raster.SetSize(6, 4);
+    raster.Arc(-10, -10, 10, 10, 10, 0, 10, 0); // some black to clear
+    raster.FillRect(Rect{-100, -100, 100, 100});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            QCOMPARE(raster.PixelAt(x, y), White);
+}
+
+void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
+{
+    RasterSurface raster;
+    QVERIFY(raster.SetSize(490, 338));
+    QVERIFY(!raster.SetSize(100'000, 100'000));
+    QCOMPARE(raster.Width(), 0);
+    QCOMPARE(raster.Height(), 0);
+    raster.FillRect(Rect{0, 0, 490, 338});
+    DrawUpperHalf(raster, 98, 270, 50);
+    raster.CopyPicture(0, 0, Picture{1, 1, {Black}});
+    QVERIFY(raster.SetSize(-5, 7)); // a negative size is an empty one
+    QCOMPARE(raster.Width(), 0);
+    QVERIFY(raster.SetSize(490, 338));
+    QCOMPARE(raster.Width(), 490);
+}
+
+void TestRasterSurface::composedFrameMatchesReference_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("subsonic, frame 104") << 5 << 104 << "frame104-subsonic.png";
+    QTest::newRow("supersonic, frame 30") << 20 << 30 << "frame30-supersonic.png";
+}
+
+void TestRasterSurface::composedFrameMatchesReference()
+{
+    QFETCH(int, position);
+    QFETCH(int, frame);
+    QFETCH(QString, reference);
+    const QString pictures = QStringLiteral(DOPPLER_SOURCE_DIR "/resources/pictures/");
+    RasterSurface raster;
+    FrameComposer composer;
+    composer.SetBitmap(&raster);
+    composer.FitBitmapToClient(490, 338);
+    composer.SetPictures(LoadPicture(pictures + "BITMAP_1.bmp"), LoadPicture(pictures + "BITMAP_2.bmp"));
+    composer.State().Initialise();
+    composer.State().ApplySpeedSetting(position, 20);
+    struct : Presenter {
+        void Present() override {}
+    } nothingShown;
+    while (composer.State().DrawCounter < frame)
+        composer.StepCycle(nothingShown);
+
+    const QImage composed(reinterpret_cast<const uchar*>(raster.Pixels()), raster.Width(), raster.Height(),
+                          QImage::Format_RGB32);
+    const QString path = QStringLiteral(DOPPLER_SOURCE_DIR "/tests/simulation/data/") + reference;
+    if (qEnvironmentVariableIsSet("DOPPLER_UPDATE_REFERENCES"))
+        QVERIFY(composed.save(path));
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!expected.isNull(), qPrintable(path));
+    QCOMPARE(composed, expected);
+}
+
+QTEST_APPLESS_MAIN(TestRasterSurface)
+#include "tst_rastersurface.moc"
