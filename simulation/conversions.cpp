@@ -11,9 +11,23 @@
 
 namespace doppler {
 
+namespace {
+
+// The user's text in quotes, then the rest of the message. Built by appending: GCC 12 warns
+// falsely (-Wrestrict) on a literal + std::string at -O2.
+std::string QuotedMessage(std::string_view text, std::string_view rest)
+{
+    std::string message;
+    message.reserve(text.size() + rest.size() + 2);
+    message.append("'").append(text).append("'").append(rest);
+    return message;
+}
+
+} // namespace
+
 std::string NotAnIntegerMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' は整数ではありません";
+    return QuotedMessage(text, " は整数ではありません");
 }
 
 std::string ZeroDivideMessage()
@@ -23,7 +37,7 @@ std::string ZeroDivideMessage()
 
 std::string FrameRateRangeMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' は 1 から 1999 までの整数ではありません";
+    return QuotedMessage(text, " は 1 から 1999 までの整数ではありません");
 }
 
 namespace {

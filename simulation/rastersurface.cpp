@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "wideint.h"
@@ -46,11 +47,16 @@ void RasterSurface::FillRect(const Rect& rect)
     const std::int32_t bottom = std::clamp(rect.Bottom, 0, ImageHeight);
     if (left >= right || top >= bottom)
         return;
-    const auto rowLength = static_cast<std::size_t>(right - left);
-    for (std::int32_t y = top; y < bottom; ++y) {
-        std::uint32_t* row = Buffer.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(ImageWidth) + left;
-        std::fill_n(row, rowLength, White);
+    // White is all ones in every byte, so memset fills it at full speed.
+    static_assert(White == 0xFFFFFFFFu);
+    std::uint32_t* origin = Buffer.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(ImageWidth);
+    if (left == 0 && right == ImageWidth) {
+        std::memset(origin, 0xFF, static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(ImageWidth) * sizeof(std::uint32_t));
+        return;
     }
+    const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
+    for (std::int32_t y = top; y < bottom; ++y)
+        std::memset(origin + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(ImageWidth) + left, 0xFF, rowBytes);
 }
 
 void RasterSurface::CopyPicture(std::int32_t x, std::int32_t y, const Picture& picture)
@@ -85,6 +91,16 @@ Int128 ISqrt(Int128 value)
 {
     if (value <= 0)
         return 0;
+    if (value < (Int128{1} << 62)) {
+        // The usual case, in native 64-bit arithmetic: 128-bit conversions are library calls.
+        const auto v = static_cast<std::int64_t>(value);
+        auto s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
+        while (s * s > v)
+            --s;
+        while ((s + 1) * (s + 1) <= v)
+            ++s;
+        return s;
+    }
     auto s = static_cast<Int128>(std::sqrt(static_cast<double>(value)));
     while (s * s > value)
         --s;
@@ -187,6 +203,68 @@ private:
 
 } // namespace
 
+namespace {
+
+// How much of one octant the sweep takes: all of it, none of it, or it must ask pixel by pixel.
+// Only the sweep's two rays can split an octant, so when neither lies strictly inside it, every
+// pixel strictly inside shares the answer of the octant's middle direction.
+enum class Coverage { All, None, PerPixel };
+
+int Sign(Int128 v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+bool StrictlyBetween(const Vector& u, const Vector& v, const Vector& w)
+{
+    const int turn = Sign(Cross(u, v));
+    return turn != 0 && Sign(Cross(u, w)) == turn && Sign(Cross(w, v)) == turn;
+}
+
+// Plots one octant's visible rows. y runs along one buffer axis, X(y) gives the other.
+struct OctantWalk {
+    const Sweep& ArcSweep;
+    std::uint32_t* Pixels;
+    std::int64_t Stride;
+    std::int64_t RowOrigin;
+    std::int64_t ColOrigin;
+    std::int64_t RowCount;
+    std::int64_t ColCount;
+    int RowSign;
+    int ColSign;
+    int Sx;
+    int Sy;
+
+    template <bool Swapped, bool AskEachPixel>
+    void Run(std::int64_t firstRow, std::int64_t lastRow, std::int64_t x, std::int64_t slack) const
+    {
+        for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+            if (y > firstRow) {
+                slack -= 2 * y - 1;
+                while (slack <= 0) {
+                    slack += 2 * (x - 1);
+                    --x;
+                }
+            }
+            const std::int64_t along = RowOrigin + RowSign * y;
+            const std::int64_t across = ColOrigin + ColSign * x;
+            // The visible rows are computed beforehand; this only guards the buffer.
+            if (static_cast<std::uint64_t>(across) >= static_cast<std::uint64_t>(ColCount) ||
+                static_cast<std::uint64_t>(along) >= static_cast<std::uint64_t>(RowCount))
+                continue;
+            // Edge pixels belong to two octants: only they need the exact test in a covered one.
+            if ((AskEachPixel || y == 0 || y == x) &&
+                !ArcSweep.Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
+                continue;
+            const std::int64_t px = Swapped ? along : across;
+            const std::int64_t py = Swapped ? across : along;
+            Pixels[py * Stride + px] = Black;
+        }
+    }
+};
+
+} // namespace
+
 void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                         std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4)
 {
@@ -204,8 +282,12 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     const Int128 cx = (Int128{x1} + x2) / 2;
     const Int128 cy = (Int128{y1} + y2) / 2;
     const Int128 r = diameter / 2;
-    const Sweep sweep(Vector{ClampCoordinate(x3) - cx, cy - ClampCoordinate(y3)},
-                      Vector{ClampCoordinate(x4) - cx, cy - ClampCoordinate(y4)});
+    // A circle whose box misses the buffer costs nothing more.
+    if (cx + r < 0 || cy + r < 0 || cx - r >= ImageWidth || cy - r >= ImageHeight)
+        return;
+    const Vector startRay{ClampCoordinate(x3) - cx, cy - ClampCoordinate(y3)};
+    const Vector endRay{ClampCoordinate(x4) - cx, cy - ClampCoordinate(y4)};
+    const Sweep sweep(startRay, endRay);
 
     const Octant octant{r * r};
     const Int128 lastRow = octant.LastRow();
@@ -237,32 +319,52 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
                 // colCentre + colSign·X(y) in [0, colLimit): X(y) in [low, high]
                 const Int128 low = colSign > 0 ? -colCentre : colCentre - (colLimit - 1);
                 const Int128 high = colSign > 0 ? colLimit - 1 - colCentre : colCentre;
-                if (high < 0)
+                if (high < 0 || first > last)
                     continue;
+
+                // Directions (upward y) of the octant's two edges and its middle.
+                const Vector axis = swapped ? Vector{0, -sy} : Vector{sx, 0};
+                const Vector diagonal{sx, -sy};
+                const Vector middle = swapped ? Vector{sx, -2 * sy} : Vector{2 * sx, -sy};
+                Coverage coverage = Coverage::PerPixel;
+                if (!StrictlyBetween(axis, diagonal, startRay) && !StrictlyBetween(axis, diagonal, endRay))
+                    coverage = sweep.Contains(middle) ? Coverage::All : Coverage::None;
+                if (coverage == Coverage::None && first > 0 && last < lastRow)
+                    continue; // neither edge of the octant is visible
+
                 last = std::min(last, octant.FirstRowBelow(low) - 1);
                 first = std::max(first, octant.FirstRowBelow(high + 1));
                 if (first > last)
                     continue;
 
-                Int128 x = octant.Column(first);
-                Int128 slack = octant.RadiusSquared - first * first - x * (x - 1); // > 0
-                for (Int128 y = first; y <= last; ++y) {
-                    if (y > first) {
-                        slack -= 2 * y - 1;
-                        while (slack <= 0) {
-                            slack += 2 * (x - 1);
-                            --x;
-                        }
-                    }
-                    const Int128 a = swapped ? y : x;
-                    const Int128 b = swapped ? x : y;
-                    const Int128 px = cx + sx * a;
-                    const Int128 py = cy + sy * b;
-                    if (px < 0 || py < 0 || px >= width || py >= height)
-                        continue;
-                    if (!sweep.Contains(Vector{sx * a, -sy * b}))
-                        continue;
-                    Buffer[static_cast<std::size_t>(py * width + px)] = Black;
+                const OctantWalk walk{sweep, Buffer.data(), ImageWidth,
+                                      static_cast<std::int64_t>(rowCentre), static_cast<std::int64_t>(colCentre),
+                                      static_cast<std::int64_t>(rowLimit), static_cast<std::int64_t>(colLimit),
+                                      rowSign, colSign, sx, sy};
+                const auto walkRows = [&](Int128 from, Int128 to) {
+                    if (from > to)
+                        return;
+                    const Int128 column = octant.Column(from);
+                    // r² - y² - X(X - 1), kept in (0, 2X] by the stepping: 64 bits do from here on.
+                    const auto slack = static_cast<std::int64_t>(octant.RadiusSquared - from * from - column * (column - 1));
+                    const auto first64 = static_cast<std::int64_t>(from);
+                    const auto last64 = static_cast<std::int64_t>(to);
+                    const auto x = static_cast<std::int64_t>(column);
+                    if (swapped)
+                        coverage == Coverage::All ? walk.Run<true, false>(first64, last64, x, slack)
+                                                  : walk.Run<true, true>(first64, last64, x, slack);
+                    else
+                        coverage == Coverage::All ? walk.Run<false, false>(first64, last64, x, slack)
+                                                  : walk.Run<false, true>(first64, last64, x, slack);
+                };
+                if (coverage == Coverage::None) {
+                    // Only the pixels on the octant's edges can belong to the sweep.
+                    if (first == 0)
+                        walkRows(0, 0);
+                    if (last == lastRow && lastRow > 0 && lastRow >= first)
+                        walkRows(lastRow, lastRow);
+                } else {
+                    walkRows(first, last);
                 }
             }
         }
