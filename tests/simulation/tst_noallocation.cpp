@@ -1,0 +1,83 @@
+// Once the bitmap has its size, a frame step allocates nothing: counted by replacing operator new.
+#include <QTest>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "framecomposer.h"
+#include "rastersurface.h"
+
+namespace {
+std::atomic<long> Allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace doppler;
+
+class TestNoAllocation : public QObject {
+    Q_OBJECT
+private slots:
+    void stepsAndResetsAllocateNothing_data();
+    void stepsAndResetsAllocateNothing();
+};
+
+void TestNoAllocation::stepsAndResetsAllocateNothing_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("position");
+    QTest::newRow("designed size, subsonic") << 490 << 338 << 5;
+    QTest::newRow("full HD, supersonic") << 1920 << 1080 << 20;
+}
+
+void TestNoAllocation::stepsAndResetsAllocateNothing()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, position);
+    RasterSurface raster;
+    FrameComposer composer;
+    composer.SetBitmap(&raster);
+    composer.SetPictures(Picture{38, 38, std::vector<std::uint32_t>(38 * 38, Black)},
+                         Picture{39, 39, std::vector<std::uint32_t>(39 * 39, Black)});
+    composer.State().Initialise();
+    composer.State().ApplySpeedSetting(position, 20);
+    struct : Presenter {
+        void Present() override {}
+    } presenter;
+    composer.ResizeCycle(width, height, presenter); // the first frame at this size
+
+    const long before = Allocations.load();
+    for (int i = 0; i < 300; ++i)
+        composer.StepCycle(presenter);
+    composer.ResetCycle(presenter);
+    composer.ResizeCycle(width - 1, height - 1, presenter); // smaller: the buffer is reused
+    composer.PaintCycle(presenter);
+    QCOMPARE(Allocations.load() - before, 0L);
+    QVERIFY(composer.State().DrawCounter == 0);
+
+    // The counter sees allocations at all: a bigger buffer needs one.
+    composer.ResizeCycle(width * 2, height * 2, presenter);
+    QVERIFY(Allocations.load() - before > 0);
+}
+
+QTEST_APPLESS_MAIN(TestNoAllocation)
+#include "tst_noallocation.moc"
