@@ -1,4 +1,4 @@
-// The options dialog (placeholder until the real layout lands).
+// The options dialog: the source's speed on a slider and the display rate in an edit box.
 #pragma once
 
 #include <QDialog>
@@ -9,11 +9,14 @@ class QPushButton;
 class QSlider;
 class TUpDown;
 
+// Modal; it only holds the values, which the main window reads after OK. exec() gives 1 for OK
+// and 2 for Cancel, Esc or the title bar's close button. Values are kept between openings.
 class TOptionDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TOptionDialog(QWidget* parent = nullptr);
 
+    // The controls, named as in the layout.
     QSlider* SourceSpeedBar = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -22,6 +25,16 @@ public:
     QPushButton* CancelButton = nullptr;
     QLineEdit* Edit1 = nullptr;
     TUpDown* UpDown1 = nullptr;
+
+public slots:
+    // Shows the speed ratio the slider's position stands for.
+    void SourceSpeedBarChange();
+    // Qt's own reject() gives 0; this dialog's cancel result is 2.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 // The one instance, created at start-up after the main window.

@@ -1,0 +1,410 @@
+// The options dialog through its real widgets: its values, the ratio text, the results, the layout.
+#include "setunit.h"
+#include "updown.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// How a test closes the dialog.
+enum class Closing { EnterKey, EnterInEdit, EscapeKey, OkClick, CancelClick, TitleBarClose };
+
+// How a test makes the up-down step.
+enum class Stepping { UpArrowClick, DownArrowClick, UpKeyInEdit, DownKeyInEdit, UpKeyOnUpDown, WheelUpOnEdit, WheelDownOnArrows };
+
+// exec() result when the test's own actions left the dialog open.
+constexpr int LeftOpen = -1;
+
+// Restores the default locale however the test ends.
+struct DefaultLocaleGuard {
+    QLocale Saved;
+    ~DefaultLocaleGuard() { QLocale::setDefault(Saved); }
+};
+
+void TurnWheel(QWidget* widget, int angleDelta)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, angleDelta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Closing)
+Q_DECLARE_METATYPE(Stepping)
+
+class TestSetUnit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstOpening();
+    void ratioForPosition_data();
+    void ratioForPosition();
+    void sliderKeys_data();
+    void sliderKeys();
+    void decimalSeparatorFromLocale();
+
+    void modalResult_data();
+    void modalResult();
+    void valuesKeptAfterCancel();
+
+    void upDownSteps_data();
+    void upDownSteps();
+    void stepInputs_data();
+    void stepInputs();
+    void fallbackIsLastPosition();
+
+    void tabOrder();
+    void controlGeometry_data();
+    void controlGeometry();
+    void window();
+
+private:
+    // Runs the dialog modally, doing whileShown once it is up; closes it if whileShown did not.
+    int ExecWhile(const std::function<void()>& whileShown);
+    void ShowAndActivate();
+
+    std::unique_ptr<TOptionDialog> Dialog;
+};
+
+void TestSetUnit::init()
+{
+    Dialog = std::make_unique<TOptionDialog>();
+}
+
+void TestSetUnit::cleanup()
+{
+    Dialog.reset();
+}
+
+int TestSetUnit::ExecWhile(const std::function<void()>& whileShown)
+{
+    QTimer::singleShot(0, Dialog.get(), [this, &whileShown] {
+        whileShown();
+        if (Dialog->isVisible())
+            Dialog->done(LeftOpen);
+    });
+    return Dialog->exec();
+}
+
+void TestSetUnit::ShowAndActivate()
+{
+    Dialog->show();
+    Dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
+}
+
+void TestSetUnit::firstOpening()
+{
+    int position = -1;
+    QString ratio;
+    QString frameRate;
+    ExecWhile([&] {
+        position = Dialog->SourceSpeedBar->value();
+        ratio = Dialog->Label2->text();
+        frameRate = Dialog->Edit1->text();
+        Dialog->reject();
+    });
+    QCOMPARE(position, 5);
+    QCOMPARE(ratio, QStringLiteral("0.5"));
+    QCOMPARE(frameRate, QStringLiteral("16"));
+}
+
+void TestSetUnit::ratioForPosition_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("ratio");
+    QTest::newRow("source at rest") << 0 << "0";
+    QTest::newRow("one step: 0.1 without binary noise") << 1 << "0.1";
+    QTest::newRow("three steps: 0.3 without binary noise") << 3 << "0.3";
+    QTest::newRow("speed of sound") << 10 << "1";
+    QTest::newRow("faster than sound") << 17 << "1.7";
+    QTest::newRow("twice the speed of sound") << 20 << "2";
+}
+
+void TestSetUnit::ratioForPosition()
+{
+    QFETCH(int, position);
+    QFETCH(QString, ratio);
+    Dialog->show();
+    Dialog->SourceSpeedBar->setValue(position);
+    QCOMPARE(Dialog->Label2->text(), ratio);
+}
+
+void TestSetUnit::sliderKeys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("ratio");
+    QTest::newRow("Right arrow: one up") << Qt::Key_Right << 6 << "0.6";
+    QTest::newRow("Left arrow: one down") << Qt::Key_Left << 4 << "0.4";
+    QTest::newRow("Page Up: two up") << Qt::Key_PageUp << 7 << "0.7";
+    QTest::newRow("Page Down: two down") << Qt::Key_PageDown << 3 << "0.3";
+    QTest::newRow("Home: to 0") << Qt::Key_Home << 0 << "0";
+    QTest::newRow("End: to 20") << Qt::Key_End << 20 << "2";
+}
+
+void TestSetUnit::sliderKeys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, position);
+    QFETCH(QString, ratio);
+    Dialog->show();
+    QTest::keyClick(Dialog->SourceSpeedBar, key);
+    QCOMPARE(Dialog->SourceSpeedBar->value(), position);
+    QCOMPARE(Dialog->Label2->text(), ratio);
+}
+
+void TestSetUnit::decimalSeparatorFromLocale()
+{
+    DefaultLocaleGuard guard;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Dialog->show();
+    QCOMPARE(Dialog->Label2->text(), QStringLiteral("0,5"));
+    Dialog->SourceSpeedBar->setValue(13);
+    QCOMPARE(Dialog->Label2->text(), QStringLiteral("1,3"));
+}
+
+void TestSetUnit::modalResult_data()
+{
+    QTest::addColumn<Closing>("closing");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter on the slider: OK") << Closing::EnterKey << 1;
+    QTest::newRow("Enter in the edit box: OK") << Closing::EnterInEdit << 1;
+    QTest::newRow("OK button") << Closing::OkClick << 1;
+    QTest::newRow("Esc: cancel") << Closing::EscapeKey << 2;
+    QTest::newRow("Cancel button") << Closing::CancelClick << 2;
+    QTest::newRow("title-bar close: cancel, not Qt's 0") << Closing::TitleBarClose << 2;
+}
+
+void TestSetUnit::modalResult()
+{
+    QFETCH(Closing, closing);
+    QFETCH(int, result);
+    const int got = ExecWhile([&] {
+        switch (closing) {
+        case Closing::EnterKey:
+            QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_Return);
+            break;
+        case Closing::EnterInEdit:
+            QTest::keyClick(Dialog->Edit1, Qt::Key_Return);
+            break;
+        case Closing::EscapeKey:
+            QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_Escape);
+            break;
+        case Closing::OkClick:
+            QTest::mouseClick(Dialog->OKButton, Qt::LeftButton);
+            break;
+        case Closing::CancelClick:
+            QTest::mouseClick(Dialog->CancelButton, Qt::LeftButton);
+            break;
+        case Closing::TitleBarClose:
+            Dialog->close();
+            break;
+        }
+    });
+    QCOMPARE(got, result);
+}
+
+void TestSetUnit::valuesKeptAfterCancel()
+{
+    const int cancelled = ExecWhile([&] {
+        QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_End);
+        QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_PageDown);
+        Dialog->Edit1->setText(QStringLiteral("9"));
+        QTest::mouseClick(Dialog->CancelButton, Qt::LeftButton);
+    });
+    QCOMPARE(cancelled, 2);
+
+    int position = -1;
+    QString ratio;
+    QString frameRate;
+    ExecWhile([&] {
+        position = Dialog->SourceSpeedBar->value();
+        ratio = Dialog->Label2->text();
+        frameRate = Dialog->Edit1->text();
+        Dialog->reject();
+    });
+    QCOMPARE(position, 18);
+    QCOMPARE(ratio, QStringLiteral("1.8"));
+    QCOMPARE(frameRate, QStringLiteral("9"));
+}
+
+void TestSetUnit::upDownSteps_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed number read, then stepped up") << "7" << 1 << "8";
+    QTest::newRow("typed number read, then stepped down") << "7" << -1 << "6";
+    QTest::newRow("leading zero read as decimal") << "09" << 1 << "10";
+    QTest::newRow("stops at 20") << "19" << 3 << "20";
+    QTest::newRow("stops at 1") << "2" << -3 << "1";
+    QTest::newRow("not a number: from position 16") << "abc" << 1 << "17";
+    QTest::newRow("empty: from position 16") << "" << -1 << "15";
+    QTest::newRow("above the range: from position 16") << "21" << 1 << "17";
+    QTest::newRow("zero: from position 16") << "0" << 1 << "17";
+    QTest::newRow("sign not read: from position 16") << "+7" << 1 << "17";
+    QTest::newRow("spaces not read: from position 16") << " 7" << 1 << "17";
+    QTest::newRow("huge number: from position 16") << "99999999999999999999" << -1 << "15";
+}
+
+void TestSetUnit::upDownSteps()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, steps);
+    QFETCH(QString, shown);
+    Dialog->show();
+    Dialog->Edit1->setText(typed);
+    QToolButton* arrow = steps > 0 ? Dialog->UpDown1->UpButton() : Dialog->UpDown1->DownButton();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    QCOMPARE(Dialog->Edit1->text(), shown);
+}
+
+void TestSetUnit::stepInputs_data()
+{
+    QTest::addColumn<Stepping>("stepping");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("up arrow clicked") << Stepping::UpArrowClick << "17";
+    QTest::newRow("down arrow clicked") << Stepping::DownArrowClick << "15";
+    QTest::newRow("Up key in the edit box") << Stepping::UpKeyInEdit << "17";
+    QTest::newRow("Down key in the edit box") << Stepping::DownKeyInEdit << "15";
+    QTest::newRow("Up key on the up-down") << Stepping::UpKeyOnUpDown << "17";
+    QTest::newRow("wheel up over the edit box") << Stepping::WheelUpOnEdit << "17";
+    QTest::newRow("wheel down over the arrows") << Stepping::WheelDownOnArrows << "15";
+}
+
+void TestSetUnit::stepInputs()
+{
+    QFETCH(Stepping, stepping);
+    QFETCH(QString, shown);
+    Dialog->show();
+    TUpDown* upDown = Dialog->UpDown1;
+    switch (stepping) {
+    case Stepping::UpArrowClick:
+        QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+        break;
+    case Stepping::DownArrowClick:
+        QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+        break;
+    case Stepping::UpKeyInEdit:
+        QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
+        break;
+    case Stepping::DownKeyInEdit:
+        QTest::keyClick(Dialog->Edit1, Qt::Key_Down);
+        break;
+    case Stepping::UpKeyOnUpDown:
+        QTest::keyClick(upDown, Qt::Key_Up);
+        break;
+    case Stepping::WheelUpOnEdit:
+        TurnWheel(Dialog->Edit1, 120);
+        break;
+    case Stepping::WheelDownOnArrows:
+        TurnWheel(upDown->DownButton(), -120);
+        break;
+    }
+    QCOMPARE(Dialog->Edit1->text(), shown);
+}
+
+void TestSetUnit::fallbackIsLastPosition()
+{
+    Dialog->show();
+    Dialog->Edit1->setText(QStringLiteral("5"));
+    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
+    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("6"));
+    Dialog->Edit1->setText(QStringLiteral("six"));
+    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
+    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("7"));
+
+    // At an end the control does not move, and a step that cannot move leaves the text alone.
+    Dialog->Edit1->setText(QStringLiteral("20"));
+    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
+    Dialog->Edit1->setText(QStringLiteral("twenty"));
+    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
+    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("twenty"));
+    QTest::keyClick(Dialog->Edit1, Qt::Key_Down);
+    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("19"));
+}
+
+void TestSetUnit::tabOrder()
+{
+    ShowAndActivate();
+    QCOMPARE(QApplication::focusWidget(), Dialog->SourceSpeedBar);
+    const QList<QWidget*> expected{Dialog->OKButton, Dialog->CancelButton, Dialog->Edit1,
+                                   Dialog->UpDown1, Dialog->SourceSpeedBar};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+
+    // The arrows step without taking the focus from the edit box.
+    Dialog->Edit1->setFocus();
+    QTest::mouseClick(Dialog->UpDown1->UpButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Dialog->Edit1);
+    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("17"));
+}
+
+void TestSetUnit::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Label3") << "Label3" << QRect(12, 20, 104, 12);
+    QTest::newRow("Edit1") << "Edit1" << QRect(32, 40, 41, 20);
+    QTest::newRow("UpDown1") << "UpDown1" << QRect(73, 40, 15, 20);
+    QTest::newRow("Label1") << "Label1" << QRect(124, 52, 105, 12);
+    QTest::newRow("SourceSpeedBar") << "SourceSpeedBar" << QRect(108, 80, 150, 41);
+    QTest::newRow("OKButton") << "OKButton" << QRect(104, 144, 75, 25);
+    QTest::newRow("CancelButton") << "CancelButton" << QRect(200, 144, 75, 25);
+}
+
+void TestSetUnit::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    Dialog->show();
+    const auto* control = Dialog->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void TestSetUnit::window()
+{
+    // Shown over a parent, which Qt would centre it on, the dialog still stands where designed.
+    QWidget parent;
+    parent.setGeometry(0, 0, 800, 600);
+    parent.show();
+    TOptionDialog dialog(&parent);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("設定"));
+    QCOMPARE(dialog.pos(), QPoint(522, 144));
+    QCOMPARE(dialog.size(), QSize(293, 186));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(!dialog.isSizeGripEnabled());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+
+    // The ratio label starts where designed and is as large as its text.
+    QCOMPARE(dialog.Label2->pos(), QPoint(264, 86));
+    QVERIFY(dialog.Label2->width() > 0);
+    QCOMPARE(dialog.Label2->size(), dialog.Label2->sizeHint());
+}
+
+QTEST_MAIN(TestSetUnit)
+#include "tst_setunit.moc"
