@@ -39,6 +39,10 @@ TOptionDialog::TOptionDialog(QWidget* parent)
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFont(LayoutFont());
     Label2->setFont(LayoutFont(15));
+    // Labels size to their text from their designed corner: a substitute face may run a few
+    // pixels wider or taller than the designed one, and must not be clipped.
+    Label1->adjustSize();
+    Label3->adjustSize();
 
     UpDown1->SetRange(1, 20);
     UpDown1->SetPosition(16);

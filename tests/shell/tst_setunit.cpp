@@ -72,12 +72,13 @@ private slots:
     void tabOrder();
     void controlGeometry_data();
     void controlGeometry();
+    void labelsFitTheirText_data();
+    void labelsFitTheirText();
     void window();
 
 private:
     // Runs the dialog modally, doing whileShown once it is up; closes it if whileShown did not.
     int ExecWhile(const std::function<void()>& whileShown);
-    void ShowAndActivate();
 
     std::unique_ptr<TOptionDialog> Dialog;
 };
@@ -100,13 +101,6 @@ int TestSetUnit::ExecWhile(const std::function<void()>& whileShown)
             Dialog->done(LeftOpen);
     });
     return Dialog->exec();
-}
-
-void TestSetUnit::ShowAndActivate()
-{
-    Dialog->show();
-    Dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
 }
 
 void TestSetUnit::firstOpening()
@@ -344,7 +338,10 @@ void TestSetUnit::fallbackIsLastPosition()
 
 void TestSetUnit::tabOrder()
 {
-    ShowAndActivate();
+    Dialog->show();
+    Dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
+    // The first opening starts on the slider.
     QCOMPARE(QApplication::focusWidget(), Dialog->SourceSpeedBar);
     const QList<QWidget*> expected{Dialog->OKButton, Dialog->CancelButton, Dialog->Edit1,
                                    Dialog->UpDown1, Dialog->SourceSpeedBar};
@@ -364,10 +361,8 @@ void TestSetUnit::controlGeometry_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Label3") << "Label3" << QRect(12, 20, 104, 12);
     QTest::newRow("Edit1") << "Edit1" << QRect(32, 40, 41, 20);
     QTest::newRow("UpDown1") << "UpDown1" << QRect(73, 40, 15, 20);
-    QTest::newRow("Label1") << "Label1" << QRect(124, 52, 105, 12);
     QTest::newRow("SourceSpeedBar") << "SourceSpeedBar" << QRect(108, 80, 150, 41);
     QTest::newRow("OKButton") << "OKButton" << QRect(104, 144, 75, 25);
     QTest::newRow("CancelButton") << "CancelButton" << QRect(200, 144, 75, 25);
@@ -381,6 +376,27 @@ void TestSetUnit::controlGeometry()
     const auto* control = Dialog->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
+}
+
+void TestSetUnit::labelsFitTheirText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("Label3") << "Label3" << QPoint(12, 20);
+    QTest::newRow("Label1") << "Label1" << QPoint(124, 52);
+    QTest::newRow("Label2, the ratio in a larger font") << "Label2" << QPoint(264, 86);
+}
+
+void TestSetUnit::labelsFitTheirText()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, corner);
+    Dialog->show();
+    const auto* label = Dialog->findChild<QLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->pos(), corner);
+    // Grown from the designed corner to fit the text, whatever face the machine substitutes.
+    QCOMPARE(label->size(), label->sizeHint());
 }
 
 void TestSetUnit::window()
@@ -399,11 +415,6 @@ void TestSetUnit::window()
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(!dialog.isSizeGripEnabled());
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
-
-    // The ratio label starts where designed and is as large as its text.
-    QCOMPARE(dialog.Label2->pos(), QPoint(264, 86));
-    QVERIFY(dialog.Label2->width() > 0);
-    QCOMPARE(dialog.Label2->size(), dialog.Label2->sizeHint());
 }
 
 QTEST_MAIN(TestSetUnit)
