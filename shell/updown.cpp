@@ -116,9 +116,8 @@ void TUpDown::Step(int delta)
     }
     const long long target = static_cast<long long>(CurrentPosition) + delta;
     const int next = static_cast<int>(std::clamp<long long>(target, MinPosition, MaxPosition));
-    // At an end the control does not move, and then leaves the edit as it is.
-    if (next != CurrentPosition)
-        SetPosition(next);
+    // Even at an end the number is written back, so the edit always shows what a step chose.
+    SetPosition(next);
 }
 
 void TUpDown::WriteBuddy()

@@ -326,12 +326,13 @@ void TestSetUnit::fallbackIsLastPosition()
     QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
     QCOMPARE(Dialog->Edit1->text(), QStringLiteral("7"));
 
-    // At an end the control does not move, and a step that cannot move leaves the text alone.
+    // At an end the control stays put, and writes its number over what was typed.
     Dialog->Edit1->setText(QStringLiteral("20"));
     QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
+    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("20"));
     Dialog->Edit1->setText(QStringLiteral("twenty"));
     QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
-    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("twenty"));
+    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("20"));
     QTest::keyClick(Dialog->Edit1, Qt::Key_Down);
     QCOMPARE(Dialog->Edit1->text(), QStringLiteral("19"));
 }
