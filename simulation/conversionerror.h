@@ -8,7 +8,13 @@ namespace doppler {
 
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const std::string& message) : std::runtime_error(message) {}
+    explicit ConversionError(const std::string& message) : std::runtime_error(message), Text(message) {}
+
+    // The whole message: what() ends at a NUL character the typed text may hold.
+    const std::string& Message() const { return Text; }
+
+private:
+    std::string Text;
 };
 
 } // namespace doppler

@@ -28,7 +28,7 @@ OptionsOutcome ApplyOptionsRule(std::int32_t sliderPosition, std::int32_t slider
         accepted.TimerIntervalMs = static_cast<std::uint32_t>(interval);
         outcome.Accepted = accepted;
     } catch (const ConversionError& error) {
-        outcome.Error = error.what();
+        outcome.Error = error.Message();
     }
     return outcome;
 }
