@@ -1,0 +1,467 @@
+#!/usr/bin/env python3
+"""Measures the program as its user experiences it, each figure against a bare Qt floor measured
+in the same run: the timer's tick period, the whole process's CPU time and peak memory while it
+runs, and the time from launch to the first frame on screen. Prints each budget and whether it is
+met; exits 1 when one is missed.
+
+The program is driven as a user drives it, under Xvfb with xdotool: the options from the menu, the
+frame rate typed into the edit box, OK, then Start. Its tick times come from its "doppler.ticks"
+logging category (off unless QT_LOGGING_RULES turns it on); with --outside they are also read from
+the screen, as the moments the window's pixels change.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from dataclasses import dataclass, field
+
+DESIGNED_CLIENT = (490, 338)
+DESIGNED_SCREEN = (1280, 1024)  # room for the window at its designed size and place
+UHD = (3840, 2160)
+RATES = {16: 62, 20: 50}  # frames per second -> the interval the program sets, in ms
+TICK_LOG_RULES = "doppler.ticks.debug=true"
+
+MEAN_BUDGET = 0.01       # mean tick period within 1 % of the set interval
+P95_BUDGET_MS = 2.0      # 95th percentile of |period - interval|
+CPU_BUDGET = 1.3         # program CPU time / floor CPU time
+STARTUP_BUDGET = 1.5     # program start-up / bare window start-up
+MAX_LOAD = 1.5           # 1-minute load average above which measuring waits
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def wait_for_low_load(max_wait_s):
+    """Others build on the same two cores: wait for a quiet moment, but not for ever."""
+    deadline = time.monotonic() + max_wait_s
+    load = load_average()
+    while load > MAX_LOAD and time.monotonic() < deadline:
+        print(f"  load {load:.2f} > {MAX_LOAD}: waiting", flush=True)
+        time.sleep(30)
+        load = load_average()
+    return load
+
+
+def cpu_seconds(pid):
+    """utime + stime of the whole process (all its threads), in seconds."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def peak_resident_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def percentile(values, fraction):
+    """Nearest-rank percentile."""
+    ordered = sorted(values)
+    rank = max(1, -(-len(ordered) * fraction // 1))
+    return ordered[int(rank) - 1]
+
+
+class Xvfb:
+    """A private X server of the given size, for one measurement."""
+
+    def __init__(self, width, height):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Environment:
+    def __init__(self, runtime_dir):
+        self.runtime_dir = runtime_dir
+
+    def for_display(self, display, log_ticks=False):
+        env = dict(os.environ)
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime_dir)
+        env.pop("WAYLAND_DISPLAY", None)
+        if log_ticks:
+            env["QT_LOGGING_RULES"] = TICK_LOG_RULES
+        else:
+            env.pop("QT_LOGGING_RULES", None)
+        return env
+
+
+class Running:
+    """A launched program whose tick log is read as it runs."""
+
+    TICK = re.compile(r"doppler\.ticks: tick (\d+)")
+
+    def __init__(self, command, env):
+        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.ticks = []
+        self.other_output = []
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stderr:
+            match = self.TICK.search(line)
+            with self.lock:
+                if match:
+                    self.ticks.append(int(match.group(1)))
+                elif not line.startswith("QStandardPaths"):
+                    self.other_output.append(line.rstrip())
+
+    def ticks_between(self, start_ns, end_ns):
+        with self.lock:
+            return [t for t in self.ticks if start_ns <= t <= end_ns]
+
+    def tick_count(self):
+        with self.lock:
+            return len(self.ticks)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.reader.join(2)
+
+
+def xdotool(env, *args, check=True):
+    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=30)
+    if check and result.returncode != 0:
+        raise RuntimeError(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
+def find_window(env, pid, title, timeout_s=20):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        out = xdotool(env, "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", f"^{title}$",
+                      check=False).split()
+        if out:
+            return out[0]
+        time.sleep(0.05)
+    raise RuntimeError(f"no window '{title}' of process {pid}")
+
+
+def wait_gone(env, pid, title, timeout_s=10):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        if not xdotool(env, "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", f"^{title}$",
+                       check=False).split():
+            return
+        time.sleep(0.05)
+    raise RuntimeError(f"window '{title}' did not close")
+
+
+def window_geometry(env, window):
+    out = xdotool(env, "getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def wait_for_size(env, window, size, timeout_s=10):
+    deadline = time.monotonic() + timeout_s
+    while window_geometry(env, window) != size:
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"window did not take the size {size}")
+        time.sleep(0.05)
+
+
+def set_rate_and_start(env, running, window, fps):
+    """As a user: Options from the menu, select the edit's text, type the rate, Enter, then Start."""
+    pid = str(running.process.pid)
+    xdotool(env, "windowfocus", "--sync", window)
+    xdotool(env, "key", "--clearmodifiers", "alt+o")
+    time.sleep(0.3)
+    xdotool(env, "key", "Return")  # the menu opens on its first item, "設定(&O)..."
+    dialog = find_window(env, pid, "設定")
+    time.sleep(0.3)
+    # The edit box sits at (32, 40), 41 x 20, in the dialog's client area.
+    xdotool(env, "mousemove", "--window", dialog, "52", "50", "click", "1")
+    xdotool(env, "key", "ctrl+a")
+    xdotool(env, "type", "--delay", "50", str(fps))
+    xdotool(env, "key", "Return")  # OK is the default button
+    wait_gone(env, pid, "設定")
+    # Park the pointer away from the window, so no tooltip or hover changes the picture.
+    xdotool(env, "mousemove", "0", "0")
+    xdotool(env, "windowfocus", "--sync", window)
+    before = running.tick_count()
+    xdotool(env, "key", "--clearmodifiers", "alt+a")
+    time.sleep(0.3)
+    xdotool(env, "key", "Return")  # the menu's first item is "スタート"
+    deadline = time.monotonic() + 5
+    while running.tick_count() <= before + 2:
+        if time.monotonic() > deadline:
+            raise RuntimeError("the program did not start ticking: " + " | ".join(running.other_output[-5:]))
+        time.sleep(0.05)
+
+
+@dataclass
+class RunResult:
+    label: str
+    interval_ms: int
+    size: tuple
+    cpu_s: float
+    hwm_kib: int
+    periods_ms: list
+    load_before: float
+    load_after: float
+    outside_periods_ms: list = field(default_factory=list)
+
+    @property
+    def mean_ms(self):
+        return statistics.fmean(self.periods_ms)
+
+    @property
+    def p95_dev_ms(self):
+        return percentile([abs(p - self.interval_ms) for p in self.periods_ms], 0.95)
+
+
+def measure_running(running, env, seconds, interval_ms, label, size, watcher=None, settle_s=1.0):
+    """CPU time and ticks over the given time, once the program ticks steadily."""
+    time.sleep(settle_s)
+    pid = running.process.pid
+    load_before = load_average()
+    start_ns = time.monotonic_ns()
+    cpu_start = cpu_seconds(pid)
+    outside = None
+    if watcher:
+        outside = subprocess.Popen([watcher, "changes", str(pid), str(seconds)], env=env,
+                                   stdout=subprocess.PIPE, text=True)
+    time.sleep(seconds)
+    cpu_end = cpu_seconds(pid)
+    end_ns = time.monotonic_ns()
+    hwm = peak_resident_kib(pid)
+    ticks = running.ticks_between(start_ns, end_ns)
+    if len(ticks) < 3:
+        raise RuntimeError(f"{label}: only {len(ticks)} ticks in {seconds} s")
+    periods = [(b - a) / 1e6 for a, b in zip(ticks, ticks[1:])]
+    outside_periods = []
+    if outside:
+        out, _ = outside.communicate()
+        changes = [int(line.split()[1]) for line in out.splitlines() if line.startswith("change ")]
+        outside_periods = [(b - a) / 1e6 for a, b in zip(changes, changes[1:])]
+    return RunResult(label, interval_ms, size, cpu_end - cpu_start, hwm, periods, load_before, load_average(),
+                     outside_periods)
+
+
+def run_program(paths, envs, screen, fill, fps, seconds, outside):
+    """The program on a screen of that size, at its designed size or filling the screen."""
+    interval = RATES[fps]
+    with Xvfb(*screen) as x:
+        env = envs.for_display(x.display, log_ticks=True)
+        running = Running([paths.program], env)
+        try:
+            window = find_window(env, running.process.pid, "Doppler Effect")
+            if fill:
+                xdotool(env, "windowmove", "--sync", window, "0", "0")
+                xdotool(env, "windowsize", window, str(screen[0]), str(screen[1]))
+                wait_for_size(env, window, screen)
+            outer = window_geometry(env, window)
+            set_rate_and_start(env, running, window, fps)
+            result = measure_running(running, env, seconds, interval, "program", outer,
+                                     paths.watcher if outside else None)
+        finally:
+            running.stop()
+    return result
+
+
+def run_floor(paths, envs, screen, size, fps, seconds):
+    interval = RATES[fps]
+    with Xvfb(*screen) as x:
+        env = envs.for_display(x.display, log_ticks=True)
+        running = Running([paths.floor, str(interval), str(size[0]), str(size[1])], env)
+        try:
+            window = find_window(env, running.process.pid, "Timing floor")
+            if screen == size:
+                xdotool(env, "windowmove", "--sync", window, "0", "0")
+            deadline = time.monotonic() + 5
+            while running.tick_count() < 3:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("the floor did not tick")
+                time.sleep(0.05)
+            result = measure_running(running, env, seconds, interval, "floor", size)
+        finally:
+            running.stop()
+    return result
+
+
+def startup_once(paths, env, command):
+    out = subprocess.run([paths.watcher, "start", "--settle", "700", "--", *command], env=env,
+                         capture_output=True, text=True, timeout=90)
+    if out.returncode != 0:
+        raise RuntimeError(f"start-up of {command[0]} failed: {out.stderr.strip()}")
+    values = dict(line.split() for line in out.stdout.splitlines())
+    return float(values["first_frame"])
+
+
+def measure_startup(paths, envs, window_size, count):
+    with Xvfb(*DESIGNED_SCREEN) as x:
+        env = envs.for_display(x.display)
+        bare_cmd = [paths.bare, str(window_size[0]), str(window_size[1])]
+        # One launch of each first, so both start from a warm file cache.
+        startup_once(paths, env, [paths.program])
+        startup_once(paths, env, bare_cmd)
+        program, bare = [], []
+        for _ in range(count):  # interleaved, so a change of load falls on both alike
+            program.append(startup_once(paths, env, [paths.program]))
+            bare.append(startup_once(paths, env, bare_cmd))
+    return program, bare
+
+
+def verdict(met):
+    return "met" if met else "MISSED"
+
+
+@dataclass
+class Paths:
+    program: str
+    floor: str
+    bare: str
+    watcher: str
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build-dir", default=os.path.join(os.path.dirname(__file__), "..", "..", "build", "release"))
+    parser.add_argument("--seconds", type=float, default=20.0, help="length of each timed run")
+    parser.add_argument("--startups", type=int, default=10, help="launches of each for the start-up median")
+    parser.add_argument("--max-wait", type=float, default=600.0, help="longest wait for a low load, in s")
+    parser.add_argument("--outside", action="store_true",
+                        help="also read the tick times off the screen (adds load: its own runs)")
+    parser.add_argument("--only", choices=["timing", "cost", "startup"], action="append",
+                        help="measure only this (may be repeated)")
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build_dir)
+    paths = Paths(os.path.join(build, "shell", "doppler-effect"), os.path.join(build, "bench", "floorwidget"),
+                  os.path.join(build, "bench", "barewindow"), os.path.join(build, "bench", "screenwatch"))
+    for path in (paths.program, paths.floor, paths.bare, paths.watcher):
+        if not os.access(path, os.X_OK):
+            sys.exit(f"missing {path}: build the release preset first")
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            sys.exit(f"missing {tool}")
+    wanted = set(args.only or ["timing", "cost", "startup"])
+
+    all_met = True
+    with tempfile.TemporaryDirectory(prefix="doppler-measure-") as runtime_dir:
+        os.chmod(runtime_dir, 0o700)
+        envs = Environment(runtime_dir)
+        print(f"Machine: {os.cpu_count()} cores; load (1-minute average) at the start {load_average():.2f}")
+
+        # Timing and running cost share their runs: the program and its floor at each size and rate.
+        designed_window = None
+        results = {}
+        if wanted & {"timing", "cost"}:
+            sizes = [("designed", DESIGNED_SCREEN)]
+            if "cost" in wanted:
+                sizes.append(("4K", UHD))
+            for size_name, screen in sizes:
+                for fps in RATES:
+                    load = wait_for_low_load(args.max_wait)
+                    print(f"- {size_name}, {fps} fps (load {load:.2f})", flush=True)
+                    fill = size_name == "4K"
+                    program = run_program(paths, envs, screen, fill, fps, args.seconds, outside=False)
+                    if size_name == "designed":
+                        designed_window = program.size
+                    floor_size = program.size
+                    floor = run_floor(paths, envs, screen, floor_size, fps, args.seconds)
+                    results[(size_name, fps)] = (program, floor)
+                    if args.outside and size_name == "designed":
+                        results[(size_name, fps)] += (run_program(paths, envs, screen, False, fps, args.seconds,
+                                                                  outside=True),)
+
+        if "timing" in wanted:
+            print("\nTiming as the user sees it: tick period over "
+                  f"{args.seconds:g} s, from the tick log (budget: mean within {MEAN_BUDGET:.0%} of the set "
+                  f"interval, p95 |deviation| <= {P95_BUDGET_MS:g} ms)")
+            for (size_name, fps), runs in results.items():
+                program, floor = runs[0], runs[1]
+                budgeted = size_name == "designed"
+                for run in (program, floor):
+                    error = (run.mean_ms - run.interval_ms) / run.interval_ms
+                    met = abs(error) <= MEAN_BUDGET and run.p95_dev_ms <= P95_BUDGET_MS
+                    tag = verdict(met) if budgeted and run is program else "(reference)"
+                    if budgeted and run is program:
+                        all_met &= met
+                    print(f"  {size_name:8} {fps:2} fps {run.label:7}: set {run.interval_ms} ms, "
+                          f"mean {run.mean_ms:.3f} ms ({error:+.2%}), p95 |dev| {run.p95_dev_ms:.2f} ms, "
+                          f"max |dev| {max(abs(p - run.interval_ms) for p in run.periods_ms):.2f} ms, "
+                          f"{len(run.periods_ms)} periods, load {run.load_before:.2f}-{run.load_after:.2f}  {tag}")
+                if len(runs) > 2 and runs[2].outside_periods_ms:
+                    seen = runs[2]
+                    # The pixels can stop changing once the scene is still; only the changes count.
+                    periods = [p for p in seen.outside_periods_ms if p < 3 * seen.interval_ms]
+                    mean = statistics.fmean(periods)
+                    p95 = percentile([abs(p - seen.interval_ms) for p in periods], 0.95)
+                    print(f"  {size_name:8} {fps:2} fps on screen: mean {mean:.3f} ms, p95 |dev| {p95:.2f} ms "
+                          f"({len(periods)} changes of the window's pixels; includes the poll's own jitter)")
+
+        if "cost" in wanted:
+            print(f"\nWhole-process cost: utime+stime over {args.seconds:g} s of running, and peak resident "
+                  f"memory (budget: CPU <= {CPU_BUDGET:g} x the floor)")
+            for (size_name, fps), runs in results.items():
+                program, floor = runs[0], runs[1]
+                ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
+                met = ratio <= CPU_BUDGET
+                all_met &= met
+                w, h = program.size
+                print(f"  {size_name:8} {w}x{h} {fps:2} fps: program {program.cpu_s:.2f} s, floor "
+                      f"{floor.cpu_s:.2f} s, ratio {ratio:.2f}  {verdict(met)};  VmHWM program "
+                      f"{program.hwm_kib / 1024:.1f} MiB, floor {floor.hwm_kib / 1024:.1f} MiB")
+
+        if "startup" in wanted:
+            load = wait_for_low_load(args.max_wait)
+            if designed_window is None:
+                designed_window = (DESIGNED_CLIENT[0], DESIGNED_CLIENT[1] + 22)
+            program, bare = measure_startup(paths, envs, designed_window, args.startups)
+            p, b = statistics.median(program), statistics.median(bare)
+            ratio = p / b
+            met = ratio <= STARTUP_BUDGET
+            all_met &= met
+            print(f"\nStart-up: launch to the first frame on screen, median of {args.startups} "
+                  f"(budget: <= {STARTUP_BUDGET:g} x the bare window; load {load:.2f}-{load_average():.2f})")
+            print(f"  program {p:.1f} ms (range {min(program):.1f}-{max(program):.1f}), bare window "
+                  f"{b:.1f} ms (range {min(bare):.1f}-{max(bare):.1f}), ratio {ratio:.2f}  {verdict(met)}")
+
+        print(f"\nLoad at the end {load_average():.2f}. " + ("All budgets met." if all_met else "Some budget MISSED."))
+    return 0 if all_met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

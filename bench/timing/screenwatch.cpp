@@ -1,0 +1,337 @@
+// Watches an X screen from outside a program, as its user would see it: when its first frame is on
+// screen, and when the pixels of its window change. Times are CLOCK_MONOTONIC, as in the tick logs.
+//
+//   screenwatch start [--settle ms] -- <command> [args...]
+//       Starts the command and polls the screen under its window. Once the window has shown the same
+//       pixels for the settle time, prints the milliseconds from the start to the window being mapped
+//       ("mapped") and to those final pixels first being on screen ("first_frame"), then ends the
+//       command.
+//   screenwatch changes <pid> <seconds> [x y width height]
+//       Polls the window of that process (or the given rectangle of it) for the given time and
+//       prints "change <monotonic ns>" each time its pixels differ from the last poll.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// A window may go away between two requests; that is not an error for a watcher.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+std::optional<long> ParseNumber(std::string_view text)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int Usage()
+{
+    std::cerr << "usage: screenwatch start [--settle ms] -- <command> [args...]\n"
+                 "       screenwatch changes <pid> <seconds> [x y width height]\n";
+    return 2;
+}
+
+class Screen {
+public:
+    Screen()
+        : Connection(XOpenDisplay(nullptr))
+    {
+        if (Connection == nullptr) {
+            std::cerr << "screenwatch: cannot open the display\n";
+            std::exit(1);
+        }
+        XSetErrorHandler(IgnoreXError);
+        Root = XDefaultRootWindow(Connection);
+        PidAtom = XInternAtom(Connection, "_NET_WM_PID", False);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(Connection, Root, &attributes);
+        Width = attributes.width;
+        Height = attributes.height;
+    }
+    ~Screen() { XCloseDisplay(Connection); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // The mapped top-level window of that process, if it has one yet.
+    std::optional<Window> FindWindow(pid_t pid)
+    {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(Connection, Root, &rootReturn, &parent, &children, &count) == 0)
+            return std::nullopt;
+        std::optional<Window> found;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(Connection, children[i], &attributes) == 0
+                || attributes.map_state != IsViewable || attributes.override_redirect)
+                continue;
+            if (WindowPid(children[i]) == pid)
+                found = children[i];
+        }
+        if (children != nullptr)
+            XFree(children);
+        return found;
+    }
+
+    struct Area {
+        int X = 0;
+        int Y = 0;
+        int Width = 0;
+        int Height = 0;
+    };
+
+    // Where the window lies on the root, cut to the screen; empty when it is not viewable.
+    Area WindowArea(Window window)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(Connection, window, &attributes) == 0 || attributes.map_state != IsViewable)
+            return {};
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(Connection, window, Root, 0, 0, &x, &y, &child);
+        return Clip({x, y, attributes.width, attributes.height});
+    }
+
+    Area Clip(Area area) const
+    {
+        const int left = std::max(area.X, 0);
+        const int top = std::max(area.Y, 0);
+        const int right = std::min(area.X + area.Width, Width);
+        const int bottom = std::min(area.Y + area.Height, Height);
+        if (right <= left || bottom <= top)
+            return {};
+        return {left, top, right - left, bottom - top};
+    }
+
+    // A fingerprint of the pixels on screen in that area.
+    std::optional<std::uint64_t> Fingerprint(const Area& area)
+    {
+        if (area.Width <= 0)
+            return std::nullopt;
+        XImage* image = XGetImage(Connection, Root, area.X, area.Y, static_cast<unsigned>(area.Width),
+                                  static_cast<unsigned>(area.Height), XAllPlanes(), ZPixmap);
+        if (image == nullptr)
+            return std::nullopt;
+        // FNV-1a over 64-bit words: rows are padded to whole words, and the padding is the same in
+        // every poll of the same area.
+        std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(area.Width);
+        const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, image->data + i, 8);
+            hash = (hash ^ word) * 1099511628211ull;
+        }
+        for (; i < bytes; ++i)
+            hash = (hash ^ static_cast<unsigned char>(image->data[i])) * 1099511628211ull;
+        XDestroyImage(image);
+        return hash;
+    }
+
+private:
+    long WindowPid(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        long pid = -1;
+        if (XGetWindowProperty(Connection, window, PidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data)
+                == Success
+            && data != nullptr) {
+            if (format == 32 && items == 1)
+                pid = *reinterpret_cast<long*>(data); // Xlib hands 32-bit items back as longs
+            XFree(data);
+        }
+        return pid;
+    }
+
+    Display* Connection;
+    Window Root = 0;
+    Atom PidAtom = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+double Milliseconds(std::int64_t ns)
+{
+    return static_cast<double>(ns) / 1e6;
+}
+
+int Start(int argc, char* argv[])
+{
+    long settleMs = 1000;
+    int first = 2;
+    for (; first < argc; ++first) {
+        const std::string_view argument = argv[first];
+        if (argument == "--") {
+            ++first;
+            break;
+        }
+        if (argument == "--settle" && first + 1 < argc) {
+            const auto value = ParseNumber(argv[++first]);
+            if (!value || *value <= 0)
+                return Usage();
+            settleMs = *value;
+            continue;
+        }
+        return Usage();
+    }
+    if (first >= argc)
+        return Usage();
+
+    Screen screen;
+    const std::int64_t started = NowNs();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::cerr << "screenwatch: fork failed\n";
+        return 1;
+    }
+    if (pid == 0) {
+        execvp(argv[first], argv + first);
+        _exit(127);
+    }
+
+    const std::int64_t settleNs = settleMs * 1'000'000;
+    const std::int64_t deadline = started + 60'000'000'000;
+    std::optional<Window> window;
+    std::int64_t mapped = 0;
+    struct Change {
+        std::int64_t At;
+        std::uint64_t Hash;
+    };
+    std::vector<Change> changes;
+    int status = 0;
+    bool exited = false;
+    while (NowNs() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        if (!window) {
+            window = screen.FindWindow(pid);
+            if (window)
+                mapped = NowNs();
+        } else {
+            const auto hash = screen.Fingerprint(screen.WindowArea(*window));
+            // The poll saw the screen at some moment before its reply: by now the pixels were shown.
+            const std::int64_t now = NowNs();
+            if (hash && (changes.empty() || changes.back().Hash != *hash))
+                changes.push_back({now, *hash});
+            if (!changes.empty() && now - changes.back().At >= settleNs)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (!exited) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+    }
+    if (changes.empty() || (exited && !window)) {
+        std::cerr << "screenwatch: the program showed no window\n";
+        return 1;
+    }
+    const std::uint64_t final = changes.back().Hash;
+    const auto shown = std::find_if(changes.begin(), changes.end(), [final](const Change& c) { return c.Hash == final; });
+    std::cout << "mapped " << Milliseconds(mapped - started) << "\nfirst_frame " << Milliseconds(shown->At - started)
+              << "\nchanges " << changes.size() << '\n';
+    return 0;
+}
+
+int Changes(int argc, char* argv[])
+{
+    if (argc != 4 && argc != 8)
+        return Usage();
+    const auto pid = ParseNumber(argv[2]);
+    const auto seconds = ParseNumber(argv[3]);
+    if (!pid || !seconds || *seconds <= 0)
+        return Usage();
+    std::optional<Screen::Area> part;
+    if (argc == 8) {
+        Screen::Area area;
+        int* fields[] = {&area.X, &area.Y, &area.Width, &area.Height};
+        for (int i = 0; i < 4; ++i) {
+            const auto value = ParseNumber(argv[4 + i]);
+            if (!value)
+                return Usage();
+            *fields[i] = static_cast<int>(*value);
+        }
+        part = area;
+    }
+
+    Screen screen;
+    const auto window = screen.FindWindow(static_cast<pid_t>(*pid));
+    if (!window) {
+        std::cerr << "screenwatch: no window of process " << *pid << '\n';
+        return 1;
+    }
+    Screen::Area area = screen.WindowArea(*window);
+    if (part)
+        area = screen.Clip({area.X + part->X, area.Y + part->Y, part->Width, part->Height});
+    const std::int64_t end = NowNs() + *seconds * 1'000'000'000;
+    std::optional<std::uint64_t> last;
+    std::string out;
+    while (NowNs() < end) {
+        const auto hash = screen.Fingerprint(area);
+        const std::int64_t now = NowNs();
+        if (hash && last && *hash != *last) {
+            char number[24];
+            const auto result = std::to_chars(number, number + sizeof number, now);
+            out.append("change ").append(number, result.ptr).push_back('\n');
+        }
+        if (hash)
+            last = hash;
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    std::cout << out;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2)
+        return Usage();
+    const std::string_view mode = argv[1];
+    if (mode == "start")
+        return Start(argc, argv);
+    if (mode == "changes")
+        return Changes(argc, argv);
+    return Usage();
+}
