@@ -1,8 +1,341 @@
-// Placeholder main window.
+// The main window: builds its parts under their given names, binds every event to a frame cycle or a
+// command, and switches the commands between the Stopped and Running states.
 #include "dopplerform.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "duckpictures.h"
+#include "optionsrule.h"
+#include "ratiotext.h"
+#include "scenewidget.h"
+#include "setunit.h"
+#include "toolbarstyle.h"
+
+TDopplerForm* DopplerForm = nullptr;
+
+namespace {
+
+constexpr int DesignedLeft = 228;
+constexpr int DesignedTop = 160;
+constexpr int LayoutTimerIntervalMs = 100;
+constexpr QSize ButtonSize(23, 24);
+constexpr QSize IconSize(16, 16);
+
+// The image list: index → icon, each with a double-size version for high-DPI screens.
+QIcon ImageListIcon(int index)
+{
+    static const char* const names[] = {"play", "pause", "stepforward", "backtostart", "options"};
+    const QString base = QStringLiteral(":/icons/%1").arg(QLatin1String(names[index]));
+    QIcon icon;
+    icon.addFile(base + QStringLiteral(".png"), IconSize);
+    icon.addFile(base + QStringLiteral("@2x.png"), IconSize * 2);
+    return icon;
+}
+
+struct PanelLayout {
+    int Left;
+    int Width;
+    Qt::Alignment Alignment;
+};
+constexpr std::array<PanelLayout, 4> PanelLayouts{{
+    {0, 150, Qt::AlignLeft},
+    {150, 75, Qt::AlignHCenter},
+    {225, 120, Qt::AlignLeft},
+    {345, 75, Qt::AlignHCenter},
+}};
+
+// A toolbar button shows one action at a time: any other action it held would turn into a
+// drop-down menu on the button.
+void GiveAction(QToolButton* button, QAction* action)
+{
+    QAction* previous = button->defaultAction();
+    button->setDefaultAction(action);
+    if (previous != nullptr && previous != action)
+        button->removeAction(previous);
+}
+
+} // namespace
 
 TDopplerForm::TDopplerForm(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Doppler Effect"));
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setTimerType(Qt::PreciseTimer); // 62 ms must mean 62 ms, not a coarse 5 % either way
+    Timer->setInterval(LayoutTimerIntervalMs);
+    connect(Timer, &QTimer::timeout, this, &TDopplerForm::TimerTimer);
+
+    // The scene is the whole client area; the bars lie over its strips rather than beside it.
+    SceneArea = new SceneWidget(this);
+    SceneArea->setObjectName(QStringLiteral("Scene"));
+    setCentralWidget(SceneArea);
+
+    BuildActions();
+    BuildToolBar();
+    BuildMenus();
+    BuildStatusBar();
+    SceneArea->SetBars(ToolBar1, ToolBarHeight, StatusBar, StatusBarHeight);
+    connect(SceneArea, &SceneWidget::Resized, this, &TDopplerForm::FormResize);
+    connect(SceneArea, &SceneWidget::PaintRequested, this, &TDopplerForm::FormPaint);
+
+    Reporter = std::make_unique<MessageBoxErrorReporter>(this);
+
+    move(DesignedLeft, DesignedTop);
+    resize(ClientWidth, ClientHeight + MainMenu1->heightForWidth(ClientWidth));
+    // Lay out now, so that FormCreate sizes the bitmap to the designed client area.
+    layout()->activate();
+
+    FormCreate();
+}
+
+TDopplerForm::~TDopplerForm()
+{
+    FormDestroy();
+}
+
+void TDopplerForm::SetErrorReporter(std::unique_ptr<ErrorReporter> reporter)
+{
+    Reporter = std::move(reporter);
+}
+
+// One recipe for every command: caption, hint, icon and handler; no keyboard shortcuts.
+void TDopplerForm::BuildActions()
+{
+    const auto makeAction = [this](const QString& name, const QString& caption, const QString& hint, int icon,
+                                   void (TDopplerForm::*handler)()) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        if (!hint.isEmpty())
+            action->setToolTip(hint); // hints are tooltips only: a status tip would hide the panels
+        if (icon >= 0)
+            action->setIcon(ImageListIcon(icon));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    StartAction = makeAction(QStringLiteral("StartAction"), QStringLiteral("スタート"), QStringLiteral("スタート"), 0,
+                             &TDopplerForm::StartActionExecute);
+    NextFrameAction = makeAction(QStringLiteral("NextFrameAction"), QStringLiteral("１コマ進む"),
+                                 QStringLiteral("１コマ進む"), 2, &TDopplerForm::NextFrameActionExecute);
+    ResetAction = makeAction(QStringLiteral("ResetAction"), QStringLiteral("リセット"), QStringLiteral("リセット"), 3,
+                             &TDopplerForm::ResetActionExecute);
+    PouseAction = makeAction(QStringLiteral("PouseAction"), QStringLiteral("一時停止"), QStringLiteral("一時停止"), 1,
+                             &TDopplerForm::PouseActionExecute);
+    // Its own caption "設定(&O)" would show nowhere: the menu item's "設定(&O)..." is what shows.
+    OptionAction = makeAction(QStringLiteral("OptionAction"), QStringLiteral("設定(&O)..."), QStringLiteral("設定"), 4,
+                              &TDopplerForm::OptionActionExecute);
+    ExitAction = makeAction(QStringLiteral("ExitAction"), QStringLiteral("終了(&X)"), QString(), -1,
+                            &TDopplerForm::ExitActionExecute);
+}
+
+void TDopplerForm::BuildMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // Always inside the window, so that the client area is the same everywhere.
+    MainMenu1->setNativeMenuBar(false);
+    setMenuBar(MainMenu1);
+
+    OptionSubMenu = MainMenu1->addMenu(QStringLiteral("設定(&O)"));
+    OptionSubMenu->setObjectName(QStringLiteral("OptionSubMenu"));
+    OptionSubMenu->addAction(OptionAction);
+    N1 = OptionSubMenu->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    OptionSubMenu->addAction(ExitAction);
+
+    ActionSubMenu = MainMenu1->addMenu(QStringLiteral("アクション(&A)"));
+    ActionSubMenu->setObjectName(QStringLiteral("ActionSubMenu"));
+    ActionSubMenu->addAction(StartAction);
+    ActionSubMenu->addAction(PouseAction);
+    ActionSubMenu->addAction(NextFrameAction);
+    N2 = ActionSubMenu->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    ActionSubMenu->addAction(ResetAction);
+}
+
+void TDopplerForm::BuildToolBar()
+{
+    ToolBar1 = new QToolBar(SceneArea);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* style = new ToolbarStyle;
+    style->setParent(ToolBar1);
+    ToolBar1->setStyle(style);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(IconSize);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setContentsMargins(0, ToolbarStyle::TopEdge, 0, 0);
+    ToolBar1->setAutoFillBackground(true);
+
+    const auto addButton = [this](const QString& name, QAction* action) {
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(name);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIconSize(IconSize);
+        button->setFixedSize(ButtonSize);
+        ToolBar1->addWidget(button);
+        return button;
+    };
+    const auto addSeparator = [this, style](const QString& name) {
+        QWidget* separator = ToolBar1->widgetForAction(ToolBar1->addSeparator());
+        separator->setObjectName(name);
+        separator->setStyle(style); // it measures itself with its own style
+        return separator;
+    };
+    ToolButton4 = addButton(QStringLiteral("ToolButton4"), ResetAction);
+    ToolButton5 = addSeparator(QStringLiteral("ToolButton5"));
+    StartPouseBottun = addButton(QStringLiteral("StartPouseBottun"), StartAction);
+    ToolButton2 = addButton(QStringLiteral("ToolButton2"), NextFrameAction);
+    ToolButton3 = addSeparator(QStringLiteral("ToolButton3"));
+    ToolButton6 = addButton(QStringLiteral("ToolButton6"), OptionAction);
+}
+
+void TDopplerForm::BuildStatusBar()
+{
+    StatusBar = new QStatusBar(SceneArea);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setAutoFillBackground(true);
+    // Placed by hand: the status bar's own layout would indent its items.
+    for (std::size_t i = 0; i < Panels.size(); ++i) {
+        const PanelLayout& panel = PanelLayouts[i];
+        auto* label = new QLabel(StatusBar);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i));
+        label->setGeometry(panel.Left, 0, panel.Width, StatusBarHeight);
+        label->setAlignment(panel.Alignment | Qt::AlignVCenter);
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setIndent(2);
+        Panels[i] = label;
+    }
+    Panels[0]->setText(QStringLiteral("音源の速さ（音速=1）"));
+    Panels[2]->setText(QStringLiteral("表示の速さ（コマ/秒）"));
+}
+
+void TDopplerForm::FormCreate()
+{
+    Timer->stop();
+    Bitmap = std::make_unique<doppler::RasterSurface>();
+    Composer.SetBitmap(Bitmap.get());
+    SceneArea->SetRaster(Bitmap.get());
+    FitBitmapToClient();
+    doppler::Picture duckPic1 = LoadPictureResource(QStringLiteral("Bitmap_1"));
+    doppler::Picture duckPic2 = LoadPictureResource(QStringLiteral("Bitmap_2"));
+    Composer.SetPictures(std::move(duckPic1), std::move(duckPic2));
+    Composer.State().Initialise();
+    Panels[1]->setText(RatioText(Composer.State().VelRatio));
+    Panels[3]->setText(QStringLiteral("16"));
+}
+
+void TDopplerForm::FormDestroy()
+{
+    Timer->stop();
+    Composer.SetPictures({}, {});
+    Composer.SetBitmap(nullptr);
+    SceneArea->SetRaster(nullptr);
+    Bitmap.reset();
+}
+
+void TDopplerForm::FormPaint()
+{
+    Composer.PaintCycle(*SceneArea);
+}
+
+void TDopplerForm::FormResize()
+{
+    const QSize size = SceneArea->DeviceSize();
+    Composer.ResizeCycle(size.width(), size.height(), *SceneArea);
+}
+
+void TDopplerForm::FitBitmapToClient()
+{
+    // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale.
+    const QSize size = SceneArea->DeviceSize();
+    Composer.FitBitmapToClient(size.width(), size.height());
+}
+
+void TDopplerForm::ResetAnimation()
+{
+    Timer->stop();
+    Composer.ResetCycle(*SceneArea);
+}
+
+void TDopplerForm::TimerTimer()
+{
+    Composer.StepCycle(*SceneArea);
+}
+
+void TDopplerForm::StartActionExecute()
+{
+    Performing = true;
+    GiveAction(StartPouseBottun, PouseAction);
+    StartAction->setEnabled(false);
+    if (Performing)
+        Timer->start();
+    else
+        Timer->stop();
+    OptionAction->setEnabled(false);
+    ResetAction->setEnabled(false);
+    NextFrameAction->setEnabled(false);
+}
+
+void TDopplerForm::PouseActionExecute()
+{
+    Performing = false;
+    Timer->stop();
+    StartAction->setEnabled(true);
+    GiveAction(StartPouseBottun, StartAction);
+    OptionAction->setEnabled(true);
+    ResetAction->setEnabled(true);
+    NextFrameAction->setEnabled(true);
+}
+
+void TDopplerForm::NextFrameActionExecute()
+{
+    TimerTimer();
+}
+
+void TDopplerForm::ResetActionExecute()
+{
+    ResetAnimation();
+}
+
+void TDopplerForm::OptionActionExecute()
+{
+    ResetAnimation();
+    if (OptionDialog->exec() != 1)
+        return;
+    const doppler::OptionsOutcome outcome
+        = doppler::ApplyOptionsRule(OptionDialog->SourceSpeedBar->value(), OptionDialog->SourceSpeedBar->maximum(),
+                                    OptionDialog->Edit1->text().toStdString(), Composer.State().WaveSpeed);
+    if (!outcome.Accepted) {
+        Reporter->ShowError(QString::fromStdString(outcome.Error) + QLatin1Char('.'));
+        return;
+    }
+    doppler::SimulationState& state = Composer.State();
+    state.VelRatio = outcome.Accepted->VelRatio;
+    state.SourceSpeed = outcome.Accepted->SourceSpeed;
+    Timer->setInterval(static_cast<int>(outcome.Accepted->TimerIntervalMs));
+    Panels[1]->setText(RatioText(state.VelRatio));
+    Panels[3]->setText(OptionDialog->Edit1->text());
+}
+
+void TDopplerForm::ExitActionExecute()
+{
+    close();
 }

@@ -1,14 +1,30 @@
 // Entry point: the application, the main window, then the hidden options dialog, then the loop.
 #include <QApplication>
 
+#include "appfont.h"
 #include "dopplerform.h"
 #include "setunit.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Doppler Effect"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    // Lets the desktop match the window to the installed menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.dopplereffect.DopplerEffect"));
+    // Menus and message boxes too, so that every Japanese text gets Japanese glyph forms.
+    QApplication::setFont(LayoutFont());
+
+    // A top-level window without a parent has its own taskbar button; created first, it is the
+    // main window, and closing it ends the loop.
     TDopplerForm form;
+    DopplerForm = &form;
+    TOptionDialog dialog(&form);
+    OptionDialog = &dialog;
+
     form.show();
-    OptionDialog = new TOptionDialog(&form);
-    return application.exec();
+    const int result = QApplication::exec();
+    OptionDialog = nullptr;
+    DopplerForm = nullptr;
+    return result;
 }

@@ -1,0 +1,146 @@
+// Presenting a frame: the bitmap's own pixels painted at once, one bitmap pixel per device pixel.
+#include "scenewidget.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+
+#include "rastersurface.h"
+
+SceneWidget::SceneWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    // Every pixel comes from the bitmap (or white), so Qt need not clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SceneWidget::SetBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight)
+{
+    TopBar = topBar;
+    TopHeight = topHeight;
+    BottomBar = bottomBar;
+    BottomHeight = bottomHeight;
+    PlaceBars();
+}
+
+void SceneWidget::SetRaster(const doppler::RasterSurface* raster)
+{
+    Raster = raster;
+    Wrapper = QImage();
+}
+
+QSize SceneWidget::DeviceSize() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+const QImage& SceneWidget::ShownImage()
+{
+    if (Raster == nullptr || Raster->Width() <= 0 || Raster->Height() <= 0) {
+        Wrapper = QImage();
+        return Wrapper;
+    }
+    // Refitting the bitmap may move or resize its buffer: wrap it again when it has.
+    const auto* bits = reinterpret_cast<const uchar*>(Raster->Pixels());
+    const qreal ratio = devicePixelRatioF();
+    if (Wrapper.isNull() || Wrapper.constBits() != bits || Wrapper.width() != Raster->Width()
+        || Wrapper.height() != Raster->Height() || Wrapper.devicePixelRatio() != ratio) {
+        Wrapper = QImage(bits, Raster->Width(), Raster->Height(), Raster->Width() * 4, QImage::Format_RGB32);
+        Wrapper.setDevicePixelRatio(ratio);
+    }
+    return Wrapper;
+}
+
+void SceneWidget::Present()
+{
+    if (ActivePainter != nullptr) {
+        DrawBitmap(*ActivePainter);
+        return;
+    }
+    // At once, not deferred: the caller draws the next frame into the bitmap right after this.
+    repaint(UncoveredRegion());
+}
+
+bool SceneWidget::event(QEvent* event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        emit Resized();
+#endif
+    return QWidget::event(event);
+}
+
+void SceneWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    ActivePainter = &painter;
+    emit PaintRequested();
+    ActivePainter = nullptr;
+}
+
+void SceneWidget::resizeEvent(QResizeEvent*)
+{
+    PlaceBars();
+    emit Resized();
+}
+
+void SceneWidget::showEvent(QShowEvent*)
+{
+    // A new scale changes the device size without a resize event, so watch for it.
+    QWindow* window = this->window()->windowHandle();
+    if (window == nullptr || ScreenChangedConnection)
+        return;
+    ScreenChangedConnection = connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        WatchScreen(screen);
+        emit Resized();
+    }, Qt::QueuedConnection);
+    WatchScreen(window->screen());
+}
+
+void SceneWidget::WatchScreen(QScreen* screen)
+{
+    disconnect(DpiConnection);
+    if (screen != nullptr)
+        DpiConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this, &SceneWidget::Resized,
+                                Qt::QueuedConnection);
+}
+
+void SceneWidget::PlaceBars()
+{
+    if (TopBar != nullptr)
+        TopBar->setGeometry(0, 0, width(), TopHeight);
+    if (BottomBar != nullptr)
+        BottomBar->setGeometry(0, height() - BottomHeight, width(), BottomHeight);
+}
+
+void SceneWidget::DrawBitmap(QPainter& painter)
+{
+    const QImage& image = ShownImage();
+    if (image.isNull()) {
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    painter.drawImage(QPointF(0, 0), image);
+    // Until the next refit the bitmap may be smaller than the widget: the rest is white.
+    const QSizeF shown = image.deviceIndependentSize();
+    const QRect covered(0, 0, static_cast<int>(std::floor(shown.width())), static_cast<int>(std::floor(shown.height())));
+    if (covered.width() < width() || covered.height() < height()) {
+        for (const QRect& rest : QRegion(rect()) - QRegion(covered))
+            painter.fillRect(rest, Qt::white);
+    }
+}
+
+QRegion SceneWidget::UncoveredRegion() const
+{
+    QRegion region(rect());
+    for (const QWidget* bar : {TopBar, BottomBar}) {
+        if (bar != nullptr && bar->isVisible())
+            region -= bar->geometry();
+    }
+    return region;
+}

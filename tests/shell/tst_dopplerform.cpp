@@ -1,0 +1,534 @@
+// The main window through its real widgets: start-up, layout, run control, single steps as shown on
+// the screen, the options command with its errors, and a resize while running.
+#include "dopplerform.h"
+#include "duckpictures.h"
+#include "errorreporter.h"
+#include "scenewidget.h"
+#include "setunit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QBackingStore>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class RecordingReporter final : public ErrorReporter {
+public:
+    void ShowError(const QString& message) override { Messages << message; }
+    QStringList Messages;
+};
+
+class NoPresenter final : public doppler::Presenter {
+public:
+    void Present() override {}
+};
+
+// The window as main() builds it, with the error box replaced by a recorder.
+struct Program {
+    TDopplerForm Form;
+    TOptionDialog Dialog{&Form};
+    RecordingReporter* Reporter = nullptr;
+
+    Program()
+    {
+        OptionDialog = &Dialog;
+        auto reporter = std::make_unique<RecordingReporter>();
+        Reporter = reporter.get();
+        Form.SetErrorReporter(std::move(reporter));
+    }
+    ~Program() { OptionDialog = nullptr; }
+
+    bool Show()
+    {
+        Form.show();
+        return QTest::qWaitForWindowExposed(&Form);
+    }
+    qreal Ratio() const { return Form.devicePixelRatioF(); }
+    // The scene as the window system has it now, in device pixels: what was last painted, not a
+    // fresh rendering.
+    QImage ShownScene() const
+    {
+        const auto* window = dynamic_cast<const QImage*>(Form.backingStore()->paintDevice());
+        if (window == nullptr)
+            return {};
+        const QPoint origin = Form.Scene()->mapTo(&Form, QPoint(0, 0));
+        const QSize size = Form.Scene()->DeviceSize();
+        return window->copy(qRound(origin.x() * Ratio()), qRound(origin.y() * Ratio()), size.width(), size.height())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // Answers the options dialog once it shows: sets its controls, then presses OK or Cancel.
+    void AnswerOptions(int sliderPosition, const QString& frameRate, bool accept)
+    {
+        auto* poll = new QTimer(&Dialog);
+        QObject::connect(poll, &QTimer::timeout, &Dialog, [this, poll, sliderPosition, frameRate, accept] {
+            if (!Dialog.isVisible())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            Dialog.SourceSpeedBar->setValue(sliderPosition);
+            Dialog.Edit1->setText(frameRate);
+            (accept ? Dialog.OKButton : Dialog.CancelButton)->click();
+        });
+        poll->start(10);
+    }
+};
+
+// A frame of the model composed on its own, at the given device size.
+QImage ReferenceFrame(int counter, QSize size, int sourceSpeed = 1)
+{
+    doppler::RasterSurface raster;
+    doppler::FrameComposer composer;
+    NoPresenter presenter;
+    composer.SetBitmap(&raster);
+    composer.SetPictures(LoadPictureResource(QStringLiteral("Bitmap_1")), LoadPictureResource(QStringLiteral("Bitmap_2")));
+    composer.State().Initialise();
+    composer.State().SourceSpeed = sourceSpeed;
+    composer.ResizeCycle(size.width(), size.height(), presenter);
+    while (composer.State().DrawCounter < counter)
+        composer.StepCycle(presenter);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, raster.PixelAt(x, y));
+    return image;
+}
+
+// Compares the part of the scene that the bars leave uncovered; empty when the same.
+QString SceneDifference(const QImage& shown, const QImage& expected, qreal ratio)
+{
+    if (shown.size() != expected.size())
+        return QStringLiteral("size %1×%2, expected %3×%4")
+            .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
+    const int top = static_cast<int>(std::ceil(TDopplerForm::ToolBarHeight * ratio));
+    const int bottom = shown.height() - static_cast<int>(std::ceil(TDopplerForm::StatusBarHeight * ratio));
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                    .arg(x).arg(y).arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
+    return {};
+}
+
+QList<QAction*> Enabled(const QList<QAction*>& actions)
+{
+    QList<QAction*> enabled;
+    for (QAction* action : actions)
+        if (action->isEnabled())
+            enabled << action;
+    return enabled;
+}
+
+} // namespace
+
+class TestDopplerForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUp();
+    void actions_data();
+    void actions();
+    void menus();
+    void layout();
+    void startAndPause();
+    void singleStepsShowThePreviousFrame();
+    void optionsCancelledResetsOnly();
+    void optionsAccepted_data();
+    void optionsAccepted();
+    void optionsRejected_data();
+    void optionsRejected();
+    void errorBoxShowsPlainText();
+    void resizeWhileRunning();
+    void sceneWrapsTheBitmap();
+    void exitClosesTheWindow();
+};
+
+void TestDopplerForm::startUp()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("Doppler Effect"));
+    QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(form.Timer->interval(), 100);
+    QCOMPARE(form.Timer->timerType(), Qt::PreciseTimer);
+    QVERIFY(!form.Timer->isActive());
+    QVERIFY(!form.IsPerforming());
+    QCOMPARE(form.StartPouseBottun->defaultAction(), form.StartAction);
+    const QList<QAction*> all{form.StartAction, form.NextFrameAction, form.ResetAction,
+                              form.PouseAction, form.OptionAction, form.ExitAction};
+    QCOMPARE(Enabled(all), all);
+    QCOMPARE(form.State().VelRatio, 0.2);
+    QCOMPARE(form.State().SourceSpeed, 1);
+    // The first frame is on the screen as soon as the window has its size.
+    QCOMPARE(form.State().DrawCounter, 0);
+    const QString difference = SceneDifference(program.ShownScene(), ReferenceFrame(0, form.Scene()->DeviceSize()), program.Ratio());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestDopplerForm::actions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("hasIcon");
+
+    QTest::newRow("start") << "StartAction" << "スタート" << "スタート" << true;
+    QTest::newRow("single step") << "NextFrameAction" << "１コマ進む" << "１コマ進む" << true;
+    QTest::newRow("reset") << "ResetAction" << "リセット" << "リセット" << true;
+    QTest::newRow("pause") << "PouseAction" << "一時停止" << "一時停止" << true;
+    QTest::newRow("options: the menu item's caption") << "OptionAction" << "設定(&O)..." << "設定" << true;
+    QTest::newRow("exit: no hint, no icon") << "ExitAction" << "終了(&X)" << "" << false;
+}
+
+void TestDopplerForm::actions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    QFETCH(bool, hasIcon);
+
+    Program program;
+    auto* action = program.Form.findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    if (!toolTip.isEmpty())
+        QCOMPARE(action->toolTip(), toolTip);
+    QCOMPARE(!action->icon().isNull(), hasIcon);
+    QVERIFY(action->shortcuts().isEmpty());
+    // A status tip would replace the panels while the pointer rests on the item.
+    QVERIFY(action->statusTip().isEmpty());
+}
+
+void TestDopplerForm::menus()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QCOMPARE(form.menuBar(), form.MainMenu1);
+    QCOMPARE(form.MainMenu1->actions(), (QList<QAction*>{form.OptionSubMenu->menuAction(), form.ActionSubMenu->menuAction()}));
+    QCOMPARE(form.OptionSubMenu->title(), QStringLiteral("設定(&O)"));
+    QCOMPARE(form.OptionSubMenu->actions(), (QList<QAction*>{form.OptionAction, form.N1, form.ExitAction}));
+    QCOMPARE(form.ActionSubMenu->title(), QStringLiteral("アクション(&A)"));
+    QCOMPARE(form.ActionSubMenu->actions(),
+             (QList<QAction*>{form.StartAction, form.PouseAction, form.NextFrameAction, form.N2, form.ResetAction}));
+    QVERIFY(form.N1->isSeparator());
+    QVERIFY(form.N2->isSeparator());
+    QCOMPARE(form.findChild<QAction*>(QStringLiteral("N1")), form.N1);
+}
+
+void TestDopplerForm::layout()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+
+    QCOMPARE(form.Scene()->size(), QSize(490, 338));
+    QCOMPARE(form.Scene()->mapTo(&form, QPoint(0, 0)), QPoint(0, form.MainMenu1->height()));
+    QCOMPARE(form.ToolBar1->geometry(), QRect(0, 0, 490, 26));
+    QCOMPARE(form.StatusBar->geometry(), QRect(0, 319, 490, 19));
+    QVERIFY(!form.ToolBar1->isMovable());
+    QVERIFY(!form.StatusBar->isSizeGripEnabled());
+
+    const QList<QPair<QWidget*, int>> buttons{
+        {form.ToolButton4, 0}, {form.StartPouseBottun, 31}, {form.ToolButton2, 54}, {form.ToolButton6, 85}};
+    for (const auto& [button, left] : buttons) {
+        QCOMPARE(button->x(), left);
+        QCOMPARE(button->size(), QSize(23, 24));
+    }
+    QCOMPARE(form.ToolButton5->geometry().left(), 23);
+    QCOMPARE(form.ToolButton5->width(), 8);
+    QCOMPARE(form.ToolButton3->geometry().left(), 77);
+    QCOMPARE(form.ToolButton3->width(), 8);
+    QCOMPARE(form.StartPouseBottun->toolButtonStyle(), Qt::ToolButtonIconOnly);
+
+    const int lefts[] = {0, 150, 225, 345};
+    const int widths[] = {150, 75, 120, 75};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
+    for (int i = 0; i < 4; ++i) {
+        const QLabel* panel = form.Panels[static_cast<std::size_t>(i)];
+        QCOMPARE(panel->mapTo(form.StatusBar, QPoint(0, 0)).x(), lefts[i]);
+        QCOMPARE(panel->width(), widths[i]);
+        QCOMPARE(panel->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
+    }
+    QCOMPARE(form.Panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
+    QCOMPARE(form.Panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
+
+    // The source line comes from the client area in device pixels.
+    const QSize device = form.Scene()->DeviceSize();
+    QCOMPARE(device, QSize(qRound(490 * program.Ratio()), qRound(338 * program.Ratio())));
+    QCOMPARE(form.State().Xs0, device.width() / 5);
+    QCOMPARE(form.State().Ys0, device.height() * 4 / 5);
+    if (program.Ratio() == 1.0) {
+        QCOMPARE(form.State().Xs0, 98);
+        QCOMPARE(form.State().Ys0, 270);
+    }
+}
+
+void TestDopplerForm::startAndPause()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    const QList<QAction*> all{form.StartAction, form.NextFrameAction, form.ResetAction,
+                              form.PouseAction, form.OptionAction, form.ExitAction};
+
+    QTest::mouseClick(form.StartPouseBottun, Qt::LeftButton);
+    QVERIFY(form.IsPerforming());
+    QVERIFY(form.Timer->isActive());
+    QCOMPARE(form.StartPouseBottun->defaultAction(), form.PouseAction);
+    QCOMPARE(form.StartPouseBottun->toolTip(), QStringLiteral("一時停止"));
+    QVERIFY(form.StartPouseBottun->isEnabled());
+    // One action only: a second one would give the button a drop-down menu.
+    QCOMPARE(form.StartPouseBottun->actions(), QList<QAction*>{form.PouseAction});
+    QCOMPARE(Enabled(all), (QList<QAction*>{form.PouseAction, form.ExitAction}));
+
+    QTest::mouseClick(form.StartPouseBottun, Qt::LeftButton);
+    QVERIFY(!form.IsPerforming());
+    QVERIFY(!form.Timer->isActive());
+    QCOMPARE(form.StartPouseBottun->defaultAction(), form.StartAction);
+    QCOMPARE(form.StartPouseBottun->actions(), QList<QAction*>{form.StartAction});
+    QCOMPARE(Enabled(all), all);
+
+    // Pause from the menu while stopped changes nothing.
+    form.PouseAction->trigger();
+    QVERIFY(!form.Timer->isActive());
+    QCOMPARE(form.StartPouseBottun->defaultAction(), form.StartAction);
+    QCOMPARE(Enabled(all), all);
+}
+
+void TestDopplerForm::singleStepsShowThePreviousFrame()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    const QSize size = form.Scene()->DeviceSize();
+    const int xs0 = form.State().Xs0;
+    const int ys0 = form.State().Ys0;
+
+    form.NextFrameAction->trigger();
+    QCOMPARE(form.State().DrawCounter, 1);
+    const QImage first = program.ShownScene();
+    QString difference = SceneDifference(first, ReferenceFrame(0, size), program.Ratio());
+    QVERIFY2(difference.isEmpty(), qPrintable("first step: " + difference));
+
+    form.NextFrameAction->trigger();
+    QCOMPARE(form.State().DrawCounter, 2);
+    const QImage second = program.ShownScene();
+    difference = SceneDifference(second, ReferenceFrame(1, size), program.Ratio());
+    QVERIFY2(difference.isEmpty(), qPrintable("second step: " + difference));
+    // Frame 1 has the first wave front, radius 5 about the start point; frame 0 has none.
+    QCOMPARE(first.pixel(xs0, ys0 - 5), qRgb(255, 255, 255));
+    QCOMPARE(second.pixel(xs0, ys0 - 5), qRgb(0, 0, 0));
+}
+
+void TestDopplerForm::optionsCancelledResetsOnly()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    for (int i = 0; i < 3; ++i)
+        form.NextFrameAction->trigger();
+
+    program.AnswerOptions(20, QStringLiteral("5"), false);
+    form.OptionAction->trigger();
+
+    QCOMPARE(form.State().DrawCounter, 0);
+    QCOMPARE(form.State().VelRatio, 0.2);
+    QCOMPARE(form.State().SourceSpeed, 1);
+    QCOMPARE(form.Timer->interval(), 100);
+    QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
+    QVERIFY(program.Reporter->Messages.isEmpty());
+    const QString difference = SceneDifference(program.ShownScene(), ReferenceFrame(0, form.Scene()->DeviceSize()), program.Ratio());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestDopplerForm::optionsAccepted_data()
+{
+    QTest::addColumn<int>("sliderPosition");
+    QTest::addColumn<QString>("frameRate");
+    QTest::addColumn<double>("velRatio");
+    QTest::addColumn<int>("sourceSpeed");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("ratioText");
+
+    QTest::newRow("defaults: 62 ms, not 63") << 5 << "16" << 0.5 << 2 << 62 << "0.5";
+    QTest::newRow("twice the speed of sound, 20 a second") << 20 << "20" << 2.0 << 10 << 50 << "2";
+    QTest::newRow("standing source, hexadecimal rate shown as typed") << 0 << " $A" << 0.0 << 0 << 100 << "0";
+}
+
+void TestDopplerForm::optionsAccepted()
+{
+    QFETCH(int, sliderPosition);
+    QFETCH(QString, frameRate);
+    QFETCH(double, velRatio);
+    QFETCH(int, sourceSpeed);
+    QFETCH(int, interval);
+    QFETCH(QString, ratioText);
+
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    form.NextFrameAction->trigger();
+
+    program.AnswerOptions(sliderPosition, frameRate, true);
+    form.OptionAction->trigger();
+
+    QVERIFY(program.Reporter->Messages.isEmpty());
+    QCOMPARE(form.State().DrawCounter, 0);
+    QCOMPARE(form.State().VelRatio, velRatio);
+    QCOMPARE(form.State().SourceSpeed, sourceSpeed);
+    QCOMPARE(form.Timer->interval(), interval);
+    QVERIFY(!form.Timer->isActive());
+    QCOMPARE(form.Panels[1]->text(), ratioText);
+    QCOMPARE(form.Panels[3]->text(), frameRate);
+    QVERIFY(!form.IsPerforming());
+}
+
+void TestDopplerForm::optionsRejected_data()
+{
+    QTest::addColumn<QString>("frameRate");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not an integer") << "abc" << "'abc' は整数ではありません.";
+    QTest::newRow("zero") << "0" << "0 による浮動小数点数除算.";
+    QTest::newRow("negative") << "-5" << "'-5' は 1 から 1999 までの整数ではありません.";
+    QTest::newRow("interval would round to 0 ms") << "2000" << "'2000' は 1 から 1999 までの整数ではありません.";
+    QTest::newRow("markup is just text") << "<b>1</b>" << "'<b>1</b>' は整数ではありません.";
+}
+
+void TestDopplerForm::optionsRejected()
+{
+    QFETCH(QString, frameRate);
+    QFETCH(QString, message);
+
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    for (int i = 0; i < 2; ++i)
+        form.NextFrameAction->trigger();
+
+    program.AnswerOptions(20, frameRate, true);
+    form.OptionAction->trigger();
+
+    QCOMPARE(program.Reporter->Messages, QStringList{message});
+    // Only the reset that opening the dialog did.
+    QCOMPARE(form.State().DrawCounter, 0);
+    QCOMPARE(form.State().VelRatio, 0.2);
+    QCOMPARE(form.State().SourceSpeed, 1);
+    QCOMPARE(form.Timer->interval(), 100);
+    QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
+    QVERIFY(!form.IsPerforming());
+    QVERIFY(form.StartAction->isEnabled());
+    QVERIFY(form.OptionAction->isEnabled());
+}
+
+void TestDopplerForm::errorBoxShowsPlainText()
+{
+    QWidget parent;
+    MessageBoxErrorReporter reporter(&parent);
+    const QString message = QStringLiteral("'<img src=x><b>1</b>' は整数ではありません.");
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &parent, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        poll.stop();
+        icon = box->icon();
+        format = box->textFormat();
+        text = box->text();
+        box->accept();
+    });
+    poll.start(10);
+    reporter.ShowError(message);
+
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, message);
+}
+
+void TestDopplerForm::resizeWhileRunning()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    form.StartAction->trigger();
+    QTRY_VERIFY(form.State().DrawCounter >= 2);
+    const int before = form.State().DrawCounter;
+
+    form.resize(600, 400 + form.MainMenu1->height());
+    QTRY_COMPARE(form.Scene()->size(), QSize(600, 400));
+
+    QVERIFY(form.State().DrawCounter >= before);
+    QVERIFY(form.IsPerforming());
+    QVERIFY(form.Timer->isActive());
+    const QSize device = form.Scene()->DeviceSize();
+    QCOMPARE(form.State().Xs0, device.width() / 5);
+    QCOMPARE(form.State().Ys0, device.height() * 4 / 5);
+    QCOMPARE(form.ToolBar1->geometry(), QRect(0, 0, 600, 26));
+    QCOMPARE(form.StatusBar->geometry(), QRect(0, 381, 600, 19));
+    // The bitmap holds the current frame, composed at the new size.
+    const QImage composed = form.Scene()->ShownImage().convertToFormat(QImage::Format_RGB32);
+    const QString difference = SceneDifference(composed, ReferenceFrame(form.State().DrawCounter, device), program.Ratio());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestDopplerForm::sceneWrapsTheBitmap()
+{
+    doppler::RasterSurface raster;
+    SceneWidget scene;
+    scene.resize(40, 30);
+    scene.SetRaster(&raster);
+    connect(&scene, &SceneWidget::PaintRequested, &scene, [&scene] { scene.Present(); });
+
+    // A bitmap that could not be had shows plain white.
+    QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(shown.pixel(39, 29), qRgb(255, 255, 255));
+
+    const QSize size = scene.DeviceSize();
+    QVERIFY(raster.SetSize(size.width(), size.height()));
+    raster.FillRect(doppler::Rect{0, 0, size.width(), size.height()});
+    raster.Arc(10, 10, 20, 20, 20, 15, 10, 15);
+    // No copy: the scene paints the bitmap's own pixels.
+    QCOMPARE(scene.ShownImage().constBits(), reinterpret_cast<const uchar*>(raster.Pixels()));
+    QCOMPARE(scene.ShownImage().format(), QImage::Format_RGB32);
+    QCOMPARE(scene.ShownImage().devicePixelRatio(), scene.devicePixelRatioF());
+    shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), size);
+    QCOMPARE(shown.pixel(15, 10), qRgb(0, 0, 0));
+    QCOMPARE(shown.pixel(15, 11), qRgb(255, 255, 255));
+}
+
+void TestDopplerForm::exitClosesTheWindow()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    form.StartAction->trigger();
+    form.ExitAction->trigger();
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(TestDopplerForm)
+#include "tst_dopplerform.moc"
