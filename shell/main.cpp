@@ -1,6 +1,8 @@
 // Entry point: the application, the main window, then the hidden options dialog, then the loop.
 #include <QApplication>
+#include <QIcon>
 
+#include "accessibility.h"
 #include "appfont.h"
 #include "dopplerform.h"
 #include "setunit.h"
@@ -14,6 +16,12 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("io.github.dopplereffect.DopplerEffect"));
     // Menus and message boxes too, so that every Japanese text gets Japanese glyph forms.
     QApplication::setFont(LayoutFont());
+    // The menu entry's icon, also in the title bar and the taskbar.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/desktop/icons/hicolor/%1x%1/apps/io.github.dopplereffect.DopplerEffect.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    InstallAccessibleScene();
 
     // A top-level window without a parent has its own taskbar button; created first, it is the
     // main window, and closing it ends the loop.
@@ -21,6 +29,7 @@ int main(int argc, char* argv[])
     DopplerForm = &form;
     TOptionDialog dialog(&form);
     OptionDialog = &dialog;
+    DescribeControls(form, dialog);
 
     form.show();
     const int result = QApplication::exec();

@@ -1,0 +1,184 @@
+// Japanese names and descriptions for screen readers. The scene's description is computed each
+// time a reader asks, so the animation sends assistive technology nothing on its ticks.
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "conversions.h"
+#include "dopplerform.h"
+#include "ratiotext.h"
+#include "scenewidget.h"
+#include "setunit.h"
+#include "simulationstate.h"
+#include "updown.h"
+
+namespace {
+
+// What each command does, by action name; the buttons' names come from the actions' captions.
+QString ActionDescription(const QAction* action)
+{
+    const QString name = action->objectName();
+    if (name == QLatin1String("StartAction"))
+        return QStringLiteral("アニメーションを始めます");
+    if (name == QLatin1String("PouseAction"))
+        return QStringLiteral("アニメーションを一時停止します");
+    if (name == QLatin1String("NextFrameAction"))
+        return QStringLiteral("アニメーションを1コマだけ進めます");
+    if (name == QLatin1String("ResetAction"))
+        return QStringLiteral("最初のコマに戻します");
+    if (name == QLatin1String("OptionAction"))
+        return QStringLiteral("音源の速さと表示の速さを設定します");
+    return action->toolTip();
+}
+
+// Keeps a toolbar button's description on its current action: the start/pause button changes
+// action while the program runs, and setDefaultAction announces that with a tooltip change.
+class ToolButtonDescriber final : public QObject {
+public:
+    explicit ToolButtonDescriber(QToolButton* button)
+        : QObject(button)
+    {
+        Describe(button);
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTipChange)
+            Describe(static_cast<QToolButton*>(watched));
+        return false;
+    }
+
+private:
+    static void Describe(QToolButton* button)
+    {
+        if (const QAction* action = button->defaultAction())
+            button->setAccessibleDescription(ActionDescription(action));
+    }
+};
+
+class SceneAccessible final : public QAccessibleWidget {
+public:
+    explicit SceneAccessible(QWidget* scene)
+        : QAccessibleWidget(scene, QAccessible::Animation)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return QStringLiteral("ドップラー効果のアニメーション");
+        if (kind == QAccessible::Description) {
+            const auto* form = qobject_cast<const TDopplerForm*>(widget()->window());
+            const auto* scene = static_cast<const SceneWidget*>(widget());
+            if (form != nullptr)
+                return DescribeScene(form->State(), scene->DeviceSize().width());
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* SceneFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("SceneWidget") && object != nullptr && object->isWidgetType())
+        return new SceneAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void Describe(QWidget* widget, const QString& name, const QString& description)
+{
+    if (!name.isEmpty())
+        widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
+}
+
+QString SliderDescription(const QSlider* slider)
+{
+    const double ratio = doppler::SpeedRatio(slider->value(), slider->maximum());
+    return QStringLiteral("いまは音速の%1倍。左右の矢印キーで0.1ずつ、0から2まで").arg(RatioText(ratio));
+}
+
+} // namespace
+
+void InstallAccessibleScene()
+{
+    QAccessible::installFactory(SceneFactory);
+}
+
+void DescribeControls(TDopplerForm& form, TOptionDialog& dialog)
+{
+    form.setAccessibleDescription(QStringLiteral("ドップラー効果のアニメーションの画面"));
+    Describe(form.MainMenu1, QStringLiteral("メニュー"), QStringLiteral("設定とアクションのメニュー"));
+    Describe(form.OptionSubMenu, QStringLiteral("設定"), QStringLiteral("設定と終了"));
+    Describe(form.ActionSubMenu, QStringLiteral("アクション"), QStringLiteral("アニメーションの操作"));
+    Describe(form.ToolBar1, QStringLiteral("ツールバー"), QStringLiteral("アニメーションを操作するボタン"));
+    for (QToolButton* button : {form.ToolButton4, form.StartPouseBottun, form.ToolButton2, form.ToolButton6})
+        new ToolButtonDescriber(button);
+    // The options button's action caption carries the menu's mnemonic and ellipsis.
+    form.ToolButton6->setAccessibleName(QStringLiteral("設定"));
+    // Qt's overflow button, hidden while the toolbar is wide enough for its buttons.
+    if (auto* extension = form.ToolBar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        Describe(extension, QStringLiteral("ほかのボタン"), QStringLiteral("入りきらないボタンを表示します"));
+
+    // The panels keep their texts as names; the descriptions say what the values measure.
+    Describe(form.StatusBar, QStringLiteral("ステータスバー"), QStringLiteral("音源の速さと表示の速さ"));
+    Describe(form.Panels[0], QString(), QStringLiteral("右の欄の見出し"));
+    Describe(form.Panels[1], QString(), QStringLiteral("音源の速さ。音速を1とした倍率"));
+    Describe(form.Panels[2], QString(), QStringLiteral("右の欄の見出し"));
+    Describe(form.Panels[3], QString(), QStringLiteral("表示の速さ。1秒あたりのコマ数"));
+
+    dialog.setAccessibleDescription(QStringLiteral("音源の速さと表示の速さを設定します"));
+    Describe(dialog.SourceSpeedBar, QStringLiteral("音源の速さ（音速=1）"), SliderDescription(dialog.SourceSpeedBar));
+    QObject::connect(dialog.SourceSpeedBar, &QSlider::valueChanged, dialog.SourceSpeedBar,
+                     [slider = dialog.SourceSpeedBar] { slider->setAccessibleDescription(SliderDescription(slider)); });
+    Describe(dialog.Label2, QString(), QStringLiteral("スライダーの位置が表す音源の速さ"));
+    Describe(dialog.Edit1, QStringLiteral("表示の速さ(コマ/秒)"),
+             QStringLiteral("1秒あたりのコマ数。上下の矢印キーで1ずつ、1から20まで"));
+    Describe(dialog.UpDown1, QStringLiteral("表示の速さの増減"), QStringLiteral("表示の速さを1ずつ増やしたり減らしたりします"));
+    Describe(dialog.UpDown1->UpButton(), QStringLiteral("増やす"), QStringLiteral("表示の速さを1増やします"));
+    Describe(dialog.UpDown1->DownButton(), QStringLiteral("減らす"), QStringLiteral("表示の速さを1減らします"));
+    Describe(dialog.OKButton, QString(), QStringLiteral("設定を適用して閉じます"));
+    Describe(dialog.CancelButton, QString(), QStringLiteral("設定を適用せずに閉じます"));
+}
+
+QString DescribeScene(const doppler::SimulationState& state, int clientWidth)
+{
+    const std::int32_t frame = state.DrawCounter;
+    const std::int32_t fronts
+        = frame < 0 ? 0 : std::min(frame / state.TimePeriod, state.MaxWaveFronts) + 1;
+    QString text = QStringLiteral("コマ%1。音源のアヒルは音速の%2倍（1コマに%3ピクセル、音は%4ピクセル）で右へ進み、"
+                                  "%5コマごとに波面を出します。波面は%6個。")
+                       .arg(frame)
+                       .arg(RatioText(state.VelRatio))
+                       .arg(state.SourceSpeed)
+                       .arg(state.WaveSpeed)
+                       .arg(state.TimePeriod)
+                       .arg(fronts);
+    if (state.SourceSpeed == 0)
+        text += QStringLiteral("音源は止まっていて、波面は同じ中心の半円です。");
+    else if (state.SourceSpeed < state.WaveSpeed)
+        text += QStringLiteral("波面は音源の前で詰まり、後ろで広がっています。");
+    else if (state.SourceSpeed == state.WaveSpeed)
+        text += QStringLiteral("音源は音と同じ速さで、波面はすべて音源の位置で接しています。");
+    else
+        text += QStringLiteral("音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。");
+    if (state.SourceX() >= clientWidth)
+        text += QStringLiteral("音源は画面の右の外へ出ました。");
+    return text;
+}

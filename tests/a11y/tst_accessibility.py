@@ -1,0 +1,359 @@
+#!/usr/bin/python3
+"""Drives the real program as a screen reader and a keyboard user would: through AT-SPI it
+presses the commands, reads the status bar and the scene, and fills in the options dialog;
+through X key events it reaches every command from the menus and works the dialog.
+
+Runs inside a private D-Bus session (see run.sh) on an X display.
+Usage: tst_accessibility.py PATH-TO-doppler-effect
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+SKIP = 77
+PROGRAM = sys.argv[1]
+JAPANESE = re.compile("[\u3040-\u30ff\u4e00-\u9fff\uff00-\uffef]")
+TIMEOUT = 15.0   # seconds for anything the program has to do in answer to us
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok  " + message, flush=True)
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls probe() until it returns something true; fails with `what` on timeout."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = probe()
+            if value:
+                return value
+        except Exception as error:  # an object may vanish between two calls while the tree changes
+            last_error = error
+        time.sleep(0.05)
+    raise Failure("timed out waiting for %s%s" % (what, " (last error: %s)" % last_error if last_error else ""))
+
+
+def start_registry():
+    """The accessibility bus and its registry, inside this D-Bus session."""
+    import dbus
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session = dbus.SessionBus()
+    wait_for("the accessibility bus", lambda: session.name_has_owner("org.a11y.Bus"))
+    address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+    a11y_bus = dbus.bus.BusConnection(address)
+    # The registry is activated on the accessibility bus; ask for it now rather than at first use.
+    a11y_bus.activate_name_owner("org.a11y.atspi.Registry")
+    return launcher, a11y_bus
+
+
+# ---------------------------------------------------------------------------------------------
+# Reading the program's accessibility tree. Nothing is cached: every read asks the program.
+
+def fresh(acc):
+    acc.clearCache()
+    return acc
+
+
+def walk(acc):
+    fresh(acc)
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def has_state(acc, state):
+    return fresh(acc).getState().contains(state)
+
+
+def find_all(root, role, name=None, showing=True):
+    import pyatspi
+    return [a for a in walk(root)
+            if a.getRoleName() == role and (name is None or a.name == name)
+            and (not showing or has_state(a, pyatspi.STATE_SHOWING))]
+
+
+def find_one(root, role, name=None, showing=True):
+    found = find_all(root, role, name, showing)
+    if len(found) != 1:
+        raise Failure("expected one %s named %r, found %d" % (role, name, len(found)))
+    return found[0]
+
+
+def press(acc):
+    """Presses through the Action interface and waits for the answer."""
+    action = acc.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    action.doAction(names.index("press"))
+
+
+def press_without_waiting(bus, acc):
+    """A command that opens a modal dialog answers only once the dialog closes: send the press as
+    a message that expects no reply, then watch for the dialog."""
+    import dbus
+    message = dbus.lowlevel.MethodCallMessage(acc.app.bus_name, acc.path, "org.a11y.atspi.Action", "DoAction")
+    message.append(dbus.Int32(0), signature="i")
+    message.set_no_reply(True)
+    bus.send_message(message)
+    bus.flush()
+
+
+def status_values(frame):
+    bar = find_one(frame, "status bar")
+    labels = find_all(bar, "label")
+    return [label.name for label in labels]
+
+
+def scene_description(frame):
+    return find_one(frame, "animation").description
+
+
+def scene_frame(frame):
+    match = re.match(r"コマ(-?\d+)。", scene_description(frame))
+    if not match:
+        raise Failure("the scene's description does not start with its frame: %r" % scene_description(frame))
+    return int(match.group(1))
+
+
+def toolbar_buttons(frame):
+    return find_all(find_one(frame, "tool bar"), "push button")
+
+
+def menu_items(frame, menu_title):
+    menu_bar = find_one(frame, "menu bar")
+    title = find_one(menu_bar, "menu item", menu_title)
+    return [a for a in walk(title) if a.getRoleName() == "menu item" and a is not title and a.name != menu_title]
+
+
+def sensitive(acc):
+    import pyatspi
+    return has_state(acc, pyatspi.STATE_SENSITIVE) and has_state(acc, pyatspi.STATE_ENABLED)
+
+
+def check_described(root, roles):
+    """Every control shown has a Japanese name and a Japanese description."""
+    controls = [a for role in roles for a in find_all(root, role)]
+    check(bool(controls), "found the controls (%s)" % ", ".join(roles))
+    for acc in controls:
+        label = "%s %r" % (acc.getRoleName(), acc.name)
+        if not (JAPANESE.search(acc.name or "") or acc.name in ("OK", "Cancel") or re.fullmatch(r"[\d.]+", acc.name or "")):
+            raise Failure("%s has no Japanese name" % label)
+        if not JAPANESE.search(acc.description or ""):
+            raise Failure("%s has no Japanese description (%r)" % (label, acc.description))
+    print("ok  %d controls have Japanese names and descriptions" % len(controls), flush=True)
+
+
+def expect_running(frame, running):
+    """The command states of Running or Stopped, as assistive technology sees them."""
+    def states_match():
+        buttons = {b.name: sensitive(b) for b in toolbar_buttons(frame)}
+        actions = {i.name: sensitive(i) for i in menu_items(frame, "アクション(A)")}
+        options = {i.name: sensitive(i) for i in menu_items(frame, "設定(O)")}
+        stopped = not running
+        want_buttons = {"リセット": stopped, "一時停止" if running else "スタート": True,
+                        "１コマ進む": stopped, "設定": stopped}
+        want_actions = {"スタート": stopped, "一時停止": True, "１コマ進む": stopped, "リセット": stopped}
+        want_options = {"設定(O)...": stopped, "終了(X)": True}
+        return buttons == want_buttons and actions == want_actions and options == want_options
+    wait_for("the %s state of every command" % ("Running" if running else "Stopped"), states_match)
+    check(True, "commands enabled and disabled as in the %s state" % ("Running" if running else "Stopped"))
+
+
+# ---------------------------------------------------------------------------------------------
+# Keyboard: real key events through the X server.
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers"] + list(keys), check=True)
+
+
+def focus_window(title):
+    window = wait_for("window %r" % title, lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+        capture_output=True, text=True).stdout.split())
+    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
+
+
+def choose_from_menu(frame, mnemonic, menu_title, item_name):
+    """Opens a menu with its Alt mnemonic, moves with the arrow keys to the item, presses Enter."""
+    import pyatspi
+    key("alt+" + mnemonic)
+    items = wait_for("menu %s to open" % menu_title,
+                     lambda: [i for i in menu_items(frame, menu_title) if has_state(i, pyatspi.STATE_SHOWING)])
+    for _ in range(len(items) + 1):
+        selected = [i.name for i in items if has_state(i, pyatspi.STATE_SELECTED) or has_state(i, pyatspi.STATE_FOCUSED)]
+        if selected == [item_name]:
+            key("Return")
+            return
+        key("Down")
+        previous = selected
+        wait_for("the highlight to move in %s" % menu_title, lambda: [
+            i.name for i in items if has_state(i, pyatspi.STATE_SELECTED) or has_state(i, pyatspi.STATE_FOCUSED)] != previous,
+            timeout=3)
+    raise Failure("%s is not reachable with the arrow keys in menu %s" % (item_name, menu_title))
+
+
+def focused_control(root):
+    import pyatspi
+    return [a for a in walk(root) if has_state(a, pyatspi.STATE_FOCUSED)]
+
+
+def tab_to(dialog, role, name):
+    for _ in range(8):
+        if any(a.getRoleName() == role and a.name == name for a in focused_control(dialog)):
+            return
+        key("Tab")
+        time.sleep(0.1)
+    raise Failure("Tab never reached the %s %r" % (role, name))
+
+
+# ---------------------------------------------------------------------------------------------
+
+def run(bus, program):
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = wait_for("the program on the accessibility bus", lambda: next(
+        (a for a in desktop if a is not None and a.get_process_id() == program.pid), None))
+    frame = wait_for("the main window", lambda: find_one(app, "frame", "Doppler Effect"))
+    check(True, "the main window 'Doppler Effect' is on the accessibility bus")
+
+    # What a screen reader finds.
+    check([b.name for b in toolbar_buttons(frame)] == ["リセット", "スタート", "１コマ進む", "設定"],
+          "toolbar buttons are named after their actions")
+    check_described(frame, ["push button", "label", "animation", "tool bar", "status bar", "menu bar"])
+    check(status_values(frame) == ["音源の速さ（音速=1）", "0.2", "表示の速さ（コマ/秒）", "16"],
+          "status bar reads 音源の速さ（音速=1） 0.2 表示の速さ（コマ/秒） 16")
+    check(scene_frame(frame) == 0 and "音速の0.2倍" in scene_description(frame),
+          "the scene describes frame 0 at 0.2 times the speed of sound")
+    expect_running(frame, False)
+
+    # Start and Pause through the accessibility interface.
+    press(find_one(frame, "push button", "スタート"))
+    expect_running(frame, True)
+    wait_for("frames to advance while running", lambda: scene_frame(frame) >= 3)
+    check(True, "the scene's frame advances while running")
+    press(find_one(frame, "push button", "一時停止"))
+    expect_running(frame, False)
+    paused_at = scene_frame(frame)
+    time.sleep(0.3)
+    check(scene_frame(frame) == paused_at, "the frame stays at %d after Pause" % paused_at)
+
+    # The options dialog, through the accessibility interface.
+    press_without_waiting(bus, find_one(frame, "push button", "設定"))
+    dialog = wait_for("the options dialog", lambda: find_one(app, "dialog", "設定"))
+    check(scene_frame(frame) == 0, "opening the options resets the scene to frame 0")
+    check_described(dialog, ["slider", "text", "push button"])
+    slider = find_one(dialog, "slider", "音源の速さ（音速=1）")
+    edit = find_one(dialog, "text", "表示の速さ(コマ/秒)")
+    check(slider.queryValue().currentValue == 5 and "音速の0.5倍" in slider.description,
+          "the slider starts at 5 and describes 0.5")
+    check(edit.queryText().getText(0, -1) == "16", "the frame-rate edit holds 16")
+    slider.queryValue().currentValue = 20
+    wait_for("the ratio label to show 2", lambda: find_all(dialog, "label", "2"))
+    wait_for("the slider to describe 2", lambda: "音速の2倍" in fresh(slider).description)
+    check(True, "setting the slider to 20 shows 2 beside it and in its description")
+    edit.queryEditableText().setTextContents("10")
+    wait_for("the edit to hold 10", lambda: fresh(edit).queryText().getText(0, -1) == "10")
+    check(True, "the frame-rate edit takes 10")
+    press_without_waiting(bus, find_one(dialog, "push button", "OK"))
+    wait_for("the dialog to close", lambda: not find_all(app, "dialog", "設定"))
+    wait_for("the status bar to show 2 and 10", lambda: status_values(frame)[1::2] == ["2", "10"])
+    check(True, "after OK the status bar reads 2 and 10")
+    check("音速の2倍" in scene_description(frame) and "1コマに10ピクセル" in scene_description(frame),
+          "the scene describes a source at twice the speed of sound, 10 pixels a frame")
+    check("衝撃波" in scene_description(frame), "the scene mentions the shock cone")
+
+    # Every command from the keyboard, through the menus, with the captions unchanged.
+    check([i.name for i in menu_items(frame, "設定(O)")] == ["設定(O)...", "終了(X)"],
+          "menu 設定(O) holds 設定(O)... and 終了(X)")
+    check([i.name for i in menu_items(frame, "アクション(A)")] == ["スタート", "一時停止", "１コマ進む", "リセット"],
+          "menu アクション(A) holds スタート, 一時停止, １コマ進む, リセット")
+    focus_window("Doppler Effect")
+    choose_from_menu(frame, "a", "アクション(A)", "スタート")
+    expect_running(frame, True)
+    choose_from_menu(frame, "a", "アクション(A)", "一時停止")
+    expect_running(frame, False)
+    choose_from_menu(frame, "a", "アクション(A)", "リセット")
+    wait_for("frame 0 after リセット", lambda: scene_frame(frame) == 0)
+    choose_from_menu(frame, "a", "アクション(A)", "１コマ進む")
+    wait_for("frame 1 after １コマ進む", lambda: scene_frame(frame) == 1)
+    check(True, "アクション(A): スタート, 一時停止, リセット and １コマ進む work from the keyboard")
+
+    # The dialog with Tab, arrows, Enter and Esc.
+    choose_from_menu(frame, "o", "設定(O)", "設定(O)...")
+    dialog = wait_for("the options dialog", lambda: find_one(app, "dialog", "設定"))
+    slider = find_one(dialog, "slider", "音源の速さ（音速=1）")
+    edit = find_one(dialog, "text", "表示の速さ(コマ/秒)")
+    tab_to(dialog, "slider", "音源の速さ（音速=1）")
+    key(*["Left"] * 10)
+    wait_for("the slider at 10", lambda: fresh(slider).queryValue().currentValue == 10)
+    wait_for("the ratio label to show 1", lambda: find_all(dialog, "label", "1"))
+    tab_to(dialog, "text", "表示の速さ(コマ/秒)")
+    key("Up", "Up")
+    wait_for("the edit to hold 12", lambda: fresh(edit).queryText().getText(0, -1) == "12")
+    check(True, "Tab reaches the slider and the edit; arrows move them (1, 12)")
+    key("Escape")
+    wait_for("Esc to close the dialog", lambda: not find_all(app, "dialog", "設定"))
+    check(status_values(frame)[1::2] == ["2", "10"], "Esc applies nothing: the status bar still reads 2 and 10")
+
+    choose_from_menu(frame, "o", "設定(O)", "設定(O)...")
+    dialog = wait_for("the options dialog again", lambda: find_one(app, "dialog", "設定"))
+    check(find_all(dialog, "label", "1") and find_one(dialog, "text").queryText().getText(0, -1) == "12",
+          "the dialog kept 1 and 12 after Esc")
+    key("Return")
+    wait_for("Enter to close the dialog", lambda: not find_all(app, "dialog", "設定"))
+    wait_for("the status bar to show 1 and 12", lambda: status_values(frame)[1::2] == ["1", "12"])
+    check(True, "Enter presses OK: the status bar reads 1 and 12")
+
+    choose_from_menu(frame, "o", "設定(O)", "終了(X)")
+    code = program.wait(timeout=TIMEOUT)
+    check(code == 0, "終了(X) from the keyboard ends the program (exit code 0)")
+
+
+def main():
+    if not os.environ.get("DISPLAY"):
+        print("SKIP: no X display (run under xvfb-run)")
+        return SKIP
+    try:
+        import dbus  # noqa: F401
+        import gi  # noqa: F401
+    except ImportError as error:
+        print("SKIP: %s (Debian: python3-pyatspi, python3-dbus)" % error)
+        return SKIP
+
+    launcher, bus = start_registry()
+    # pyatspi finds the accessibility bus when it is first imported, so only now.
+    import pyatspi  # noqa: F401
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    program = subprocess.Popen([PROGRAM], env=env)
+    try:
+        run(bus, program)
+        print("PASS")
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure, flush=True)
+        return 1
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        launcher.terminate()
+        launcher.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
