@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <chrono>
 
 #include "duckpictures.h"
 #include "optionsrule.h"
@@ -25,6 +28,10 @@
 TDopplerForm* DopplerForm = nullptr;
 
 namespace {
+
+// Off unless QT_LOGGING_RULES="doppler.ticks.debug=true": then each timer tick prints its monotonic
+// time in nanoseconds to stderr, so that bench/timing can measure the tick period.
+Q_LOGGING_CATEGORY(lcTicks, "doppler.ticks", QtWarningMsg)
 
 constexpr int DesignedLeft = 228;
 constexpr int DesignedTop = 160;
@@ -76,6 +83,10 @@ TDopplerForm::TDopplerForm(QWidget* parent)
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setTimerType(Qt::PreciseTimer); // 62 ms must mean 62 ms, not a coarse 5 % either way
     Timer->setInterval(LayoutTimerIntervalMs);
+    connect(Timer, &QTimer::timeout, this, [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        qCDebug(lcTicks).noquote() << "tick" << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    });
     connect(Timer, &QTimer::timeout, this, &TDopplerForm::TimerTimer);
 
     // The scene is the whole client area; the bars lie over its strips rather than beside it.

@@ -60,6 +60,20 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
+def run_time_seconds(pid):
+    """The same CPU time to the nanosecond: the scheduler's run time summed over the threads.
+    utime+stime come in clock ticks (10 ms), too coarse for the few tenths of a second the
+    program spends in a run at its designed size."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
 def peak_resident_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -236,6 +250,7 @@ class RunResult:
     interval_ms: int
     size: tuple
     cpu_s: float
+    run_s: float
     hwm_kib: int
     periods_ms: list
     load_before: float
@@ -258,12 +273,18 @@ def measure_running(running, env, seconds, interval_ms, label, size, watcher=Non
     load_before = load_average()
     start_ns = time.monotonic_ns()
     cpu_start = cpu_seconds(pid)
+    run_start = run_time_seconds(pid)
     outside = None
     if watcher:
-        outside = subprocess.Popen([watcher, "changes", str(pid), str(seconds)], env=env,
-                                   stdout=subprocess.PIPE, text=True)
+        # A band across the source's line, where every frame changes pixels: a small poll keeps
+        # the watcher's own load and jitter low.
+        width, height = size
+        band = [0, int(height * 0.75), width, max(1, int(height * 0.1))]
+        outside = subprocess.Popen([watcher, "changes", str(pid), str(max(1, round(seconds))), *map(str, band)],
+                                   env=env, stdout=subprocess.PIPE, text=True)
     time.sleep(seconds)
     cpu_end = cpu_seconds(pid)
+    run_end = run_time_seconds(pid)
     end_ns = time.monotonic_ns()
     hwm = peak_resident_kib(pid)
     ticks = running.ticks_between(start_ns, end_ns)
@@ -275,7 +296,7 @@ def measure_running(running, env, seconds, interval_ms, label, size, watcher=Non
         out, _ = outside.communicate()
         changes = [int(line.split()[1]) for line in out.splitlines() if line.startswith("change ")]
         outside_periods = [(b - a) / 1e6 for a, b in zip(changes, changes[1:])]
-    return RunResult(label, interval_ms, size, cpu_end - cpu_start, hwm, periods, load_before, load_average(),
+    return RunResult(label, interval_ms, size, cpu_end - cpu_start, run_end - run_start, hwm, periods, load_before, load_average(),
                      outside_periods)
 
 
@@ -433,16 +454,19 @@ def main():
                           f"({len(periods)} changes of the window's pixels; includes the poll's own jitter)")
 
         if "cost" in wanted:
-            print(f"\nWhole-process cost: utime+stime over {args.seconds:g} s of running, and peak resident "
-                  f"memory (budget: CPU <= {CPU_BUDGET:g} x the floor)")
+            print(f"\nWhole-process cost over {args.seconds:g} s of running: CPU time as utime+stime and, "
+                  "to the nanosecond, as the threads' run time (the ratio and budget use the latter); peak "
+                  f"resident memory (budget: CPU <= {CPU_BUDGET:g} x the floor)")
             for (size_name, fps), runs in results.items():
                 program, floor = runs[0], runs[1]
-                ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
+                ratio = program.run_s / floor.run_s if floor.run_s > 0 else float("inf")
+                tick_ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
                 met = ratio <= CPU_BUDGET
                 all_met &= met
                 w, h = program.size
-                print(f"  {size_name:8} {w}x{h} {fps:2} fps: program {program.cpu_s:.2f} s, floor "
-                      f"{floor.cpu_s:.2f} s, ratio {ratio:.2f}  {verdict(met)};  VmHWM program "
+                print(f"  {size_name:8} {w}x{h} {fps:2} fps: utime+stime program {program.cpu_s:.2f} s, floor "
+                      f"{floor.cpu_s:.2f} s ({tick_ratio:.2f} x); run time program {program.run_s:.3f} s, "
+                      f"floor {floor.run_s:.3f} s, ratio {ratio:.2f}  {verdict(met)};  VmHWM program "
                       f"{program.hwm_kib / 1024:.1f} MiB, floor {floor.hwm_kib / 1024:.1f} MiB")
 
         if "startup" in wanted:
