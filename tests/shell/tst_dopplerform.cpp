@@ -161,6 +161,9 @@ void TestDopplerForm::startUp()
 {
     Program program;
     TDopplerForm& form = program.Form;
+    // Created, not yet shown: the bitmap already has the size of the client area.
+    QCOMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
+    QCOMPARE(form.State().Xs0, form.Scene()->DeviceSize().width() / 5);
     QVERIFY(program.Show());
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Doppler Effect"));
