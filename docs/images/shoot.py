@@ -14,7 +14,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "a11y"))
-import tst_accessibility as a11y  # noqa: E402
+import tst_atspi as a11y  # noqa: E402
 
 # file name, slider position (ratio × 10), frame to show
 SHOTS = [

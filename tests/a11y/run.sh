@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs tst_accessibility.py in a private D-Bus session with Debian's Python (pyatspi lives there,
+# Runs tst_atspi.py in a private D-Bus session with Debian's Python (pyatspi lives there,
 # not in any other Python on PATH). Exit 77 tells CTest the test was skipped.
 set -euo pipefail
 program="$1"
@@ -13,5 +13,5 @@ command -v xdotool > /dev/null || skip "xdotool missing"
 /usr/bin/python3 -c 'import pyatspi, dbus' 2> /dev/null || skip "pyatspi missing (Debian: python3-pyatspi)"
 
 # The session's bus daemon complains that it may not raise its file limit; that is harmless.
-exec dbus-run-session -- /usr/bin/python3 "$here/tst_accessibility.py" "$program" \
+exec dbus-run-session -- /usr/bin/python3 "$here/tst_atspi.py" "$program" \
     2> >(grep -v 'Failed to set fd limit' >&2)

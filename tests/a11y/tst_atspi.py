@@ -4,7 +4,7 @@ presses the commands, reads the status bar and the scene, and fills in the optio
 through X key events it reaches every command from the menus and works the dialog.
 
 Runs inside a private D-Bus session (see run.sh) on an X display.
-Usage: tst_accessibility.py PATH-TO-doppler-effect
+Usage: tst_atspi.py PATH-TO-doppler-effect
 """
 
 import os

@@ -1,0 +1,164 @@
+// What assistive technology is told: the scene's description for the cases a teacher shows, and
+// the names and descriptions of the controls, which must follow the commands as they change.
+#include "accessibility.h"
+#include "dopplerform.h"
+#include "scenewidget.h"
+#include "setunit.h"
+#include "simulationstate.h"
+#include "updown.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QString AccessibleText(QObject* object, QAccessible::Text kind)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face != nullptr ? face->text(kind) : QString();
+}
+
+struct Program {
+    TDopplerForm Form;
+    TOptionDialog Dialog{&Form};
+    Program()
+    {
+        OptionDialog = &Dialog;
+        DescribeControls(Form, Dialog);
+    }
+    ~Program() { OptionDialog = nullptr; }
+};
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallAccessibleScene(); }
+
+    void describeScene_data()
+    {
+        QTest::addColumn<int>("position"); // slider position, or -1 for the speed at creation
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<QStringList>("doesNotSay");
+
+        QTest::newRow("frame 0 at the starting speed")
+            << -1 << 0 << QStringList{"コマ0。", "音速の0.2倍", "1コマに1ピクセル", "波面は1個", "前で詰まり"}
+            << QStringList{"画面の右の外"};
+        QTest::newRow("still source: concentric fronts")
+            << 0 << 8 << QStringList{"音速の0倍", "波面は3個", "同じ中心"} << QStringList{"詰まり"};
+        QTest::newRow("setting 0.9 already moves at the speed of sound")
+            << 9 << 4 << QStringList{"音速の0.9倍", "1コマに5ピクセル", "接して"} << QStringList{"衝撃波"};
+        QTest::newRow("sonic: every front touches the source")
+            << 10 << 60 << QStringList{"コマ60。", "音速の1倍", "波面は16個", "接して"} << QStringList{"衝撃波"};
+        QTest::newRow("supersonic: the shock cone")
+            << 20 << 32 << QStringList{"音速の2倍", "1コマに10ピクセル", "波面は9個", "衝撃波"}
+            << QStringList{"画面の右の外"};
+        QTest::newRow("frame 200: no more than 26 fronts")
+            << 5 << 200 << QStringList{"波面は26個"} << QStringList{"波面は51個"};
+        QTest::newRow("source past the right edge")
+            << 20 << 40 << QStringList{"画面の右の外"} << QStringList{};
+        QTest::newRow("wrapped, negative clock: no fronts")
+            << 5 << -5 << QStringList{"コマ-5。", "波面は0個"} << QStringList{};
+    }
+
+    void describeScene()
+    {
+        QFETCH(int, position);
+        QFETCH(int, frame);
+        QFETCH(QStringList, says);
+        QFETCH(QStringList, doesNotSay);
+
+        doppler::SimulationState state;
+        state.PlaceSourceLine(490, 338);
+        state.Initialise();
+        if (position >= 0)
+            state.ApplySpeedSetting(position, 20);
+        state.DrawCounter = frame;
+        state.MoveSource();
+        const QString text = DescribeScene(state, 490);
+        for (const QString& part : says)
+            QVERIFY2(text.contains(part), qPrintable(part + " missing from: " + text));
+        for (const QString& part : doesNotSay)
+            QVERIFY2(!text.contains(part), qPrintable(part + " unexpected in: " + text));
+    }
+
+    // A screen reader finds a name and a description on every control of both windows.
+    void everyControlNamedAndDescribed()
+    {
+        Program program;
+        TDopplerForm& form = program.Form;
+        TOptionDialog& dialog = program.Dialog;
+        const QList<QWidget*> controls{
+            form.Scene(), form.ToolBar1, form.ToolButton4, form.StartPouseBottun, form.ToolButton2,
+            form.ToolButton6, form.StatusBar, form.Panels[0], form.Panels[1], form.Panels[2], form.Panels[3],
+            dialog.SourceSpeedBar, dialog.Edit1, dialog.UpDown1, dialog.UpDown1->UpButton(),
+            dialog.UpDown1->DownButton(), dialog.OKButton, dialog.CancelButton,
+        };
+        for (QWidget* control : controls) {
+            const QString label = control->objectName() + " " + control->metaObject()->className();
+            QVERIFY2(!AccessibleText(control, QAccessible::Name).isEmpty(), qPrintable(label + ": no name"));
+            QVERIFY2(!AccessibleText(control, QAccessible::Description).isEmpty(),
+                     qPrintable(label + ": no description"));
+        }
+        QCOMPARE(AccessibleText(form.ToolButton6, QAccessible::Name), QStringLiteral("設定"));
+        QCOMPARE(AccessibleText(form.Panels[1], QAccessible::Name), QStringLiteral("0.2"));
+    }
+
+    // The start/pause button speaks for the action it shows now; the menus keep their captions.
+    void startPauseButtonFollowsItsAction()
+    {
+        Program program;
+        TDopplerForm& form = program.Form;
+        const auto spoken = [&] {
+            return AccessibleText(form.StartPouseBottun, QAccessible::Name) + " / "
+                + AccessibleText(form.StartPouseBottun, QAccessible::Description);
+        };
+        QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
+        form.StartAction->trigger();
+        QCOMPARE(spoken(), QStringLiteral("一時停止 / アニメーションを一時停止します"));
+        QVERIFY(AccessibleText(form.ToolButton2, QAccessible::Name) == QStringLiteral("１コマ進む"));
+        QVERIFY(QAccessible::queryAccessibleInterface(form.ToolButton2)->state().disabled);
+        form.PouseAction->trigger();
+        QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
+        QVERIFY(!QAccessible::queryAccessibleInterface(form.ToolButton2)->state().disabled);
+        QCOMPARE(form.OptionAction->text(), QStringLiteral("設定(&O)..."));
+    }
+
+    // Computed when asked: the scene's description tracks the clock without being told.
+    void sceneDescribedWhenAsked()
+    {
+        Program program;
+        TDopplerForm& form = program.Form;
+        QAccessibleInterface* scene = QAccessible::queryAccessibleInterface(form.Scene());
+        QVERIFY(scene != nullptr);
+        QCOMPARE(scene->role(), QAccessible::Animation);
+        QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ0。")));
+        form.NextFrameAction->trigger();
+        form.NextFrameAction->trigger();
+        QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ2。")));
+    }
+
+    void sliderDescriptionFollowsItsPosition()
+    {
+        Program program;
+        QSlider* slider = program.Dialog.SourceSpeedBar;
+        QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0.5倍")));
+        slider->setValue(20);
+        QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の2倍")));
+        slider->setValue(0);
+        QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0倍")));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
