@@ -242,8 +242,11 @@ void TDopplerForm::FormCreate()
 {
     Timer->stop();
     Bitmap = std::make_unique<doppler::RasterSurface>();
-    Composer.SetBitmap(Bitmap.get());
+    // Frames are drawn through the tracker, so that clearing and showing touch only what changed.
+    BitmapDamage = std::make_unique<DamageTracker>(*Bitmap);
+    Composer.SetBitmap(BitmapDamage.get());
     SceneArea->SetRaster(Bitmap.get());
+    SceneArea->SetDamageTracker(BitmapDamage.get());
     FitBitmapToClient();
     doppler::Picture duckPic1 = LoadPictureResource(QStringLiteral("Bitmap_1"));
     doppler::Picture duckPic2 = LoadPictureResource(QStringLiteral("Bitmap_2"));
@@ -259,6 +262,8 @@ void TDopplerForm::FormDestroy()
     Composer.SetPictures({}, {});
     Composer.SetBitmap(nullptr);
     SceneArea->SetRaster(nullptr);
+    SceneArea->SetDamageTracker(nullptr);
+    BitmapDamage.reset();
     Bitmap.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "damagetracker.h"
 #include "errorreporter.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
@@ -94,6 +95,7 @@ private:
 
     // The off-screen bitmap; the composer holds the pictures and the simulation fields.
     std::unique_ptr<doppler::RasterSurface> Bitmap;
+    std::unique_ptr<DamageTracker> BitmapDamage; // draws into Bitmap
     doppler::FrameComposer Composer;
     bool Performing = false;
 };

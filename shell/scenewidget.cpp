@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "damagetracker.h"
 #include "rastersurface.h"
 
 SceneWidget::SceneWidget(QWidget* parent)
@@ -31,6 +32,11 @@ void SceneWidget::SetRaster(const doppler::RasterSurface* raster)
 {
     Raster = raster;
     Wrapper = QImage();
+}
+
+void SceneWidget::SetDamageTracker(DamageTracker* tracker)
+{
+    Damage = tracker;
 }
 
 QSize SceneWidget::DeviceSize() const
@@ -60,10 +66,12 @@ void SceneWidget::Present()
 {
     if (ActivePainter != nullptr) {
         DrawBitmap(*ActivePainter);
+        if (Damage != nullptr)
+            Damage->NoteShown();
         return;
     }
     // At once, not deferred: the caller draws the next frame into the bitmap right after this.
-    repaint(UncoveredRegion());
+    repaint(UncoveredRegion() & ChangedRegion());
 }
 
 bool SceneWidget::event(QEvent* event)
@@ -143,4 +151,23 @@ QRegion SceneWidget::UncoveredRegion() const
             region -= bar->geometry();
     }
     return region;
+}
+
+// One rectangle around all that changed, in widget coordinates: each rectangle repainted costs a
+// request to the window system, more than the pixels it would save.
+QRegion SceneWidget::ChangedRegion()
+{
+    const std::optional<QRegion> changed = Damage != nullptr ? Damage->TakeChanged() : std::nullopt;
+    if (!changed || ShownImage().size() != DeviceSize())
+        return QRegion(rect());
+    const QRect device = changed->boundingRect();
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0 || device.isEmpty())
+        return device;
+    // Device pixels that straddle two logical ones take both.
+    const int left = static_cast<int>(std::floor(device.left() / ratio));
+    const int top = static_cast<int>(std::floor(device.top() / ratio));
+    const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio));
+    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio));
+    return QRect(left, top, right - left, bottom - top);
 }

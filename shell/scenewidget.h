@@ -12,6 +12,7 @@
 namespace doppler {
 class RasterSurface;
 }
+class DamageTracker;
 class QPainter;
 
 class SceneWidget final : public QWidget, public doppler::Presenter {
@@ -23,6 +24,9 @@ public:
     void SetBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight);
     // The bitmap to show; not owned. Null (or an empty bitmap) shows plain white.
     void SetRaster(const doppler::RasterSurface* raster);
+    // What is drawn into the bitmap, so that presenting repaints only what changed; not owned.
+    // Without one, presenting repaints the whole scene.
+    void SetDamageTracker(DamageTracker* tracker);
     // The client area in device pixels, the size the bitmap is composed at.
     QSize DeviceSize() const;
     // The image the scene paints: it wraps the bitmap's pixels, no copy.
@@ -48,12 +52,14 @@ private:
     void DrawBitmap(QPainter& painter);
     void WatchScreen(QScreen* screen);
     QRegion UncoveredRegion() const;
+    QRegion ChangedRegion();
 
     QWidget* TopBar = nullptr;
     QWidget* BottomBar = nullptr;
     int TopHeight = 0;
     int BottomHeight = 0;
     const doppler::RasterSurface* Raster = nullptr;
+    DamageTracker* Damage = nullptr;
     QImage Wrapper;
     QPainter* ActivePainter = nullptr; // set while a paint event runs the paint cycle
     QMetaObject::Connection ScreenChangedConnection;

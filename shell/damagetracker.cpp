@@ -1,0 +1,95 @@
+// Bounding boxes of what is drawn, one pixel wider all round than the pixels can reach.
+#include "damagetracker.h"
+
+#include <algorithm>
+
+#include "rastersurface.h"
+
+namespace {
+
+// [left, right) × [top, bottom) cut to the bitmap, in 64 bits so that no coordinate wraps.
+QRect Clipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QRect& bounds)
+{
+    const auto l = static_cast<int>(std::clamp<std::int64_t>(left, 0, bounds.width()));
+    const auto t = static_cast<int>(std::clamp<std::int64_t>(top, 0, bounds.height()));
+    const auto r = static_cast<int>(std::clamp<std::int64_t>(right, 0, bounds.width()));
+    const auto b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, bounds.height()));
+    if (l >= r || t >= b)
+        return {};
+    return QRect(l, t, r - l, b - t);
+}
+
+} // namespace
+
+DamageTracker::DamageTracker(doppler::RasterSurface& raster)
+    : Raster(raster)
+    , Drawn(Bounds())
+{
+}
+
+QRect DamageTracker::Bounds() const
+{
+    return QRect(0, 0, Raster.Width(), Raster.Height());
+}
+
+bool DamageTracker::SetSize(std::int32_t width, std::int32_t height)
+{
+    const bool ok = Raster.SetSize(width, height);
+    Drawn = QRegion(Bounds());
+    ScreenKnown = false;
+    return ok;
+}
+
+void DamageTracker::FillRect(const doppler::Rect& rect)
+{
+    const QRect bounds = Bounds();
+    if (rect.Left > 0 || rect.Top > 0 || rect.Right < bounds.width() || rect.Bottom < bounds.height()) {
+        // White on part of it: nothing new that is not white.
+        Raster.FillRect(rect);
+        return;
+    }
+    for (const QRect& part : Drawn)
+        Raster.FillRect(doppler::Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+    Drawn = QRegion();
+}
+
+void DamageTracker::CopyPicture(std::int32_t x, std::int32_t y, const doppler::Picture& picture)
+{
+    Raster.CopyPicture(x, y, picture);
+    Drawn += Clipped(x, y, std::int64_t{x} + picture.Width, std::int64_t{y} + picture.Height, Bounds());
+}
+
+void DamageTracker::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                        std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4)
+{
+    Raster.Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+    // Far beyond the raster's own clamp of ±2^40, so the sums below cannot overflow.
+    constexpr std::int64_t Limit = std::int64_t{1} << 60;
+    for (std::int64_t* v : {&x1, &y1, &x2, &y2, &x3, &y3, &x4, &y4})
+        *v = std::clamp(*v, -Limit, Limit);
+    const std::int64_t left = std::min(x1, x2);
+    const std::int64_t right = std::max(x1, x2);
+    const std::int64_t top = std::min(y1, y2);
+    std::int64_t bottom = std::max(y1, y2);
+    // From the right end over the top to the left end, both on the centre's row: the upper half.
+    const std::int64_t centreX2 = x1 + x2;
+    const std::int64_t centreY2 = y1 + y2;
+    if (2 * y3 == centreY2 && 2 * y4 == centreY2 && 2 * x3 > centreX2 && 2 * x4 < centreX2)
+        bottom = y3;
+    Drawn += Clipped(left - 1, top - 1, right + 2, bottom + 2, Bounds());
+}
+
+std::optional<QRegion> DamageTracker::TakeChanged()
+{
+    std::optional<QRegion> changed;
+    if (ScreenKnown)
+        changed = Drawn + OnScreen;
+    OnScreen = Drawn;
+    ScreenKnown = true;
+    return changed;
+}
+
+void DamageTracker::NoteShown()
+{
+    OnScreen += Drawn;
+}

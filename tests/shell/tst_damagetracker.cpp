@@ -1,0 +1,235 @@
+// Drawing through the damage tracker: the bitmap gets exactly the pixels that drawing directly gives,
+// and showing only what the tracker calls changed leaves the same picture on screen as showing all.
+#include "damagetracker.h"
+#include "dopplerform.h"
+#include "duckpictures.h"
+#include "scenewidget.h"
+
+#include <QAction>
+#include <QBackingStore>
+#include <QTest>
+#include <QtMath>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "framecomposer.h"
+#include "rastersurface.h"
+
+namespace {
+
+class NoPresenter final : public doppler::Presenter {
+public:
+    void Present() override {}
+};
+
+bool SamePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b)
+{
+    return a.Width() == b.Width() && a.Height() == b.Height()
+        && std::memcmp(a.Pixels(), b.Pixels(), sizeof(std::uint32_t) * static_cast<std::size_t>(a.Width() * a.Height()))
+        == 0;
+}
+
+// A screen that takes from the bitmap only what the tracker calls changed, and counts the
+// presents after which it does not match the bitmap.
+class PartialScreen final : public doppler::Presenter {
+public:
+    PartialScreen(const doppler::RasterSurface& raster, DamageTracker& tracker)
+        : Raster(raster)
+        , Tracker(tracker)
+    {
+    }
+
+    void Present() override
+    {
+        const std::optional<QRegion> changed = Tracker.TakeChanged();
+        const int width = Raster.Width();
+        const int height = Raster.Height();
+        if (!changed || Pixels.size() != static_cast<std::size_t>(width * height)) {
+            Pixels.assign(Raster.Pixels(), Raster.Pixels() + width * height);
+            ++WholePresents;
+        } else {
+            for (const QRect& part : *changed)
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    std::memcpy(&Pixels[static_cast<std::size_t>(y * width + part.left())],
+                                Raster.Pixels() + y * width + part.left(), sizeof(std::uint32_t) * part.width());
+            ChangedArea += Area(*changed);
+            PartialArea += std::int64_t{width} * height;
+        }
+        ++Presents;
+        if (std::memcmp(Pixels.data(), Raster.Pixels(), sizeof(std::uint32_t) * Pixels.size()) != 0)
+            ++Mismatches;
+    }
+
+    static std::int64_t Area(const QRegion& region)
+    {
+        std::int64_t area = 0;
+        for (const QRect& part : region)
+            area += std::int64_t{part.width()} * part.height();
+        return area;
+    }
+
+    const doppler::RasterSurface& Raster;
+    DamageTracker& Tracker;
+    std::vector<std::uint32_t> Pixels;
+    int Presents = 0;
+    int WholePresents = 0;
+    int Mismatches = 0;
+    std::int64_t ChangedArea = 0; // of the partial presents
+    std::int64_t PartialArea = 0; // of the bitmap at those presents
+};
+
+// The first pixel in rows [top, bottom) where the two differ; empty when none does.
+QString FirstDifference(const QImage& shown, const QImage& expected, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("(%1, %2) is %3, expected %4")
+                    .arg(x).arg(y).arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
+    return {};
+}
+
+doppler::FrameComposer MakeComposer(doppler::DrawingSurface& surface, int speedPosition)
+{
+    doppler::FrameComposer composer;
+    composer.SetBitmap(&surface);
+    composer.SetPictures(LoadPictureResource(QStringLiteral("Bitmap_1")), LoadPictureResource(QStringLiteral("Bitmap_2")));
+    composer.State().Initialise();
+    composer.State().ApplySpeedSetting(speedPosition, 20);
+    return composer;
+}
+
+} // namespace
+
+class TestDamageTracker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framesAsDrawnDirectly_data();
+    void framesAsDrawnDirectly();
+    void everyArcIsCleared_data();
+    void everyArcIsCleared();
+    void windowShowsEachFrame();
+};
+
+void TestDamageTracker::framesAsDrawnDirectly_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("speedPosition");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QSize>("resizedTo"); // at half the frames; invalid for none
+    QTest::addColumn<double>("maxShare"); // of the bitmap that partial presents may take, on average
+
+    QTest::newRow("designed size, 0.5: fronts dropped, duck gone") << QSize(490, 338) << 5 << 300 << QSize() << 0.8;
+    QTest::newRow("source at rest") << QSize(490, 338) << 0 << 120 << QSize() << 0.8;
+    QTest::newRow("supersonic, full HD") << QSize(1920, 1080) << 20 << 120 << QSize() << 0.2;
+    QTest::newRow("tiny: everything crosses the edges") << QSize(30, 20) << 10 << 120 << QSize() << 1.0;
+    QTest::newRow("resized while running") << QSize(490, 338) << 10 << 160 << QSize(700, 250) << 0.8;
+    QTest::newRow("shrunk to nothing and back") << QSize(490, 338) << 5 << 60 << QSize(0, 0) << 0.8;
+}
+
+void TestDamageTracker::framesAsDrawnDirectly()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, speedPosition);
+    QFETCH(int, frames);
+    QFETCH(QSize, resizedTo);
+    QFETCH(double, maxShare);
+
+    doppler::RasterSurface direct;
+    doppler::RasterSurface tracked;
+    DamageTracker tracker(tracked);
+    doppler::FrameComposer directComposer = MakeComposer(direct, speedPosition);
+    doppler::FrameComposer trackedComposer = MakeComposer(tracker, speedPosition);
+    NoPresenter nothing;
+    PartialScreen screen(tracked, tracker);
+
+    directComposer.ResizeCycle(size.width(), size.height(), nothing);
+    trackedComposer.ResizeCycle(size.width(), size.height(), screen);
+    QVERIFY(SamePixels(direct, tracked));
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (frame == frames / 2 && resizedTo.isValid()) {
+            directComposer.ResizeCycle(resizedTo.width(), resizedTo.height(), nothing);
+            trackedComposer.ResizeCycle(resizedTo.width(), resizedTo.height(), screen);
+            if (resizedTo.isEmpty()) { // and back again
+                directComposer.ResizeCycle(size.width(), size.height(), nothing);
+                trackedComposer.ResizeCycle(size.width(), size.height(), screen);
+            }
+        }
+        directComposer.StepCycle(nothing);
+        trackedComposer.StepCycle(screen);
+        QVERIFY2(SamePixels(direct, tracked), qPrintable(QStringLiteral("frame %1").arg(frame)));
+    }
+    directComposer.ResetCycle(nothing);
+    trackedComposer.ResetCycle(screen);
+    QVERIFY(SamePixels(direct, tracked));
+
+    QCOMPARE(screen.Mismatches, 0);
+    // Only a resize shows everything; the rest show a part.
+    QCOMPARE(screen.WholePresents, 1 + (resizedTo.isValid() ? (resizedTo.isEmpty() ? 2 : 1) : 0));
+    const double share = static_cast<double>(screen.ChangedArea) / static_cast<double>(screen.PartialArea);
+    QVERIFY2(share <= maxShare, qPrintable(QString::number(share)));
+}
+
+void TestDamageTracker::everyArcIsCleared_data()
+{
+    QTest::addColumn<QList<qint64>>("arc"); // x1 y1 x2 y2 x3 y3 x4 y4
+
+    QTest::newRow("upper half") << QList<qint64>{20, 20, 60, 60, 60, 40, 20, 40};
+    QTest::newRow("lower half") << QList<qint64>{20, 20, 60, 60, 20, 40, 60, 40};
+    QTest::newRow("whole circle") << QList<qint64>{10, 10, 70, 70, 70, 40, 70, 40};
+    QTest::newRow("quarter, right to top") << QList<qint64>{0, 0, 80, 80, 80, 40, 40, 0};
+    QTest::newRow("corners given backwards") << QList<qint64>{60, 60, 20, 20, 60, 40, 20, 40};
+    QTest::newRow("not a square") << QList<qint64>{5, 30, 95, 50, 95, 40, 5, 40};
+    QTest::newRow("radius 0") << QList<qint64>{40, 40, 40, 40, 40, 40, 40, 40};
+    QTest::newRow("odd size: centre between pixels") << QList<qint64>{21, 21, 60, 60, 60, 40, 21, 40};
+    QTest::newRow("over every edge") << QList<qint64>{-30, -20, 130, 140, 130, 60, -30, 60};
+    QTest::newRow("centre far outside") << QList<qint64>{-1000, 30, 1000, 2030, 1000, 1030, -1000, 1030};
+    QTest::newRow("beyond the 32-bit range") << QList<qint64>{-(qint64{1} << 41), -(qint64{1} << 41), qint64{1} << 41,
+                                                             qint64{1} << 41, qint64{1} << 41, 0, -(qint64{1} << 41), 0};
+}
+
+void TestDamageTracker::everyArcIsCleared()
+{
+    QFETCH(QList<qint64>, arc);
+    doppler::RasterSurface raster;
+    DamageTracker tracker(raster);
+    QVERIFY(tracker.SetSize(100, 80));
+    tracker.FillRect(doppler::Rect{0, 0, 100, 80});
+    tracker.Arc(arc[0], arc[1], arc[2], arc[3], arc[4], arc[5], arc[6], arc[7]);
+    tracker.CopyPicture(-3, 70, doppler::Picture{8, 20, std::vector<std::uint32_t>(160, doppler::Black)});
+
+    // Clearing only what the tracker counts as drawn must leave nothing behind.
+    QVERIFY(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::Black) > 0);
+    tracker.FillRect(doppler::Rect{0, 0, 100, 80});
+    QCOMPARE(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::White), 100 * 80);
+}
+
+// The real window, stepped one frame at a time: what reaches its backing store is the frame the
+// bitmap held before the step, whole, although only the changed parts are painted.
+void TestDamageTracker::windowShowsEachFrame()
+{
+    TDopplerForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const qreal ratio = form.devicePixelRatioF();
+    const auto* window = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
+    QVERIFY(window != nullptr);
+    const QPoint origin = form.Scene()->mapTo(&form, QPoint(0, 0));
+    const int top = qCeil(TDopplerForm::ToolBarHeight * ratio);
+    const int bottom = form.Scene()->DeviceSize().height() - qCeil(TDopplerForm::StatusBarHeight * ratio);
+
+    for (int step = 0; step < 40; ++step) {
+        const QImage before = form.Scene()->ShownImage().copy();
+        form.NextFrameAction->trigger();
+        const QImage shown = window->copy(qRound(origin.x() * ratio), qRound(origin.y() * ratio), before.width(),
+                                          before.height());
+        const QString difference = FirstDifference(shown, before, top, bottom);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
+    }
+}
+
+QTEST_MAIN(TestDamageTracker)
+#include "tst_damagetracker.moc"
