@@ -5,12 +5,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "framecomposer.h"
 #include "optionsrule.h"
@@ -183,22 +185,26 @@ public:
     Failure Options()
     {
         const std::int32_t position = Uniform(0, 20);
-        std::string text;
+        char text[16];
+        char* end = text;
         switch (Uniform(0, 3)) {
         case 0:
-            text = std::to_string(Uniform(-5, 2100));
+            end = std::to_chars(text, text + sizeof text, Uniform(-5, 2100)).ptr;
             break;
         case 1:
-            text = "$" + std::string(1, "0123456789ABCDEF"[Uniform(0, 15)]);
+            *end++ = '$';
+            *end++ = "0123456789ABCDEF"[Uniform(0, 15)];
             break;
         case 2:
-            text = " " + std::to_string(Uniform(1, 20));
+            *end++ = ' ';
+            end = std::to_chars(end, text + sizeof text, Uniform(1, 20)).ptr;
             break;
         default:
-            text = std::string(static_cast<std::size_t>(Uniform(0, 3)), static_cast<char>(Uniform(0, 255)));
+            for (std::int32_t length = Uniform(0, 3); length > 0; --length)
+                *end++ = static_cast<char>(Uniform(0, 255));
             break;
         }
-        const OptionsOutcome outcome = ApplyOptionsRule(position, 20, text);
+        const OptionsOutcome outcome = ApplyOptionsRule(position, 20, std::string_view(text, static_cast<std::size_t>(end - text)));
         if (outcome.Accepted) {
             // As the window applies it: all of it or, on an error, nothing.
             Composer.State().VelRatio = outcome.Accepted->VelRatio;
