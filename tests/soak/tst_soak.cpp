@@ -395,7 +395,10 @@ void TestSoak::countingSurface()
     RunOnCountingSurface(steps);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(LiveHeapBytes(), heapBefore);
+    const std::uint64_t heapAfter = LiveHeapBytes();
+    qInfo("%llu steps; live heap %llu bytes before, %llu after", static_cast<unsigned long long>(steps),
+          static_cast<unsigned long long>(heapBefore), static_cast<unsigned long long>(heapAfter));
+    QCOMPARE(heapAfter, heapBefore);
 }
 
 void TestSoak::counterWrapsWithoutUndefinedBehaviour()
@@ -429,7 +432,10 @@ void TestSoak::rasterAtFixedSizes()
     RunOnRaster(steps);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(LiveHeapBytes(), heapBefore);
+    const std::uint64_t heapAfter = LiveHeapBytes();
+    qInfo("%llu steps; live heap %llu bytes before, %llu after", static_cast<unsigned long long>(steps),
+          static_cast<unsigned long long>(heapBefore), static_cast<unsigned long long>(heapAfter));
+    QCOMPARE(heapAfter, heapBefore);
 }
 
 QTEST_APPLESS_MAIN(TestSoak)
