@@ -1,0 +1,235 @@
+// The real main window at awkward moments: a client size whose bitmap cannot be had, and closing
+// while running, while the options dialog is open and in the middle of a resize. Run under
+// AddressSanitizer too, where "clean" also means no invalid access and no leak.
+#include "dopplerform.h"
+#include "errorreporter.h"
+#include "rastersurface.h"
+#include "scenewidget.h"
+#include "setunit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class RecordingReporter final : public ErrorReporter {
+public:
+    void ShowError(const QString& message) override { Messages << message; }
+    QStringList Messages;
+};
+
+// The windows as main() builds them, with the error box replaced by a recorder.
+struct Program {
+    TDopplerForm Form;
+    TOptionDialog Dialog{&Form};
+    RecordingReporter* Reporter = nullptr;
+
+    Program()
+    {
+        DopplerForm = &Form;
+        OptionDialog = &Dialog;
+        auto reporter = std::make_unique<RecordingReporter>();
+        Reporter = reporter.get();
+        Form.SetErrorReporter(std::move(reporter));
+    }
+    ~Program()
+    {
+        OptionDialog = nullptr;
+        DopplerForm = nullptr;
+    }
+
+    bool Show()
+    {
+        Form.show();
+        return QTest::qWaitForWindowExposed(&Form);
+    }
+    void Step(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Form.NextFrameAction->trigger();
+    }
+};
+
+// Colours in the scene's rectangle as painted now (the bars cover only its top and bottom strips).
+QSet<QRgb> Colours(SceneWidget& scene, const QRect& rect)
+{
+    const QImage image = scene.grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+} // namespace
+
+class TestRobustness : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedSizeShowsWhiteAndIsRetried();
+    void closeWhileRunning();
+    void closeWhileTheDialogIsOpen_data();
+    void closeWhileTheDialogIsOpen();
+    void closeDuringAResize_data();
+    void closeDuringAResize();
+};
+
+void TestRobustness::refusedSizeShowsWhiteAndIsRetried()
+{
+    Program program;
+    QVERIFY(program.Show());
+    program.Step(5);
+    SceneWidget& scene = *program.Form.Scene();
+    // Where the designed client area shows the duck and the wave fronts, below the toolbar.
+    const QRect sample(0, TDopplerForm::ToolBarHeight, TDopplerForm::ClientWidth,
+                       TDopplerForm::ClientHeight - TDopplerForm::ToolBarHeight - TDopplerForm::StatusBarHeight);
+
+    // A client area one device pixel larger each way than the largest bitmap we allocate.
+    const qreal ratio = scene.devicePixelRatioF();
+    const int side = static_cast<int>(std::ceil((std::sqrt(static_cast<double>(doppler::RasterSurface::MaxPixels)) + 1) / ratio));
+    scene.resize(side, side);
+    QVERIFY(qint64{scene.DeviceSize().width()} * scene.DeviceSize().height() > doppler::RasterSurface::MaxPixels);
+    QVERIFY(scene.ShownImage().isNull());
+    QCOMPARE(program.Form.State().DrawCounter, 5);
+    QCOMPARE(Colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
+    program.Step(1); // steps go on, drawing into nothing
+    QCOMPARE(program.Form.State().DrawCounter, 6);
+    QCOMPARE(Colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
+    QVERIFY(program.Reporter->Messages.isEmpty());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    // The next resize tries again: frame 6 at the new size.
+    scene.resize(490, 338);
+    QCOMPARE(scene.ShownImage().size(), scene.DeviceSize());
+    QCOMPARE(program.Form.State().DrawCounter, 6);
+    QVERIFY(Colours(scene, sample).size() > 1);
+}
+
+void TestRobustness::closeWhileRunning()
+{
+    auto program = std::make_unique<Program>();
+    QVERIFY(program->Show());
+    program->Form.StartAction->trigger();
+    // Closed from the window system once a few ticks have gone by, as the program's loop runs.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &program->Form, [&] {
+        if (program->Form.State().DrawCounter >= 2)
+            program->Form.windowHandle()->close();
+    });
+    poll.start(10);
+    QTimer::singleShot(60'000, &program->Form, [] { QCoreApplication::exit(1); }); // never ending
+    QCOMPARE(QApplication::exec(), 0); // closing the main window ended the loop
+    QVERIFY(!program->Form.isVisible());
+    QVERIFY(program->Form.IsPerforming());
+    program.reset(); // as main() returns: FormDestroy with the timer still on
+}
+
+void TestRobustness::closeWhileTheDialogIsOpen_data()
+{
+    QTest::addColumn<bool>("closeMainWindow");
+    QTest::addColumn<bool>("quitApplication");
+    QTest::newRow("dialog closed from its title bar") << false << false;
+    QTest::newRow("main window closed, then the dialog") << true << false;
+    QTest::newRow("application told to quit (session ends)") << false << true;
+}
+
+void TestRobustness::closeWhileTheDialogIsOpen()
+{
+    QFETCH(bool, closeMainWindow);
+    QFETCH(bool, quitApplication);
+    auto program = std::make_unique<Program>();
+    QVERIFY(program->Show());
+    program->Step(3);
+    program->Dialog.SourceSpeedBar->setValue(20);
+    program->Dialog.Edit1->setText(QStringLiteral("0")); // would be an error, were it applied
+
+    bool dialogShown = false;
+    bool optionsDone = false;
+    // The options command runs from the program's loop; the dialog's own loop answers it.
+    QTimer::singleShot(0, &program->Form, [&] {
+        QTimer::singleShot(0, &program->Dialog, [&] {
+            dialogShown = program->Dialog.isVisible();
+            if (closeMainWindow)
+                program->Form.windowHandle()->close();
+            if (quitApplication)
+                QCoreApplication::quit();
+            else
+                program->Dialog.windowHandle()->close();
+        });
+        program->Form.OptionAction->trigger();
+        optionsDone = true;
+        program->Form.close(); // if still open: the end of the run
+    });
+    QTimer::singleShot(60'000, &program->Form, [] { QCoreApplication::exit(1); }); // never ending
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(dialogShown);
+    QVERIFY(optionsDone);
+    QVERIFY(!program->Dialog.isVisible());
+    QVERIFY(!program->Form.isVisible());
+    // Nothing of the dialog is applied: not the speed, and no error for the frame rate either.
+    QCOMPARE(program->Form.State().DrawCounter, 0); // the options command resets first
+    QCOMPARE(program->Form.State().VelRatio, 0.2);
+    QCOMPARE(program->Form.State().SourceSpeed, 1);
+    QVERIFY(program->Reporter->Messages.isEmpty());
+    program.reset();
+}
+
+void TestRobustness::closeDuringAResize_data()
+{
+    QTest::addColumn<bool>("deleteLater");
+    QTest::newRow("closed from the window system") << false;
+    QTest::newRow("destroyed once the resize is handled") << true;
+}
+
+void TestRobustness::closeDuringAResize()
+{
+    QFETCH(bool, deleteLater);
+    // On the heap, as a window that deletes itself must be.
+    QPointer<TDopplerForm> form = new TDopplerForm;
+    QPointer<TOptionDialog> dialog = new TOptionDialog(form);
+    DopplerForm = form;
+    OptionDialog = dialog;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->NextFrameAction->trigger();
+    form->NextFrameAction->trigger();
+    bool closing = false;
+    // Connected after the window's own resize cycle, so it runs right after it, in the same event.
+    QObject::connect(form->Scene(), &SceneWidget::Resized, form, [&] {
+        if (closing)
+            return;
+        closing = true;
+        if (deleteLater)
+            form->deleteLater();
+        else
+            form->windowHandle()->close();
+    });
+    form->resize(700, 500);
+    QTRY_VERIFY(closing);
+    if (deleteLater) {
+        QTRY_VERIFY(form.isNull());
+        QVERIFY(dialog.isNull()); // the dialog goes with its window
+    } else {
+        QVERIFY(!form->isVisible());
+        QCOMPARE(form->State().DrawCounter, 2);
+        form->resize(300, 200); // a closed window may still be resized: nothing to show
+        QCOMPARE(form->State().DrawCounter, 2);
+        delete form;
+    }
+    OptionDialog = nullptr;
+    DopplerForm = nullptr;
+}
+
+QTEST_MAIN(TestRobustness)
+#include "tst_robustness.moc"
