@@ -20,9 +20,10 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds a preset of CMakePresets.json.
+# Configures and builds a preset of CMakePresets.json; further arguments go to the configure step.
 build_preset() {
     local preset="$1"
-    cmake --preset "$preset" -S "$ROOT" > /dev/null
+    shift
+    cmake --preset "$preset" -S "$ROOT" "$@" > /dev/null
     cmake --build --preset "$preset" -j "$(nproc)"
 }
