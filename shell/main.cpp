@@ -5,6 +5,7 @@
 #include "accessibility.h"
 #include "appfont.h"
 #include "dopplerform.h"
+#include "scenewidget.h"
 #include "setunit.h"
 
 int main(int argc, char* argv[])
@@ -16,11 +17,6 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("io.github.dopplereffect.DopplerEffect"));
     // Menus and message boxes too, so that every Japanese text gets Japanese glyph forms.
     QApplication::setFont(LayoutFont());
-    // The menu entry's icon, also in the title bar and the taskbar.
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/desktop/icons/hicolor/%1x%1/apps/io.github.dopplereffect.DopplerEffect.png").arg(size));
-    QApplication::setWindowIcon(icon);
     InstallAccessibleScene();
 
     // A top-level window without a parent has its own taskbar button; created first, it is the
@@ -32,6 +28,15 @@ int main(int argc, char* argv[])
     DescribeControls(form, dialog);
 
     form.show();
+    // The menu entry's icon, also in the title bar and the taskbar, once the first frame is out:
+    // decoding its six sizes and handing them to the window system (which Qt does twice while it
+    // creates a window) took longer than anything else on the way to that frame.
+    QObject::connect(form.Scene(), &SceneWidget::PaintRequested, &form, [] {
+        QIcon icon;
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/desktop/icons/hicolor/%1x%1/apps/io.github.dopplereffect.DopplerEffect.png").arg(size));
+        QApplication::setWindowIcon(icon);
+    }, static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     const int result = QApplication::exec();
     OptionDialog = nullptr;
     DopplerForm = nullptr;

@@ -2,8 +2,8 @@
 // screen, and when the pixels of its window change. Times are CLOCK_MONOTONIC, as in the tick logs.
 //
 //   screenwatch start [--settle ms] -- <command> [args...]
-//       Starts the command and polls the screen under its window. Once the window has shown the same
-//       pixels for the settle time, prints the milliseconds from the start to the window being mapped
+//       Starts the command, waits for its window to be mapped, then polls a cross of pixels through
+//       the middle of the window. Once they have stayed the same for the settle time, prints the milliseconds from the start to the window being mapped
 //       ("mapped") and to those final pixels first being on screen ("first_frame"), then ends the
 //       command.
 //   screenwatch changes <pid> <seconds> [x y width height]
@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -82,7 +83,29 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    // The mapped top-level window of that process, if it has one yet.
+    // Has the server report every window mapped on the root, so that finding the program's window
+    // costs the server nothing while the program starts.
+    void WatchMaps() { XSelectInput(Connection, Root, SubstructureNotifyMask); }
+
+    // Waits up to the given time for a top-level window of that process to be mapped.
+    std::optional<Window> WaitForMappedWindow(pid_t pid, std::chrono::microseconds timeout)
+    {
+        const auto end = Clock::now() + timeout;
+        do {
+            while (XPending(Connection) > 0) {
+                XEvent event;
+                XNextEvent(Connection, &event);
+                if (event.type == MapNotify && !event.xmap.override_redirect && WindowPid(event.xmap.window) == pid)
+                    return event.xmap.window;
+            }
+            pollfd descriptor{XConnectionNumber(Connection), POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            poll(&descriptor, 1, static_cast<int>(std::max<std::int64_t>(left, 0)));
+        } while (Clock::now() < end || XPending(Connection) > 0);
+        return std::nullopt;
+    }
+
+    // The mapped top-level window of that process, if it has one.
     std::optional<Window> FindWindow(pid_t pid)
     {
         Window rootReturn = 0;
@@ -137,9 +160,22 @@ public:
     }
 
     // A fingerprint of the pixels on screen in that area.
-    std::optional<std::uint64_t> Fingerprint(const Area& area)
+    std::optional<std::uint64_t> Fingerprint(const Area& area) { return Fingerprint(area, 1469598103934665603ull); }
+
+    // A fingerprint of a cross through the middle of the area, a row and a column: a first frame
+    // arrives whole, and two lines of pixels cost the server next to nothing to hand over.
+    std::optional<std::uint64_t> CrossFingerprint(const Area& area)
     {
-        if (area.Width <= 0)
+        const auto row = Fingerprint({area.X, area.Y + area.Height / 2, area.Width, 1}, 1469598103934665603ull);
+        if (!row)
+            return std::nullopt;
+        return Fingerprint({area.X + area.Width / 2, area.Y, 1, area.Height}, *row);
+    }
+
+private:
+    std::optional<std::uint64_t> Fingerprint(const Area& area, std::uint64_t seed)
+    {
+        if (area.Width <= 0 || area.Height <= 0)
             return std::nullopt;
         XImage* image = XGetImage(Connection, Root, area.X, area.Y, static_cast<unsigned>(area.Width),
                                   static_cast<unsigned>(area.Height), XAllPlanes(), ZPixmap);
@@ -147,7 +183,7 @@ public:
             return std::nullopt;
         // FNV-1a over 64-bit words: rows are padded to whole words, and the padding is the same in
         // every poll of the same area.
-        std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(area.Width);
+        std::uint64_t hash = (seed ^ static_cast<std::uint64_t>(area.Width)) * 1099511628211ull;
         const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
         std::size_t i = 0;
         for (; i + 8 <= bytes; i += 8) {
@@ -161,7 +197,6 @@ public:
         return hash;
     }
 
-private:
     long WindowPid(Window window)
     {
         Atom type = 0;
@@ -216,6 +251,7 @@ int Start(int argc, char* argv[])
         return Usage();
 
     Screen screen;
+    screen.WatchMaps();
     const std::int64_t started = NowNs();
     const pid_t pid = fork();
     if (pid < 0) {
@@ -244,19 +280,19 @@ int Start(int argc, char* argv[])
             break;
         }
         if (!window) {
-            window = screen.FindWindow(pid);
+            window = screen.WaitForMappedWindow(pid, std::chrono::milliseconds(5));
             if (window)
                 mapped = NowNs();
-        } else {
-            const auto hash = screen.Fingerprint(screen.WindowArea(*window));
-            // The poll saw the screen at some moment before its reply: by now the pixels were shown.
-            const std::int64_t now = NowNs();
-            if (hash && (changes.empty() || changes.back().Hash != *hash))
-                changes.push_back({now, *hash});
-            if (!changes.empty() && now - changes.back().At >= settleNs)
-                break;
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const auto hash = screen.CrossFingerprint(screen.WindowArea(*window));
+        // The poll saw the screen at some moment before its reply: by now the pixels were shown.
+        const std::int64_t now = NowNs();
+        if (hash && (changes.empty() || changes.back().Hash != *hash))
+            changes.push_back({now, *hash});
+        if (!changes.empty() && now - changes.back().At >= settleNs)
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     if (!exited) {
         kill(pid, SIGTERM);
