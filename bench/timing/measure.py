@@ -32,7 +32,8 @@ MEAN_BUDGET = 0.01       # mean tick period within 1 % of the set interval
 P95_BUDGET_MS = 2.0      # 95th percentile of |period - interval|
 CPU_BUDGET = 1.3         # program CPU time / floor CPU time
 STARTUP_BUDGET = 1.5     # program start-up / bare window start-up
-MAX_LOAD = 1.5           # 1-minute load average above which measuring waits
+MAX_LOAD = 1.0           # 1-minute load average above which measuring waits
+MAX_OTHERS = 0.15        # other processes' average use of the cores above which a timing miss is retried
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -72,6 +73,14 @@ def run_time_seconds(pid):
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that ended meanwhile
     return total / 1e9
+
+
+def machine_busy_seconds():
+    """CPU time the whole machine spent busy, all cores, stolen time included."""
+    with open("/proc/stat") as f:
+        fields = [int(v) for v in f.readline().split()[1:9]]
+    user, nice, system, _idle, _iowait, irq, softirq, steal = fields
+    return (user + nice + system + irq + softirq + steal) / CLOCK_TICKS
 
 
 def peak_resident_kib(pid):
@@ -255,6 +264,7 @@ class RunResult:
     periods_ms: list
     load_before: float
     load_after: float
+    others_cores: float  # other processes' average use of the cores during the run
     outside_periods_ms: list = field(default_factory=list)
 
     @property
@@ -266,12 +276,15 @@ class RunResult:
         return percentile([abs(p - self.interval_ms) for p in self.periods_ms], 0.95)
 
 
-def measure_running(running, env, seconds, interval_ms, label, size, watcher=None, settle_s=1.0):
-    """CPU time and ticks over the given time, once the program ticks steadily."""
+def measure_running(running, server, env, seconds, interval_ms, label, size, watcher=None, settle_s=1.0):
+    """CPU time and ticks over the given time, once the program ticks steadily; and how busy the
+    rest of the machine kept the cores meanwhile."""
     time.sleep(settle_s)
     pid = running.process.pid
+    ours = (pid, server.pid, os.getpid())
     load_before = load_average()
     start_ns = time.monotonic_ns()
+    busy_start = machine_busy_seconds() - sum(cpu_seconds(p) for p in ours)
     cpu_start = cpu_seconds(pid)
     run_start = run_time_seconds(pid)
     outside = None
@@ -286,6 +299,7 @@ def measure_running(running, env, seconds, interval_ms, label, size, watcher=Non
     cpu_end = cpu_seconds(pid)
     run_end = run_time_seconds(pid)
     end_ns = time.monotonic_ns()
+    others = max(0.0, machine_busy_seconds() - sum(cpu_seconds(p) for p in ours) - busy_start)
     hwm = peak_resident_kib(pid)
     ticks = running.ticks_between(start_ns, end_ns)
     if len(ticks) < 3:
@@ -296,8 +310,8 @@ def measure_running(running, env, seconds, interval_ms, label, size, watcher=Non
         out, _ = outside.communicate()
         changes = [int(line.split()[1]) for line in out.splitlines() if line.startswith("change ")]
         outside_periods = [(b - a) / 1e6 for a, b in zip(changes, changes[1:])]
-    return RunResult(label, interval_ms, size, cpu_end - cpu_start, run_end - run_start, hwm, periods, load_before, load_average(),
-                     outside_periods)
+    return RunResult(label, interval_ms, size, cpu_end - cpu_start, run_end - run_start, hwm, periods,
+                     load_before, load_average(), others / seconds, outside_periods)
 
 
 def run_program(paths, envs, screen, fill, fps, seconds, outside):
@@ -314,7 +328,7 @@ def run_program(paths, envs, screen, fill, fps, seconds, outside):
                 wait_for_size(env, window, screen)
             outer = window_geometry(env, window)
             set_rate_and_start(env, running, window, fps)
-            result = measure_running(running, env, seconds, interval, "program", outer,
+            result = measure_running(running, x.process, env, seconds, interval, "program", outer,
                                      paths.watcher if outside else None)
         finally:
             running.stop()
@@ -335,7 +349,7 @@ def run_floor(paths, envs, screen, size, fps, seconds):
                 if time.monotonic() > deadline:
                     raise RuntimeError("the floor did not tick")
                 time.sleep(0.05)
-            result = measure_running(running, env, seconds, interval, "floor", size)
+            result = measure_running(running, x.process, env, seconds, interval, "floor", size)
         finally:
             running.stop()
     return result
@@ -350,6 +364,29 @@ def startup_once(paths, env, command):
     return float(values["first_frame"])
 
 
+@dataclass
+class Startup:
+    program_ms: list
+    bare_ms: list
+    others_cores: float
+
+    @property
+    def ratio(self):
+        return statistics.median(self.program_ms) / statistics.median(self.bare_ms)
+
+    def line(self, tag):
+        p, b = self.program_ms, self.bare_ms
+        return (f"  program {statistics.median(p):.1f} ms (range {min(p):.1f}-{max(p):.1f}), bare window "
+                f"{statistics.median(b):.1f} ms (range {min(b):.1f}-{max(b):.1f}), ratio {self.ratio:.2f}  {tag}; "
+                f"others busy {self.others_cores:.2f} cores")
+
+
+def own_cpu_seconds():
+    """This script's CPU time and that of every process it started and waited for, theirs included."""
+    t = os.times()
+    return t.user + t.system + t.children_user + t.children_system
+
+
 def measure_startup(paths, envs, window_size, count):
     with Xvfb(*DESIGNED_SCREEN) as x:
         env = envs.for_display(x.display)
@@ -357,11 +394,14 @@ def measure_startup(paths, envs, window_size, count):
         # One launch of each first, so both start from a warm file cache.
         startup_once(paths, env, [paths.program])
         startup_once(paths, env, bare_cmd)
+        started = time.monotonic()
+        busy_start = machine_busy_seconds() - own_cpu_seconds() - cpu_seconds(x.process.pid)
         program, bare = [], []
         for _ in range(count):  # interleaved, so a change of load falls on both alike
             program.append(startup_once(paths, env, [paths.program]))
             bare.append(startup_once(paths, env, bare_cmd))
-    return program, bare
+        others = machine_busy_seconds() - own_cpu_seconds() - cpu_seconds(x.process.pid) - busy_start
+    return Startup(program, bare, max(0.0, others) / (time.monotonic() - started))
 
 
 def verdict(met):
@@ -376,12 +416,49 @@ class Paths:
     watcher: str
 
 
+def timing_met(run):
+    error = (run.mean_ms - run.interval_ms) / run.interval_ms
+    return abs(error) <= MEAN_BUDGET and run.p95_dev_ms <= P95_BUDGET_MS
+
+
+def timing_line(name, run, tag):
+    error = (run.mean_ms - run.interval_ms) / run.interval_ms
+    worst = max(abs(p - run.interval_ms) for p in run.periods_ms)
+    return (f"  {name}: set {run.interval_ms} ms, mean {run.mean_ms:.3f} ms ({error:+.2%}), "
+            f"p95 |dev| {run.p95_dev_ms:.2f} ms, max |dev| {worst:.2f} ms, {len(run.periods_ms)} periods; "
+            f"others busy {run.others_cores:.2f} cores, load {run.load_before:.2f}-{run.load_after:.2f}  {tag}")
+
+
+def cost_line(head, pair, tag):
+    program, floor = pair.program, pair.floor
+    tick_ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
+    return (f"  {head}: utime+stime program {program.cpu_s:.2f} s, floor {floor.cpu_s:.2f} s ({tick_ratio:.2f} x); "
+            f"run time program {program.run_s:.3f} s, floor {floor.run_s:.3f} s, ratio {pair.cpu_ratio:.2f}  {tag};  "
+            f"VmHWM program {program.hwm_kib / 1024:.1f} MiB, floor {floor.hwm_kib / 1024:.1f} MiB; others busy "
+            f"{program.others_cores:.2f} / {floor.others_cores:.2f} cores")
+
+
+@dataclass
+class Pair:
+    """The program and its floor, run one after the other at the same size and rate."""
+    program: RunResult
+    floor: RunResult
+    earlier: list = field(default_factory=list)  # (program, floor) tries given up: the machine was busy
+    outside: RunResult = None
+
+    @property
+    def cpu_ratio(self):
+        return self.program.run_s / self.floor.run_s if self.floor.run_s > 0 else float("inf")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build-dir", default=os.path.join(os.path.dirname(__file__), "..", "..", "build", "release"))
     parser.add_argument("--seconds", type=float, default=20.0, help="length of each timed run")
     parser.add_argument("--startups", type=int, default=10, help="launches of each for the start-up median")
     parser.add_argument("--max-wait", type=float, default=600.0, help="longest wait for a low load, in s")
+    parser.add_argument("--tries", type=int, default=3,
+                        help="runs at most of a timing pair whose budget is missed while the load is high")
     parser.add_argument("--outside", action="store_true",
                         help="also read the tick times off the screen (adds load: its own runs)")
     parser.add_argument("--only", choices=["timing", "cost", "startup"], action="append",
@@ -413,75 +490,86 @@ def main():
             if "cost" in wanted:
                 sizes.append(("4K", UHD))
             for size_name, screen in sizes:
+                fill = size_name == "4K"
                 for fps in RATES:
-                    load = wait_for_low_load(args.max_wait)
-                    print(f"- {size_name}, {fps} fps (load {load:.2f})", flush=True)
-                    fill = size_name == "4K"
-                    program = run_program(paths, envs, screen, fill, fps, args.seconds, outside=False)
+                    earlier = []
+                    while True:
+                        load = wait_for_low_load(args.max_wait)
+                        print(f"- {size_name}, {fps} fps (load {load:.2f})", flush=True)
+                        program = run_program(paths, envs, screen, fill, fps, args.seconds, outside=False)
+                        floor = run_floor(paths, envs, screen, program.size, fps, args.seconds)
+                        pair = Pair(program, floor, earlier)
+                        # Late ticks and slow instructions while other processes hold the cores
+                        # say nothing of the program: such a miss is measured again, and shown.
+                        missed = (not fill and not timing_met(program)) or pair.cpu_ratio > CPU_BUDGET
+                        busy = max(program.others_cores, floor.others_cores) > MAX_OTHERS or max(
+                            program.load_before, program.load_after, floor.load_before, floor.load_after) > MAX_LOAD
+                        if not missed or not busy or len(earlier) + 1 >= args.tries:
+                            break
+                        print(f"  missed while others kept {program.others_cores:.2f} / {floor.others_cores:.2f} "
+                              "cores busy: again", flush=True)
+                        earlier.append((program, floor))
                     if size_name == "designed":
                         designed_window = program.size
-                    floor_size = program.size
-                    floor = run_floor(paths, envs, screen, floor_size, fps, args.seconds)
-                    results[(size_name, fps)] = (program, floor)
-                    if args.outside and size_name == "designed":
-                        results[(size_name, fps)] += (run_program(paths, envs, screen, False, fps, args.seconds,
-                                                                  outside=True),)
+                        if args.outside:
+                            pair.outside = run_program(paths, envs, screen, False, fps, args.seconds, outside=True)
+                    results[(size_name, fps)] = pair
 
         if "timing" in wanted:
             print("\nTiming as the user sees it: tick period over "
-                  f"{args.seconds:g} s, from the tick log (budget: mean within {MEAN_BUDGET:.0%} of the set "
-                  f"interval, p95 |deviation| <= {P95_BUDGET_MS:g} ms)")
-            for (size_name, fps), runs in results.items():
-                program, floor = runs[0], runs[1]
+                  f"{args.seconds:g} s, from the tick log (budget at the designed size: mean within "
+                  f"{MEAN_BUDGET:.0%} of the set interval, p95 |deviation| <= {P95_BUDGET_MS:g} ms)")
+            for (size_name, fps), pair in results.items():
                 budgeted = size_name == "designed"
-                for run in (program, floor):
-                    error = (run.mean_ms - run.interval_ms) / run.interval_ms
-                    met = abs(error) <= MEAN_BUDGET and run.p95_dev_ms <= P95_BUDGET_MS
-                    tag = verdict(met) if budgeted and run is program else "(reference)"
-                    if budgeted and run is program:
-                        all_met &= met
-                    print(f"  {size_name:8} {fps:2} fps {run.label:7}: set {run.interval_ms} ms, "
-                          f"mean {run.mean_ms:.3f} ms ({error:+.2%}), p95 |dev| {run.p95_dev_ms:.2f} ms, "
-                          f"max |dev| {max(abs(p - run.interval_ms) for p in run.periods_ms):.2f} ms, "
-                          f"{len(run.periods_ms)} periods, load {run.load_before:.2f}-{run.load_after:.2f}  {tag}")
-                if len(runs) > 2 and runs[2].outside_periods_ms:
-                    seen = runs[2]
-                    # The pixels can stop changing once the scene is still; only the changes count.
+                met = timing_met(pair.program)
+                if budgeted:
+                    all_met &= met
+                head = f"{size_name:8} {fps:2} fps"
+                print(timing_line(f"{head} program", pair.program, verdict(met) if budgeted else "(reference)"))
+                print(timing_line(f"{head} floor  ", pair.floor, "(reference)"))
+                for program, _ in pair.earlier:
+                    print(timing_line(f"{head} earlier", program, "(machine busy: measured again)"))
+                if pair.outside and pair.outside.outside_periods_ms:
+                    seen = pair.outside
+                    # Only changes count: a still scene shows none.
                     periods = [p for p in seen.outside_periods_ms if p < 3 * seen.interval_ms]
                     mean = statistics.fmean(periods)
                     p95 = percentile([abs(p - seen.interval_ms) for p in periods], 0.95)
-                    print(f"  {size_name:8} {fps:2} fps on screen: mean {mean:.3f} ms, p95 |dev| {p95:.2f} ms "
-                          f"({len(periods)} changes of the window's pixels; includes the poll's own jitter)")
+                    print(f"  {head} on screen: mean {mean:.3f} ms, p95 |dev| {p95:.2f} ms ({len(periods)} "
+                          "changes of the window's pixels, polled from outside; the poll adds its own jitter)")
 
         if "cost" in wanted:
             print(f"\nWhole-process cost over {args.seconds:g} s of running: CPU time as utime+stime and, "
                   "to the nanosecond, as the threads' run time (the ratio and budget use the latter); peak "
                   f"resident memory (budget: CPU <= {CPU_BUDGET:g} x the floor)")
-            for (size_name, fps), runs in results.items():
-                program, floor = runs[0], runs[1]
-                ratio = program.run_s / floor.run_s if floor.run_s > 0 else float("inf")
-                tick_ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
-                met = ratio <= CPU_BUDGET
+            for (size_name, fps), pair in results.items():
+                w, h = pair.program.size
+                met = pair.cpu_ratio <= CPU_BUDGET
                 all_met &= met
-                w, h = program.size
-                print(f"  {size_name:8} {w}x{h} {fps:2} fps: utime+stime program {program.cpu_s:.2f} s, floor "
-                      f"{floor.cpu_s:.2f} s ({tick_ratio:.2f} x); run time program {program.run_s:.3f} s, "
-                      f"floor {floor.run_s:.3f} s, ratio {ratio:.2f}  {verdict(met)};  VmHWM program "
-                      f"{program.hwm_kib / 1024:.1f} MiB, floor {floor.hwm_kib / 1024:.1f} MiB")
+                head = f"{size_name:8} {w}x{h} {fps:2} fps"
+                print(cost_line(head, pair, verdict(met)))
+                for program, floor in pair.earlier:
+                    print(cost_line(f"{head} earlier", Pair(program, floor), "(machine busy: measured again)"))
 
         if "startup" in wanted:
-            load = wait_for_low_load(args.max_wait)
             if designed_window is None:
-                designed_window = (DESIGNED_CLIENT[0], DESIGNED_CLIENT[1] + 22)
-            program, bare = measure_startup(paths, envs, designed_window, args.startups)
-            p, b = statistics.median(program), statistics.median(bare)
-            ratio = p / b
-            met = ratio <= STARTUP_BUDGET
+                designed_window = (DESIGNED_CLIENT[0], DESIGNED_CLIENT[1] + 18)
+            earlier = []
+            while True:
+                load = wait_for_low_load(args.max_wait)
+                print(f"- start-up (load {load:.2f})", flush=True)
+                startup = measure_startup(paths, envs, designed_window, args.startups)
+                met = startup.ratio <= STARTUP_BUDGET
+                if met or startup.others_cores <= MAX_OTHERS or len(earlier) + 1 >= args.tries:
+                    break
+                print(f"  missed while others kept {startup.others_cores:.2f} cores busy: again", flush=True)
+                earlier.append(startup)
             all_met &= met
-            print(f"\nStart-up: launch to the first frame on screen, median of {args.startups} "
+            print(f"\nStart-up: launch to the first frame on screen, median of {args.startups}, interleaved "
                   f"(budget: <= {STARTUP_BUDGET:g} x the bare window; load {load:.2f}-{load_average():.2f})")
-            print(f"  program {p:.1f} ms (range {min(program):.1f}-{max(program):.1f}), bare window "
-                  f"{b:.1f} ms (range {min(bare):.1f}-{max(bare):.1f}), ratio {ratio:.2f}  {verdict(met)}")
+            print(startup.line(verdict(met)))
+            for try_ in earlier:
+                print(try_.line("(machine busy: measured again)"))
 
         print(f"\nLoad at the end {load_average():.2f}. " + ("All budgets met." if all_met else "Some budget MISSED."))
     return 0 if all_met else 1
