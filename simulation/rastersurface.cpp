@@ -3,6 +3,7 @@
 #include "rastersurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -21,8 +22,12 @@ bool RasterSurface::SetSize(std::int32_t width, std::int32_t height)
             throw std::bad_alloc();
         // Never shrinks the allocation: resizing back and forth reuses it.
         Buffer.resize(static_cast<std::size_t>(count));
+        // One column per row an arc can show, for the longer side; capped, since a longer run
+        // simply walks octant by octant.
+        Columns.resize(static_cast<std::size_t>(std::min<std::int64_t>(std::max(w, h) + 2, MaxColumnRows)));
     } catch (const std::bad_alloc&) {
         Buffer.clear();
+        Columns.clear();
         ImageWidth = 0;
         ImageHeight = 0;
         return false;
@@ -223,7 +228,7 @@ bool StrictlyBetween(const Vector& u, const Vector& v, const Vector& w)
 
 // Plots one octant's visible rows. y runs along one buffer axis, X(y) gives the other.
 struct OctantWalk {
-    const Sweep& ArcSweep;
+    const Sweep* ArcSweep;
     std::uint32_t* Pixels;
     std::int64_t Stride;
     std::int64_t RowOrigin;
@@ -241,6 +246,11 @@ struct OctantWalk {
         for (std::int64_t y = firstRow; y <= lastRow; ++y) {
             if (y > firstRow) {
                 slack -= 2 * y - 1;
+                // Within an octant X(y) falls by at most one a row: a select, not a branch that
+                // the processor would guess wrong half the time.
+                const bool down = slack <= 0;
+                slack += down ? 2 * (x - 1) : 0;
+                x -= down ? 1 : 0;
                 while (slack <= 0) {
                     slack += 2 * (x - 1);
                     --x;
@@ -254,13 +264,43 @@ struct OctantWalk {
                 continue;
             // Edge pixels belong to two octants: only they need the exact test in a covered one.
             if ((AskEachPixel || y == 0 || y == x) &&
-                !ArcSweep.Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
+                !ArcSweep->Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
                 continue;
             const std::int64_t px = Swapped ? along : across;
             const std::int64_t py = Swapped ? across : along;
             Pixels[py * Stride + px] = Black;
         }
     }
+
+    // The same pixels from columns worked out beforehand (columns[y] is X(y)): no row waits on the
+    // one before, which the stepping above must.
+    template <bool Swapped, bool AskEachPixel>
+    void Plot(std::int64_t firstRow, std::int64_t lastRow, const std::int64_t* columns) const
+    {
+        for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+            const std::int64_t x = columns[y];
+            const std::int64_t along = RowOrigin + RowSign * y;
+            const std::int64_t across = ColOrigin + ColSign * x;
+            if (static_cast<std::uint64_t>(across) >= static_cast<std::uint64_t>(ColCount) ||
+                static_cast<std::uint64_t>(along) >= static_cast<std::uint64_t>(RowCount))
+                continue;
+            if ((AskEachPixel || y == 0 || y == x) &&
+                !ArcSweep->Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
+                continue;
+            const std::int64_t px = Swapped ? along : across;
+            const std::int64_t py = Swapped ? across : along;
+            Pixels[py * Stride + px] = Black;
+        }
+    }
+};
+
+// One octant's part of an arc: its visible rows and how much of it the sweep takes.
+struct OctantPlan {
+    OctantWalk Walk;
+    std::int64_t FirstRow;
+    std::int64_t LastRow;
+    bool Swapped;
+    bool AskEachPixel;
 };
 
 } // namespace
@@ -293,6 +333,9 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     const Int128 lastRow = octant.LastRow();
     const Int128 width = ImageWidth;
     const Int128 height = ImageHeight;
+
+    std::array<OctantPlan, 16> plans{};
+    std::size_t planCount = 0;
 
     // Each octant is (cx + sx·a, cy + sy·b) with (a, b) = (X(y), y) or, swapped, (y, X(y)).
     for (int swapped = 0; swapped < 2; ++swapped) {
@@ -337,37 +380,74 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
                 if (first > last)
                     continue;
 
-                const OctantWalk walk{sweep, Buffer.data(), ImageWidth,
+                const OctantWalk walk{&sweep, Buffer.data(), ImageWidth,
                                       static_cast<std::int64_t>(rowCentre), static_cast<std::int64_t>(colCentre),
                                       static_cast<std::int64_t>(rowLimit), static_cast<std::int64_t>(colLimit),
                                       rowSign, colSign, sx, sy};
-                const auto walkRows = [&](Int128 from, Int128 to) {
-                    if (from > to)
-                        return;
-                    const Int128 column = octant.Column(from);
-                    // r² - y² - X(X - 1), kept in (0, 2X] by the stepping: 64 bits do from here on.
-                    const auto slack = static_cast<std::int64_t>(octant.RadiusSquared - from * from - column * (column - 1));
-                    const auto first64 = static_cast<std::int64_t>(from);
-                    const auto last64 = static_cast<std::int64_t>(to);
-                    const auto x = static_cast<std::int64_t>(column);
-                    if (swapped)
-                        coverage == Coverage::All ? walk.Run<true, false>(first64, last64, x, slack)
-                                                  : walk.Run<true, true>(first64, last64, x, slack);
-                    else
-                        coverage == Coverage::All ? walk.Run<false, false>(first64, last64, x, slack)
-                                                  : walk.Run<false, true>(first64, last64, x, slack);
+                const auto plan = [&](Int128 from, Int128 to) {
+                    if (from <= to)
+                        plans[planCount++] = OctantPlan{walk, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
+                                                        swapped != 0, coverage != Coverage::All};
                 };
                 if (coverage == Coverage::None) {
                     // Only the pixels on the octant's edges can belong to the sweep.
                     if (first == 0)
-                        walkRows(0, 0);
+                        plan(0, 0);
                     if (last == lastRow && lastRow > 0 && lastRow >= first)
-                        walkRows(lastRow, lastRow);
+                        plan(lastRow, lastRow);
                 } else {
-                    walkRows(first, last);
+                    plan(first, last);
                 }
             }
         }
+    }
+    if (planCount == 0)
+        return;
+
+    // The octants share one column per row: work the columns out once for all the rows any octant
+    // shows, when those are few enough, and plot every octant from them.
+    std::int64_t unionFirst = plans[0].FirstRow;
+    std::int64_t unionLast = plans[0].LastRow;
+    for (std::size_t i = 1; i < planCount; ++i) {
+        unionFirst = std::min(unionFirst, plans[i].FirstRow);
+        unionLast = std::max(unionLast, plans[i].LastRow);
+    }
+    if (unionLast - unionFirst < static_cast<std::int64_t>(Columns.size())) {
+        const Int128 column = octant.Column(unionFirst);
+        auto x = static_cast<std::int64_t>(column);
+        auto slack = static_cast<std::int64_t>(octant.RadiusSquared - Int128{unionFirst} * unionFirst - column * (column - 1));
+        std::int64_t* columns = Columns.data() - unionFirst; // columns[y] for y in the union
+        columns[unionFirst] = x;
+        for (std::int64_t y = unionFirst + 1; y <= unionLast; ++y) {
+            slack -= 2 * y - 1;
+            while (slack <= 0) {
+                slack += 2 * (x - 1);
+                --x;
+            }
+            columns[y] = x;
+        }
+        for (std::size_t i = 0; i < planCount; ++i) {
+            const OctantPlan& p = plans[i];
+            if (p.Swapped)
+                p.AskEachPixel ? p.Walk.Plot<true, true>(p.FirstRow, p.LastRow, columns)
+                               : p.Walk.Plot<true, false>(p.FirstRow, p.LastRow, columns);
+            else
+                p.AskEachPixel ? p.Walk.Plot<false, true>(p.FirstRow, p.LastRow, columns)
+                               : p.Walk.Plot<false, false>(p.FirstRow, p.LastRow, columns);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < planCount; ++i) {
+        const OctantPlan& p = plans[i];
+        const Int128 column = octant.Column(p.FirstRow);
+        const auto slack = static_cast<std::int64_t>(octant.RadiusSquared - Int128{p.FirstRow} * p.FirstRow - column * (column - 1));
+        const auto x = static_cast<std::int64_t>(column);
+        if (p.Swapped)
+            p.AskEachPixel ? p.Walk.Run<true, true>(p.FirstRow, p.LastRow, x, slack)
+                           : p.Walk.Run<true, false>(p.FirstRow, p.LastRow, x, slack);
+        else
+            p.AskEachPixel ? p.Walk.Run<false, true>(p.FirstRow, p.LastRow, x, slack)
+                           : p.Walk.Run<false, false>(p.FirstRow, p.LastRow, x, slack);
     }
 }
 

@@ -35,6 +35,8 @@ private:
     std::int32_t ImageWidth = 0;
     std::int32_t ImageHeight = 0;
     std::vector<std::uint32_t> Buffer;
+    std::vector<std::int64_t> Columns; // scratch for Arc: one circle column per row
+    static constexpr std::int64_t MaxColumnRows = 1 << 16;
 };
 
 } // namespace doppler
