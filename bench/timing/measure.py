@@ -33,7 +33,7 @@ P95_BUDGET_MS = 2.0      # 95th percentile of |period - interval|
 CPU_BUDGET = 1.3         # program CPU time / floor CPU time
 STARTUP_BUDGET = 1.5     # program start-up / bare window start-up
 MAX_LOAD = 1.0           # 1-minute load average above which measuring waits
-MAX_OTHERS = 0.15        # other processes' average use of the cores above which a timing miss is retried
+MAX_OTHERS = 0.15        # other processes' average use of the cores above which a miss is measured again
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
