@@ -328,6 +328,8 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     const Vector startRay{ClampCoordinate(x3) - cx, cy - ClampCoordinate(y3)};
     const Vector endRay{ClampCoordinate(x4) - cx, cy - ClampCoordinate(y4)};
     const Sweep sweep(startRay, endRay);
+    // Every wave front is the upper half: right end, over the top, to the left end.
+    const bool upperHalf = startRay.Y == 0 && startRay.X > 0 && endRay.Y == 0 && endRay.X < 0;
 
     const Octant octant{r * r};
     const Int128 lastRow = octant.LastRow();
@@ -370,7 +372,9 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
                 const Vector diagonal{sx, -sy};
                 const Vector middle = swapped ? Vector{sx, -2 * sy} : Vector{2 * sx, -sy};
                 Coverage coverage = Coverage::PerPixel;
-                if (!StrictlyBetween(axis, diagonal, startRay) && !StrictlyBetween(axis, diagonal, endRay))
+                if (upperHalf)
+                    coverage = sy < 0 ? Coverage::All : Coverage::None;
+                else if (!StrictlyBetween(axis, diagonal, startRay) && !StrictlyBetween(axis, diagonal, endRay))
                     coverage = sweep.Contains(middle) ? Coverage::All : Coverage::None;
                 if (coverage == Coverage::None && first > 0 && last < lastRow)
                     continue; // neither edge of the octant is visible
