@@ -416,26 +416,18 @@ class Paths:
     watcher: str
 
 
+def pooled(runs):
+    """The periods of several runs of one kind, as one run."""
+    first = runs[0]
+    return RunResult(first.label, first.interval_ms, first.size, sum(r.cpu_s for r in runs),
+                     sum(r.run_s for r in runs), max(r.hwm_kib for r in runs),
+                     [p for r in runs for p in r.periods_ms], min(r.load_before for r in runs),
+                     max(r.load_after for r in runs), max(r.others_cores for r in runs))
+
+
 def timing_met(run):
     error = (run.mean_ms - run.interval_ms) / run.interval_ms
     return abs(error) <= MEAN_BUDGET and run.p95_dev_ms <= P95_BUDGET_MS
-
-
-def timing_line(name, run, tag):
-    error = (run.mean_ms - run.interval_ms) / run.interval_ms
-    worst = max(abs(p - run.interval_ms) for p in run.periods_ms)
-    return (f"  {name}: set {run.interval_ms} ms, mean {run.mean_ms:.3f} ms ({error:+.2%}), "
-            f"p95 |dev| {run.p95_dev_ms:.2f} ms, max |dev| {worst:.2f} ms, {len(run.periods_ms)} periods; "
-            f"others busy {run.others_cores:.2f} cores, load {run.load_before:.2f}-{run.load_after:.2f}  {tag}")
-
-
-def cost_line(head, pair, tag):
-    program, floor = pair.program, pair.floor
-    tick_ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
-    return (f"  {head}: utime+stime program {program.cpu_s:.2f} s, floor {floor.cpu_s:.2f} s ({tick_ratio:.2f} x); "
-            f"run time program {program.run_s:.3f} s, floor {floor.run_s:.3f} s, ratio {pair.cpu_ratio:.2f}  {tag};  "
-            f"VmHWM program {program.hwm_kib / 1024:.1f} MiB, floor {floor.hwm_kib / 1024:.1f} MiB; others busy "
-            f"{program.others_cores:.2f} / {floor.others_cores:.2f} cores")
 
 
 @dataclass
@@ -443,12 +435,61 @@ class Pair:
     """The program and its floor, run one after the other at the same size and rate."""
     program: RunResult
     floor: RunResult
-    earlier: list = field(default_factory=list)  # (program, floor) tries given up: the machine was busy
-    outside: RunResult = None
 
     @property
     def cpu_ratio(self):
         return self.program.run_s / self.floor.run_s if self.floor.run_s > 0 else float("inf")
+
+    def missed(self, timed):
+        return (timed and not timing_met(self.program)) or self.cpu_ratio > CPU_BUDGET
+
+    def busy(self):
+        runs = (self.program, self.floor)
+        return (max(r.others_cores for r in runs) > MAX_OTHERS
+                or max(max(r.load_before, r.load_after) for r in runs) > MAX_LOAD)
+
+
+@dataclass
+class Setting:
+    """Every run at one size and rate: the pairs kept, and those measured again because other
+    processes kept the cores busy while they missed a budget."""
+    name: str
+    fps: int
+    timed: bool  # whether the timing budget applies
+    pairs: list = field(default_factory=list)
+    given_up: list = field(default_factory=list)
+    outside: RunResult = None
+
+    @property
+    def program(self):
+        return pooled([p.program for p in self.pairs])
+
+    @property
+    def floor(self):
+        return pooled([p.floor for p in self.pairs])
+
+    @property
+    def cpu_ratio(self):
+        return Pair(self.program, self.floor).cpu_ratio
+
+
+def timing_line(name, run, runs, tag):
+    error = (run.mean_ms - run.interval_ms) / run.interval_ms
+    worst = max(abs(p - run.interval_ms) for p in run.periods_ms)
+    each = ", ".join(f"{r.p95_dev_ms:.2f}" for r in runs)
+    busy = ", ".join(f"{r.others_cores:.2f}" for r in runs)
+    return (f"  {name}: set {run.interval_ms} ms, mean {run.mean_ms:.3f} ms ({error:+.2%}), "
+            f"p95 |dev| {run.p95_dev_ms:.2f} ms (each run: {each}), max |dev| {worst:.2f} ms, "
+            f"{len(run.periods_ms)} periods; others busy {busy} cores  {tag}")
+
+
+def cost_line(head, program, floor, pairs, tag):
+    tick_ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
+    each = ", ".join(f"{p.cpu_ratio:.2f}" for p in pairs)
+    return (f"  {head}: run time program {program.run_s:.3f} s, floor {floor.run_s:.3f} s, ratio "
+            f"{Pair(program, floor).cpu_ratio:.2f} (each pair: {each})  {tag}; utime+stime {program.cpu_s:.2f} s / "
+            f"{floor.cpu_s:.2f} s ({tick_ratio:.2f} x); VmHWM program {program.hwm_kib / 1024:.1f} MiB, "
+            f"floor {floor.hwm_kib / 1024:.1f} MiB")
 
 
 def main():
@@ -457,8 +498,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=20.0, help="length of each timed run")
     parser.add_argument("--startups", type=int, default=10, help="launches of each for the start-up median")
     parser.add_argument("--max-wait", type=float, default=600.0, help="longest wait for a low load, in s")
+    parser.add_argument("--pairs", type=int, default=3,
+                        help="program-and-floor pairs at the designed size, where the cost lies near its budget")
     parser.add_argument("--tries", type=int, default=3,
-                        help="runs at most of a timing pair whose budget is missed while the load is high")
+                        help="runs at most of a pair that misses a budget while other processes keep the cores busy")
     parser.add_argument("--outside", action="store_true",
                         help="also read the tick times off the screen (adds load: its own runs)")
     parser.add_argument("--only", choices=["timing", "cost", "startup"], action="append",
@@ -482,55 +525,56 @@ def main():
         envs = Environment(runtime_dir)
         print(f"Machine: {os.cpu_count()} cores; load (1-minute average) at the start {load_average():.2f}")
 
-        # Timing and running cost share their runs: the program and its floor at each size and rate.
+        # Timing and running cost share their runs: the program and its floor at each size and rate,
+        # one after the other, several pairs where the cost lies near its budget.
         designed_window = None
-        results = {}
+        settings = []
         if wanted & {"timing", "cost"}:
-            sizes = [("designed", DESIGNED_SCREEN)]
+            sizes = [("designed", DESIGNED_SCREEN, args.pairs)]
             if "cost" in wanted:
-                sizes.append(("4K", UHD))
-            for size_name, screen in sizes:
+                sizes.append(("4K", UHD, 1))
+            for size_name, screen, pairs in sizes:
                 fill = size_name == "4K"
                 for fps in RATES:
-                    earlier = []
-                    while True:
+                    setting = Setting(size_name, fps, timed=not fill)
+                    while len(setting.pairs) < pairs:
                         load = wait_for_low_load(args.max_wait)
-                        print(f"- {size_name}, {fps} fps (load {load:.2f})", flush=True)
+                        print(f"- {size_name}, {fps} fps, pair {len(setting.pairs) + 1} of {pairs} "
+                              f"(load {load:.2f})", flush=True)
                         program = run_program(paths, envs, screen, fill, fps, args.seconds, outside=False)
-                        floor = run_floor(paths, envs, screen, program.size, fps, args.seconds)
-                        pair = Pair(program, floor, earlier)
-                        # Late ticks and slow instructions while other processes hold the cores
-                        # say nothing of the program: such a miss is measured again, and shown.
-                        missed = (not fill and not timing_met(program)) or pair.cpu_ratio > CPU_BUDGET
-                        busy = max(program.others_cores, floor.others_cores) > MAX_OTHERS or max(
-                            program.load_before, program.load_after, floor.load_before, floor.load_after) > MAX_LOAD
-                        if not missed or not busy or len(earlier) + 1 >= args.tries:
-                            break
-                        print(f"  missed while others kept {program.others_cores:.2f} / {floor.others_cores:.2f} "
-                              "cores busy: again", flush=True)
-                        earlier.append((program, floor))
+                        pair = Pair(program, run_floor(paths, envs, screen, program.size, fps, args.seconds))
+                        # Late ticks and slow instructions while other processes hold the cores say
+                        # nothing of the program: such a miss is measured again, and shown.
+                        if pair.missed(setting.timed) and pair.busy() and len(setting.given_up) + 1 < args.tries:
+                            print(f"  missed while others kept {program.others_cores:.2f} / "
+                                  f"{pair.floor.others_cores:.2f} cores busy: again", flush=True)
+                            setting.given_up.append(pair)
+                            continue
+                        setting.pairs.append(pair)
                     if size_name == "designed":
-                        designed_window = program.size
+                        designed_window = setting.pairs[0].program.size
                         if args.outside:
-                            pair.outside = run_program(paths, envs, screen, False, fps, args.seconds, outside=True)
-                    results[(size_name, fps)] = pair
+                            setting.outside = run_program(paths, envs, screen, False, fps, args.seconds, outside=True)
+                    settings.append(setting)
 
         if "timing" in wanted:
-            print("\nTiming as the user sees it: tick period over "
-                  f"{args.seconds:g} s, from the tick log (budget at the designed size: mean within "
-                  f"{MEAN_BUDGET:.0%} of the set interval, p95 |deviation| <= {P95_BUDGET_MS:g} ms)")
-            for (size_name, fps), pair in results.items():
-                budgeted = size_name == "designed"
-                met = timing_met(pair.program)
-                if budgeted:
+            print(f"\nTiming as the user sees it: tick period from the tick log, runs of {args.seconds:g} s "
+                  f"(budget at the designed size: mean within {MEAN_BUDGET:.0%} of the set interval, "
+                  f"p95 |deviation| <= {P95_BUDGET_MS:g} ms)")
+            for setting in settings:
+                program = setting.program
+                met = timing_met(program)
+                if setting.timed:
                     all_met &= met
-                head = f"{size_name:8} {fps:2} fps"
-                print(timing_line(f"{head} program", pair.program, verdict(met) if budgeted else "(reference)"))
-                print(timing_line(f"{head} floor  ", pair.floor, "(reference)"))
-                for program, _ in pair.earlier:
-                    print(timing_line(f"{head} earlier", program, "(machine busy: measured again)"))
-                if pair.outside and pair.outside.outside_periods_ms:
-                    seen = pair.outside
+                head = f"{setting.name:8} {setting.fps:2} fps"
+                runs = [p.program for p in setting.pairs]
+                print(timing_line(f"{head} program", program, runs, verdict(met) if setting.timed else "(reference)"))
+                print(timing_line(f"{head} floor  ", setting.floor, [p.floor for p in setting.pairs], "(reference)"))
+                for pair in setting.given_up:
+                    print(timing_line(f"{head} given up", pair.program, [pair.program],
+                                      "(machine busy: measured again)"))
+                seen = setting.outside
+                if seen and seen.outside_periods_ms:
                     # Only changes count: a still scene shows none.
                     periods = [p for p in seen.outside_periods_ms if p < 3 * seen.interval_ms]
                     mean = statistics.fmean(periods)
@@ -539,17 +583,18 @@ def main():
                           "changes of the window's pixels, polled from outside; the poll adds its own jitter)")
 
         if "cost" in wanted:
-            print(f"\nWhole-process cost over {args.seconds:g} s of running: CPU time as utime+stime and, "
-                  "to the nanosecond, as the threads' run time (the ratio and budget use the latter); peak "
+            print(f"\nWhole-process cost over runs of {args.seconds:g} s: CPU time of all threads (from the "
+                  "scheduler, to the nanosecond; utime+stime beside it), summed over the pairs, and peak "
                   f"resident memory (budget: CPU <= {CPU_BUDGET:g} x the floor)")
-            for (size_name, fps), pair in results.items():
-                w, h = pair.program.size
-                met = pair.cpu_ratio <= CPU_BUDGET
+            for setting in settings:
+                met = setting.cpu_ratio <= CPU_BUDGET
                 all_met &= met
-                head = f"{size_name:8} {w}x{h} {fps:2} fps"
-                print(cost_line(head, pair, verdict(met)))
-                for program, floor in pair.earlier:
-                    print(cost_line(f"{head} earlier", Pair(program, floor), "(machine busy: measured again)"))
+                w, h = setting.pairs[0].program.size
+                head = f"{setting.name:8} {w}x{h} {setting.fps:2} fps"
+                print(cost_line(head, setting.program, setting.floor, setting.pairs, verdict(met)))
+                for pair in setting.given_up:
+                    print(cost_line(f"{head} given up", pair.program, pair.floor, [pair],
+                                    "(machine busy: measured again)"))
 
         if "startup" in wanted:
             if designed_window is None:
