@@ -256,19 +256,7 @@ struct OctantWalk {
                     --x;
                 }
             }
-            const std::int64_t along = RowOrigin + RowSign * y;
-            const std::int64_t across = ColOrigin + ColSign * x;
-            // The visible rows are computed beforehand; this only guards the buffer.
-            if (static_cast<std::uint64_t>(across) >= static_cast<std::uint64_t>(ColCount) ||
-                static_cast<std::uint64_t>(along) >= static_cast<std::uint64_t>(RowCount))
-                continue;
-            // Edge pixels belong to two octants: only they need the exact test in a covered one.
-            if ((AskEachPixel || y == 0 || y == x) &&
-                !ArcSweep->Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
-                continue;
-            const std::int64_t px = Swapped ? along : across;
-            const std::int64_t py = Swapped ? across : along;
-            Pixels[py * Stride + px] = Black;
+            PlotPixel<Swapped, AskEachPixel>(y, x);
         }
     }
 
@@ -277,20 +265,27 @@ struct OctantWalk {
     template <bool Swapped, bool AskEachPixel>
     void Plot(std::int64_t firstRow, std::int64_t lastRow, const std::int64_t* columns) const
     {
-        for (std::int64_t y = firstRow; y <= lastRow; ++y) {
-            const std::int64_t x = columns[y];
-            const std::int64_t along = RowOrigin + RowSign * y;
-            const std::int64_t across = ColOrigin + ColSign * x;
-            if (static_cast<std::uint64_t>(across) >= static_cast<std::uint64_t>(ColCount) ||
-                static_cast<std::uint64_t>(along) >= static_cast<std::uint64_t>(RowCount))
-                continue;
-            if ((AskEachPixel || y == 0 || y == x) &&
-                !ArcSweep->Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
-                continue;
-            const std::int64_t px = Swapped ? along : across;
-            const std::int64_t py = Swapped ? across : along;
-            Pixels[py * Stride + px] = Black;
-        }
+        for (std::int64_t y = firstRow; y <= lastRow; ++y)
+            PlotPixel<Swapped, AskEachPixel>(y, columns[y]);
+    }
+
+    // The pixel of row y, whose circle column is x.
+    template <bool Swapped, bool AskEachPixel>
+    void PlotPixel(std::int64_t y, std::int64_t x) const
+    {
+        const std::int64_t along = RowOrigin + RowSign * y;
+        const std::int64_t across = ColOrigin + ColSign * x;
+        // The visible rows are computed beforehand; this only guards the buffer.
+        if (static_cast<std::uint64_t>(across) >= static_cast<std::uint64_t>(ColCount) ||
+            static_cast<std::uint64_t>(along) >= static_cast<std::uint64_t>(RowCount))
+            return;
+        // Edge pixels belong to two octants: only they need the exact test in a covered one.
+        if ((AskEachPixel || y == 0 || y == x) &&
+            !ArcSweep->Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
+            return;
+        const std::int64_t px = Swapped ? along : across;
+        const std::int64_t py = Swapped ? across : along;
+        Pixels[py * Stride + px] = Black;
     }
 };
 
@@ -301,6 +296,16 @@ struct OctantPlan {
     std::int64_t LastRow;
     bool Swapped;
     bool AskEachPixel;
+
+    // Calls draw.template operator()<Swapped, AskEachPixel>() with this plan's two flags.
+    template <typename Draw>
+    void WithFlags(Draw&& draw) const
+    {
+        if (Swapped)
+            AskEachPixel ? draw.template operator()<true, true>() : draw.template operator()<true, false>();
+        else
+            AskEachPixel ? draw.template operator()<false, true>() : draw.template operator()<false, false>();
+    }
 };
 
 } // namespace
@@ -432,12 +437,9 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
         }
         for (std::size_t i = 0; i < planCount; ++i) {
             const OctantPlan& p = plans[i];
-            if (p.Swapped)
-                p.AskEachPixel ? p.Walk.Plot<true, true>(p.FirstRow, p.LastRow, columns)
-                               : p.Walk.Plot<true, false>(p.FirstRow, p.LastRow, columns);
-            else
-                p.AskEachPixel ? p.Walk.Plot<false, true>(p.FirstRow, p.LastRow, columns)
-                               : p.Walk.Plot<false, false>(p.FirstRow, p.LastRow, columns);
+            p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
+                p.Walk.Plot<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, columns);
+            });
         }
         return;
     }
@@ -446,12 +448,9 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
         const Int128 column = octant.Column(p.FirstRow);
         const auto slack = static_cast<std::int64_t>(octant.RadiusSquared - Int128{p.FirstRow} * p.FirstRow - column * (column - 1));
         const auto x = static_cast<std::int64_t>(column);
-        if (p.Swapped)
-            p.AskEachPixel ? p.Walk.Run<true, true>(p.FirstRow, p.LastRow, x, slack)
-                           : p.Walk.Run<true, false>(p.FirstRow, p.LastRow, x, slack);
-        else
-            p.AskEachPixel ? p.Walk.Run<false, true>(p.FirstRow, p.LastRow, x, slack)
-                           : p.Walk.Run<false, false>(p.FirstRow, p.LastRow, x, slack);
+        p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
+            p.Walk.Run<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, x, slack);
+        });
     }
 }
 
