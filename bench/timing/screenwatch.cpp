@@ -3,9 +3,10 @@
 //
 //   screenwatch start [--settle ms] -- <command> [args...]
 //       Starts the command, waits for its window to be mapped, then polls a cross of pixels through
-//       the middle of the window. Once they have stayed the same for the settle time, prints the milliseconds from the start to the window being mapped
-//       ("mapped") and to those final pixels first being on screen ("first_frame"), then ends the
-//       command.
+//       the middle of the window. Once they have stayed the same for the settle time, prints the
+//       milliseconds from the start to the window being mapped ("mapped") and to those final pixels
+//       first being on screen ("first_frame"), the start itself on the monotonic clock
+//       ("started_at"), then ends the command.
 //   screenwatch changes <pid> <seconds> [x y width height]
 //       Polls the window of that process (or the given rectangle of it) for the given time and
 //       prints "change <monotonic ns>" each time its pixels differ from the last poll.
@@ -304,8 +305,9 @@ int Start(int argc, char* argv[])
     }
     const std::uint64_t final = changes.back().Hash;
     const auto shown = std::find_if(changes.begin(), changes.end(), [final](const Change& c) { return c.Hash == final; });
-    std::cout << "mapped " << Milliseconds(mapped - started) << "\nfirst_frame " << Milliseconds(shown->At - started)
-              << "\nchanges " << changes.size() << '\n';
+    std::cout << std::fixed << "mapped " << Milliseconds(mapped - started) << "\nfirst_frame "
+              << Milliseconds(shown->At - started) << "\nchanges " << changes.size() << "\nstarted_at "
+              << Milliseconds(started) << '\n';
     return 0;
 }
 
