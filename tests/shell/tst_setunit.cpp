@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -79,6 +80,8 @@ private slots:
 private:
     // Runs the dialog modally, doing whileShown once it is up; closes it if whileShown did not.
     int ExecWhile(const std::function<void()>& whileShown);
+    // Opens the dialog and reads what it shows: slider position, ratio label, frame-rate edit.
+    std::tuple<int, QString, QString> OpenAndRead();
 
     std::unique_ptr<TOptionDialog> Dialog;
 };
@@ -103,17 +106,19 @@ int TestSetUnit::ExecWhile(const std::function<void()>& whileShown)
     return Dialog->exec();
 }
 
-void TestSetUnit::firstOpening()
+std::tuple<int, QString, QString> TestSetUnit::OpenAndRead()
 {
-    int position = -1;
-    QString ratio;
-    QString frameRate;
+    std::tuple<int, QString, QString> shown{-1, {}, {}};
     ExecWhile([&] {
-        position = Dialog->SourceSpeedBar->value();
-        ratio = Dialog->Label2->text();
-        frameRate = Dialog->Edit1->text();
+        shown = {Dialog->SourceSpeedBar->value(), Dialog->Label2->text(), Dialog->Edit1->text()};
         Dialog->reject();
     });
+    return shown;
+}
+
+void TestSetUnit::firstOpening()
+{
+    const auto [position, ratio, frameRate] = OpenAndRead();
     QCOMPARE(position, 5);
     QCOMPARE(ratio, QStringLiteral("0.5"));
     QCOMPARE(frameRate, QStringLiteral("16"));
@@ -225,15 +230,7 @@ void TestSetUnit::valuesKeptAfterCancel()
     });
     QCOMPARE(cancelled, 2);
 
-    int position = -1;
-    QString ratio;
-    QString frameRate;
-    ExecWhile([&] {
-        position = Dialog->SourceSpeedBar->value();
-        ratio = Dialog->Label2->text();
-        frameRate = Dialog->Edit1->text();
-        Dialog->reject();
-    });
+    const auto [position, ratio, frameRate] = OpenAndRead();
     QCOMPARE(position, 18);
     QCOMPARE(ratio, QStringLiteral("1.8"));
     QCOMPARE(frameRate, QStringLiteral("9"));
