@@ -5,7 +5,8 @@ dialog through AT-SPI, steps to a chosen frame with １コマ進む, and grabs t
     xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \\
         /usr/bin/python3 docs/images/shoot.py build/release/shell/doppler-effect
 
-Uses the helpers of the accessibility test (tests/a11y), so it needs the same packages.
+Drives the program with tests/shared/atspidriver.py, as the accessibility test does, so it needs
+the same packages (python3-pyatspi, at-spi2-core, dbus-daemon, xdotool) and ImageMagick.
 """
 
 import os
@@ -13,8 +14,8 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "a11y"))
-import tst_atspi as a11y  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "shared"))
+import atspidriver as a11y  # noqa: E402
 
 # file name, slider position (ratio × 10), frame to show
 SHOTS = [
@@ -28,18 +29,10 @@ SHOTS = [
 def main():
     program_path = sys.argv[1]
     launcher, bus = a11y.start_registry()
-    import pyatspi
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-               LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    program = subprocess.Popen([program_path], env=env)
+    program = a11y.start_program(program_path)
     try:
-        desktop = pyatspi.Registry.getDesktop(0)
-        app = a11y.wait_for("the program", lambda: next(
-            (a for a in desktop if a is not None and a.get_process_id() == program.pid), None))
-        frame = a11y.wait_for("the main window", lambda: a11y.find_one(app, "frame", "Doppler Effect"))
-        window = a11y.wait_for("the window id", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^Doppler Effect$"],
-            capture_output=True, text=True).stdout.split())[0]
+        app, frame = a11y.find_program(program)
+        window = a11y.x_window("Doppler Effect")
         for name, position, shown_frame in SHOTS:
             # The options command resets to frame 0; OK applies the new speed.
             a11y.press_without_waiting(bus, a11y.find_one(frame, "push button", "設定"))

@@ -13,14 +13,14 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
+from atspidriver import (TIMEOUT, Failure, find_all, find_one, find_program, fresh, has_state,  # noqa: E402
+                         press, press_without_waiting, scene_description, scene_frame, start_program,
+                         start_registry, walk, wait_for, x_window)
+
 SKIP = 77
 PROGRAM = sys.argv[1]
 JAPANESE = re.compile("[\u3040-\u30ff\u4e00-\u9fff\uff00-\uffef]")
-TIMEOUT = 15.0   # seconds for anything the program has to do in answer to us
-
-
-class Failure(Exception):
-    pass
 
 
 def check(condition, message):
@@ -29,103 +29,13 @@ def check(condition, message):
     print("ok  " + message, flush=True)
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
-    """Polls probe() until it returns something true; fails with `what` on timeout."""
-    deadline = time.monotonic() + timeout
-    last_error = None
-    while time.monotonic() < deadline:
-        try:
-            value = probe()
-            if value:
-                return value
-        except Exception as error:  # an object may vanish between two calls while the tree changes
-            last_error = error
-        time.sleep(0.05)
-    raise Failure("timed out waiting for %s%s" % (what, " (last error: %s)" % last_error if last_error else ""))
-
-
-def start_registry():
-    """The accessibility bus and its registry, inside this D-Bus session."""
-    import dbus
-    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session = dbus.SessionBus()
-    wait_for("the accessibility bus", lambda: session.name_has_owner("org.a11y.Bus"))
-    address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
-    a11y_bus = dbus.bus.BusConnection(address)
-    # The registry is activated on the accessibility bus; ask for it now rather than at first use.
-    a11y_bus.activate_name_owner("org.a11y.atspi.Registry")
-    return launcher, a11y_bus
-
-
 # ---------------------------------------------------------------------------------------------
-# Reading the program's accessibility tree. Nothing is cached: every read asks the program.
-
-def fresh(acc):
-    acc.clearCache()
-    return acc
-
-
-def walk(acc):
-    fresh(acc)
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def has_state(acc, state):
-    return fresh(acc).getState().contains(state)
-
-
-def find_all(root, role, name=None, showing=True):
-    import pyatspi
-    return [a for a in walk(root)
-            if a.getRoleName() == role and (name is None or a.name == name)
-            and (not showing or has_state(a, pyatspi.STATE_SHOWING))]
-
-
-def find_one(root, role, name=None, showing=True):
-    found = find_all(root, role, name, showing)
-    if len(found) != 1:
-        raise Failure("expected one %s named %r, found %d" % (role, name, len(found)))
-    return found[0]
-
-
-def press(acc):
-    """Presses through the Action interface and waits for the answer."""
-    action = acc.queryAction()
-    names = [action.getName(i).lower() for i in range(action.nActions)]
-    action.doAction(names.index("press"))
-
-
-def press_without_waiting(bus, acc):
-    """A command that opens a modal dialog answers only once the dialog closes: send the press as
-    a message that expects no reply, then watch for the dialog."""
-    import dbus
-    message = dbus.lowlevel.MethodCallMessage(acc.app.bus_name, acc.path, "org.a11y.atspi.Action", "DoAction")
-    message.append(dbus.Int32(0), signature="i")
-    message.set_no_reply(True)
-    bus.send_message(message)
-    bus.flush()
-
+# What the program shows, read through the accessibility tree.
 
 def status_values(frame):
     bar = find_one(frame, "status bar")
     labels = find_all(bar, "label")
     return [label.name for label in labels]
-
-
-def scene_description(frame):
-    return find_one(frame, "animation").description
-
-
-def scene_frame(frame):
-    match = re.match(r"コマ(-?\d+)。", scene_description(frame))
-    if not match:
-        raise Failure("the scene's description does not start with its frame: %r" % scene_description(frame))
-    return int(match.group(1))
 
 
 def toolbar_buttons(frame):
@@ -180,10 +90,7 @@ def key(*keys):
 
 
 def focus_window(title):
-    window = wait_for("window %r" % title, lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-        capture_output=True, text=True).stdout.split())
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", x_window(title)], check=True)
 
 
 def choose_from_menu(frame, mnemonic, menu_title, item_name):
@@ -222,12 +129,7 @@ def tab_to(dialog, role, name):
 # ---------------------------------------------------------------------------------------------
 
 def run(bus, program):
-    import pyatspi
-
-    desktop = pyatspi.Registry.getDesktop(0)
-    app = wait_for("the program on the accessibility bus", lambda: next(
-        (a for a in desktop if a is not None and a.get_process_id() == program.pid), None))
-    frame = wait_for("the main window", lambda: find_one(app, "frame", "Doppler Effect"))
+    app, frame = find_program(program)
     check(True, "the main window 'Doppler Effect' is on the accessibility bus")
 
     # What a screen reader finds.
@@ -335,11 +237,7 @@ def main():
         return SKIP
 
     launcher, bus = start_registry()
-    # pyatspi finds the accessibility bus when it is first imported, so only now.
-    import pyatspi  # noqa: F401
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-               LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    program = subprocess.Popen([PROGRAM], env=env)
+    program = start_program(PROGRAM)
     try:
         run(bus, program)
         print("PASS")
