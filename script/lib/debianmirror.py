@@ -14,31 +14,33 @@ import argparse
 import os
 import re
 import sys
+from dataclasses import dataclass
 
 # Methods debootstrap can fetch from; cdrom:, mirror+file: and the like it cannot.
 USABLE_SCHEMES = ("http", "https", "ftp", "file")
 # apt ignores files in sources.list.d whose names hold other characters, or other extensions.
 SOURCE_FILE_NAME = re.compile(r"^[A-Za-z0-9_.\-]+\.(list|sources)$")
+# A word of a one-line entry: anything but white space, where a [...] may hold white space.
+BRACKETED_WORD = re.compile(r"(?:[^\s\[]+|\[[^\]]*\]?)+")
 
 
+@dataclass
 class Entry:
     """One repository entry, whichever format it was written in."""
-
-    def __init__(self, types, uris, suites, components):
-        self.types, self.uris, self.suites, self.components = types, uris, suites, components
-
-    def __repr__(self):
-        return "Entry(%r, %r, %r, %r)" % (self.types, self.uris, self.suites, self.components)
+    types: list
+    uris: list
+    suites: list
+    components: list
 
 
 def classic_entries(text):
     """Entries of the one-line format: `deb [options] uri suite component...`; `#` starts a
     comment anywhere on a line."""
     for line in text.splitlines():
-        line = line.split("#", 1)[0].strip()
-        # Options in brackets may hold spaces; they say nothing about where the archive is.
-        line = re.sub(r"\[[^\]]*\]", " ", line)
-        words = line.split()
+        # As apt reads them, brackets hold spaces: in the options and in a cdrom: URI.
+        words = BRACKETED_WORD.findall(line.split("#", 1)[0])
+        if len(words) > 1 and words[1].startswith("["):
+            del words[1]  # the options say nothing about where the archive is
         if len(words) < 3:
             continue
         yield Entry([words[0]], [words[1]], [words[2]], words[3:])

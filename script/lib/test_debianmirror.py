@@ -102,6 +102,7 @@ signed-by:
 # See sources.list(5).
 #deb file:/srv/commented-out/debian bookworm main
 deb file:/srv/half-written
+deb
 deb-src file:/srv/sources-only/debian bookworm main
 deb file:/srv/mirror-a/debian-security bookworm-security main
 deb [ arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg ] file:/srv/mirror-d/debian bookworm main contrib # the archive
@@ -114,7 +115,7 @@ deb file:/srv/mirror-e/debian bookworm main
      "file:/srv/mirror-e/debian"),
     ("classic: a cdrom entry first, which debootstrap cannot fetch from",
      {"etc/os-release": BOOKWORM, "etc/apt/sources.list":
-      "deb cdrom:[Debian GNU/Linux 12.5.0 _Bookworm_]/ bookworm main\n"
+      "deb cdrom:[Debian GNU/Linux 12.5.0 _Bookworm_ - Official amd64 DVD Binary-1 20240210-11:28]/ bookworm contrib main\n"
       "deb file:/srv/mirror-e/debian bookworm main\n"},
      "file:/srv/mirror-e/debian"),
     ("both formats: sources.list is read before sources.list.d",
