@@ -4,6 +4,8 @@
 // round is kept, and the budget is checked on the median of those ratios.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,7 +31,7 @@ const Size Sizes[] = {{TDopplerForm::ClientWidth, TDopplerForm::ClientHeight, 2.
                       {1920, 1080, 0.0, 1.0},
                       {3840, 2160, 1.1, 1.0}};
 
-constexpr int Rounds = 61;
+constexpr int Rounds = 101;
 // Each cycle is repeated in a round until the floor's share takes about this long: short enough
 // that the rounds follow the load, long enough that the clock's own cost does not count.
 constexpr std::chrono::nanoseconds RoundShare = std::chrono::microseconds(500);
@@ -58,16 +60,23 @@ double Quantile(std::vector<double> values, double fraction)
     return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
-template <typename Cycle>
-double NanosecondsPerRun(Cycle& cycle, int repeats)
+// This thread's CPU time, not the wall clock: a round in which another process takes the core away
+// would otherwise count that process's slice (milliseconds) to whichever cycle it fell on.
+double ThreadNanoseconds()
 {
-    const auto start = std::chrono::steady_clock::now();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+double NanosecondsPerRun(bench::Cycle& cycle, int repeats)
+{
+    const double start = ThreadNanoseconds();
     for (int i = 0; i < repeats; ++i) {
         cycle.Run();
         benchmark::ClobberMemory();
     }
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / repeats;
+    return (ThreadNanoseconds() - start) / repeats;
 }
 
 void Interleaved(benchmark::State& state, Size size)
