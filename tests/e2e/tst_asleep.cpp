@@ -66,6 +66,7 @@ private:
     // Opens the menu アクション(&A) and takes its first enabled item: スタート when stopped,
     // 一時停止 when running.
     void FirstActionFromMenu();
+    int VisibleWindows() const;
     std::optional<Activity> ActivityOver(int ms);
 
     QProcess Program;
@@ -82,12 +83,23 @@ void TestAsleep::initTestCase()
         QSKIP("needs the scheduler's counts in /proc");
 }
 
+int TestAsleep::VisibleWindows() const
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(Program.processId())});
+    search.waitForFinished(20000);
+    return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+}
+
 void TestAsleep::FirstActionFromMenu()
 {
+    const int windows = VisibleWindows();
     QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), WindowId}));
     QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+a")}));
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(VisibleWindows() > windows, 20000); // the menu is open
     QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QTRY_COMPARE_WITH_TIMEOUT(VisibleWindows(), windows, 20000);
 }
 
 std::optional<Activity> TestAsleep::ActivityOver(int ms)
@@ -120,6 +132,8 @@ void TestAsleep::pausedProgramSleeps()
 
     // Running, it is woken by every tick: this is what the counts show of a program that is awake.
     FirstActionFromMenu();
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(500);
     const std::optional<Activity> running = ActivityOver(1000);
     QVERIFY2(running, "the program's threads cannot be read in /proc");
@@ -129,7 +143,9 @@ void TestAsleep::pausedProgramSleeps()
     // stray event or two from the X server and a few scheduler ticks' worth of time; any timer
     // left ticking more often than every 5 s breaks them.
     FirstActionFromMenu();
-    QTest::qWait(2000); // the menu closed and its repaints answered
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(2000); // the menu's repaints answered
     const std::optional<Activity> paused = ActivityOver(10000);
     QVERIFY(paused);
     qInfo("running for 1 s: woken %lld times, ran %lld µs; paused for 10 s: woken %lld times, ran %lld µs",
