@@ -1,15 +1,20 @@
 // The cost of a frame cycle against the floor of touching a frame at all: clearing a buffer of the
-// same size and copying it once. Prints step ÷ floor for each size and checks it against a budget.
+// same size and copying it once. Floor and cycles take turns in many short rounds, so that a change
+// in what else runs on the machine falls on both alike; each cycle's ratio to the floor of its own
+// round is kept, and the budget is checked on the median of those ratios.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "framecomposer.h"
-#include "rastersurface.h"
+#include "cycles.h"
+#include "dopplerform.h"
 
 using namespace doppler;
 
@@ -18,157 +23,158 @@ namespace {
 struct Size {
     int Width;
     int Height;
-    double Budget; // step ÷ floor
+    double FullFrameBudget;   // the step that clears and copies the whole bitmap ÷ floor; 0 for none
+    double ProgramBudget;     // the step as the window takes it, through the damage tracker ÷ floor
 };
 
-const Size Sizes[] = {{490, 338, 2.0}, {1920, 1080, 0.0}, {3840, 2160, 1.1}};
+const Size Sizes[] = {{TDopplerForm::ClientWidth, TDopplerForm::ClientHeight, 2.0, 1.0},
+                      {1920, 1080, 0.0, 1.0},
+                      {3840, 2160, 1.1, 1.0}};
 
-Picture DuckLike(int size)
-{
-    return Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0xFF808080u)};
-}
+constexpr int Rounds = 101;
+// Each cycle is repeated in a round until the floor's share takes about this long: short enough
+// that the rounds follow the load, long enough that the clock's own cost does not count.
+constexpr std::chrono::nanoseconds RoundShare = std::chrono::microseconds(500);
 
-// Stands in for the copy to the window.
-class CopyingPresenter final : public Presenter {
-public:
-    explicit CopyingPresenter(const RasterSurface& surface) : Source(surface) {}
-    void Present() override
-    {
-        const auto count = static_cast<std::size_t>(Source.Width()) * static_cast<std::size_t>(Source.Height());
-        Screen.resize(count);
-        std::memcpy(Screen.data(), Source.Pixels(), count * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(Screen.data());
-    }
-
-private:
-    const RasterSurface& Source;
-    std::vector<std::uint32_t> Screen;
+struct Measured {
+    std::string Label;
+    double Budget = 0;
+    std::vector<double> Ratios; // one per round
+    std::vector<double> Nanoseconds;
 };
 
-struct Scene {
-    RasterSurface Raster;
-    FrameComposer Composer;
-    CopyingPresenter Shown{Raster};
+// Per size, in the order of the table: every cycle's ratios over the rounds.
+std::map<std::string, std::vector<Measured>> Results;
 
-    Scene(int width, int height, int sliderPosition)
-    {
-        Composer.SetBitmap(&Raster);
-        Composer.FitBitmapToClient(width, height);
-        Composer.SetPictures(DuckLike(38), DuckLike(39));
-        Composer.State().Initialise();
-        Composer.State().ApplySpeedSetting(sliderPosition, 20);
-        Composer.ResizeCycle(width, height, Shown);
-    }
-};
-
-void Floor(benchmark::State& state)
+std::string SizeName(const Size& size)
 {
-    const auto count = static_cast<std::size_t>(state.range(0) * state.range(1));
-    std::vector<std::uint32_t> frame(count);
-    std::vector<std::uint32_t> screen(count);
-    for (auto _ : state) {
-        std::memset(frame.data(), 0xFF, count * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(frame.data());
-        std::memcpy(screen.data(), frame.data(), count * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(screen.data());
-        benchmark::ClobberMemory();
-    }
+    return std::to_string(size.Width) + "x" + std::to_string(size.Height);
 }
 
-// Steady state: frames 104 to 107 over and over, 26 wave fronts each.
-void Step(benchmark::State& state)
+double Quantile(std::vector<double> values, double fraction)
 {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-    std::int32_t frame = 0;
-    for (auto _ : state) {
-        scene.Composer.State().DrawCounter = 103 + (frame++ & 3);
-        scene.Composer.StepCycle(scene.Shown);
-        benchmark::ClobberMemory();
-    }
+    std::sort(values.begin(), values.end());
+    const double at = fraction * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
-void Reset(benchmark::State& state)
+// This thread's CPU time, not the wall clock: a round in which another process takes the core away
+// would otherwise count that process's slice (milliseconds) to whichever cycle it fell on.
+double ThreadNanoseconds()
 {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 5);
-    for (auto _ : state) {
-        scene.Composer.ResetCycle(scene.Shown);
-        benchmark::ClobberMemory();
-    }
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-// Alternates between two sizes, as a window being dragged does.
-void Resize(benchmark::State& state)
+double NanosecondsPerRun(bench::Cycle& cycle, int repeats)
 {
-    const auto width = static_cast<int>(state.range(0));
-    const auto height = static_cast<int>(state.range(1));
-    Scene scene(width, height, 5);
-    scene.Composer.State().DrawCounter = 104;
-    int i = 0;
-    for (auto _ : state) {
-        const int shrink = (i++ & 1);
-        scene.Composer.ResizeCycle(width - shrink, height - shrink, scene.Shown);
+    const double start = ThreadNanoseconds();
+    for (int i = 0; i < repeats; ++i) {
+        cycle.Run();
         benchmark::ClobberMemory();
     }
+    return (ThreadNanoseconds() - start) / repeats;
+}
+
+void Interleaved(benchmark::State& state, Size size)
+{
+    const int width = size.Width;
+    const int height = size.Height;
+    bench::Floor floor(width, height);
+    bench::FullFrameStep fullSlow(width, height, 2);  // speed ratio 0.2
+    bench::FullFrameStep fullFast(width, height, 20); // speed ratio 2
+    bench::ProgramStep programSlow(width, height, 2);
+    bench::ProgramStep programFast(width, height, 20);
+    bench::FullFrameReset reset(width, height);
+    bench::FullFrameResize resize(width, height);
+
+    std::vector<bench::Cycle*> cycles{&floor, &fullSlow, &fullFast, &programSlow, &programFast, &reset, &resize};
+    std::vector<Measured> measured{{"floor", 0, {}, {}},
+                                   {"step v0.2, full frame", size.FullFrameBudget, {}, {}},
+                                   {"step v2, full frame", size.FullFrameBudget, {}, {}},
+                                   {"step v0.2, program", size.ProgramBudget, {}, {}},
+                                   {"step v2, program", size.ProgramBudget, {}, {}},
+                                   {"reset, full frame", 0, {}, {}},
+                                   {"resize, full frame", 0, {}, {}}};
+
+    // Warm every buffer, then size the repeats on the floor.
+    for (bench::Cycle* cycle : cycles)
+        NanosecondsPerRun(*cycle, 3);
+    const double floorNs = NanosecondsPerRun(floor, 5);
+    const int repeats = std::max(1, static_cast<int>(static_cast<double>(RoundShare.count()) / floorNs));
+
+    std::size_t round = 0;
+    std::vector<double> spent(cycles.size());
+    for (auto _ : state) {
+        // Each round starts with another cycle, so none always follows the floor.
+        for (std::size_t k = 0; k < cycles.size(); ++k) {
+            const std::size_t i = (round + k) % cycles.size();
+            spent[i] = NanosecondsPerRun(*cycles[i], repeats);
+        }
+        for (std::size_t i = 0; i < cycles.size(); ++i) {
+            measured[i].Nanoseconds.push_back(spent[i]);
+            measured[i].Ratios.push_back(spent[i] / spent[0]);
+        }
+        state.SetIterationTime(spent[0] * 1e-9);
+        ++round;
+    }
+    for (std::size_t i = 1; i < measured.size(); ++i)
+        state.counters[measured[i].Label] = Quantile(measured[i].Ratios, 0.5);
+    state.counters["repeats"] = repeats;
+    Results[SizeName(size)] = std::move(measured);
 }
 
 void RegisterAll()
 {
-    for (const Size& size : Sizes) {
-        benchmark::RegisterBenchmark("floor", Floor)->Args({size.Width, size.Height});
-        for (int position : {2, 20}) // speed ratio 0.2 and 2
-            benchmark::RegisterBenchmark("step", Step)->Args({size.Width, size.Height, position});
-        benchmark::RegisterBenchmark("reset", Reset)->Args({size.Width, size.Height});
-        benchmark::RegisterBenchmark("resize", Resize)->Args({size.Width, size.Height});
-    }
+    for (const Size& size : Sizes)
+        benchmark::RegisterBenchmark(("rounds/" + SizeName(size)).c_str(), Interleaved, size)
+            ->Iterations(Rounds)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
 }
 
-// Keeps every result's time so the ratios can be printed after the run.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Nanoseconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                Nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+// The table: per size and cycle the median time, the median ratio to the floor of the same round,
+// its spread (the middle half of the rounds, and the extremes) and the budget.
+bool PrintTable()
+{
+    bool withinBudget = true;
+    std::printf("\n%d rounds; ratio = cycle / floor of the same round; the budget holds on the median\n", Rounds);
+    std::printf("%-10s %-22s %10s %7s %13s %13s %7s\n", "size", "cycle", "median ns", "ratio", "p25-p75",
+                "min-max", "budget");
+    for (const Size& size : Sizes) {
+        const auto found = Results.find(SizeName(size));
+        if (found == Results.end())
+            continue;
+        for (const Measured& m : found->second) {
+            const double median = Quantile(m.Ratios, 0.5);
+            const bool ok = m.Budget <= 0 || median <= m.Budget;
+            withinBudget = withinBudget && ok;
+            char budget[16] = "-";
+            if (m.Budget > 0)
+                std::snprintf(budget, sizeof budget, "%.2f", m.Budget);
+            std::printf("%-10s %-22s %10.0f %7.2f %6.2f-%-6.2f %6.2f-%-6.2f %7s%s\n", SizeName(size).c_str(),
+                        m.Label.c_str(), Quantile(m.Nanoseconds, 0.5), median, Quantile(m.Ratios, 0.25),
+                        Quantile(m.Ratios, 0.75), Quantile(m.Ratios, 0), Quantile(m.Ratios, 1), budget,
+                        ok ? "" : "  OVER BUDGET");
+        }
     }
-};
+    std::printf("%s\n", withinBudget ? "All budgets met." : "Some budget MISSED.");
+    return withinBudget;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     RegisterAll();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    bool withinBudget = true;
-    std::printf("\n%-12s %-6s %10s %10s %8s %8s\n", "size", "cycle", "ns", "floor ns", "ratio", "budget");
-    for (const Size& size : Sizes) {
-        const std::string dims = std::to_string(size.Width) + "/" + std::to_string(size.Height);
-        const auto floor = reporter.Nanoseconds.find("floor/" + dims);
-        if (floor == reporter.Nanoseconds.end())
-            continue;
-        const auto row = [&](const std::string& name, const std::string& label, double budget) {
-            const auto found = reporter.Nanoseconds.find(name);
-            if (found == reporter.Nanoseconds.end())
-                return;
-            const double ratio = found->second / floor->second;
-            const bool ok = budget <= 0 || ratio <= budget;
-            withinBudget = withinBudget && ok;
-            std::printf("%-12s %-6s %10.0f %10.0f %8.2f %8s%s\n",
-                        (std::to_string(size.Width) + "x" + std::to_string(size.Height)).c_str(), label.c_str(),
-                        found->second, floor->second, ratio, budget > 0 ? std::to_string(budget).substr(0, 4).c_str() : "-",
-                        ok ? "" : "  OVER BUDGET");
-        };
-        row("step/" + dims + "/2", "v0.2", size.Budget);
-        row("step/" + dims + "/20", "v2", size.Budget);
-        row("reset/" + dims, "reset", 0);
-        row("resize/" + dims, "resize", 0);
-    }
+    benchmark::RunSpecifiedBenchmarks();
+    const bool withinBudget = PrintTable();
     benchmark::Shutdown();
     return withinBudget ? 0 : 1;
 }

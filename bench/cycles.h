@@ -1,0 +1,118 @@
+// What the frame benchmark times, each one call of Run(): the floor, and the frame cycles on a
+// bitmap of a given size, either clearing and copying the whole bitmap or, as the window does,
+// through the damage tracker, clearing and copying only what changed.
+#pragma once
+
+#include <QRect>
+
+#include <cstdint>
+#include <vector>
+
+#include "damagetracker.h"
+#include "framecomposer.h"
+#include "rastersurface.h"
+
+namespace bench {
+
+class Cycle {
+public:
+    virtual ~Cycle() = default;
+    virtual void Run() = 0;
+};
+
+// Clearing a buffer of the frame's size and copying it once: the least any frame can cost.
+class Floor final : public Cycle {
+public:
+    Floor(int width, int height);
+    void Run() override;
+
+private:
+    std::vector<std::uint32_t> Frame;
+    std::vector<std::uint32_t> Screen;
+};
+
+// Stands in for the copy to the window: the whole bitmap.
+class FullCopyPresenter final : public doppler::Presenter {
+public:
+    explicit FullCopyPresenter(const doppler::RasterSurface& raster) : Raster(raster) {}
+    void Present() override;
+
+private:
+    const doppler::RasterSurface& Raster;
+    std::vector<std::uint32_t> Screen;
+};
+
+// Stands in for the window's copy: only the rectangle around what changed since the bitmap was
+// last shown, and never under the toolbar or the status bar, which hide those strips.
+class ChangedPartPresenter final : public doppler::Presenter {
+public:
+    ChangedPartPresenter(const doppler::RasterSurface& raster, DamageTracker& damage);
+    void Present() override;
+
+private:
+    const doppler::RasterSurface& Raster;
+    DamageTracker& Damage;
+    std::vector<std::uint32_t> Screen;
+};
+
+// A composer on a raster of the given size with duck-sized pictures, after its first resize cycle.
+class Scene {
+public:
+    Scene(int width, int height, int sliderPosition, doppler::DrawingSurface& bitmap, doppler::Presenter& shown);
+    doppler::FrameComposer Composer;
+};
+
+// The steady state: frames 104 to 107 over and over, 26 wave fronts each.
+class FullFrameStep final : public Cycle {
+public:
+    FullFrameStep(int width, int height, int sliderPosition);
+    void Run() override;
+
+private:
+    doppler::RasterSurface Raster;
+    FullCopyPresenter Shown{Raster};
+    Scene Drawn;
+    std::int32_t Frame = 0;
+};
+
+// The same steady state as the window draws and shows it.
+class ProgramStep final : public Cycle {
+public:
+    ProgramStep(int width, int height, int sliderPosition);
+    void Run() override;
+
+private:
+    doppler::RasterSurface Raster;
+    DamageTracker Damage{Raster};
+    ChangedPartPresenter Shown{Raster, Damage};
+    Scene Drawn;
+    std::int32_t Frame = 0;
+};
+
+class FullFrameReset final : public Cycle {
+public:
+    FullFrameReset(int width, int height);
+    void Run() override;
+
+private:
+    doppler::RasterSurface Raster;
+    FullCopyPresenter Shown{Raster};
+    Scene Drawn;
+};
+
+// Alternates between two sizes, as a window being dragged does.
+class FullFrameResize final : public Cycle {
+public:
+    FullFrameResize(int width, int height);
+    void Run() override;
+
+private:
+    doppler::RasterSurface Raster;
+    FullCopyPresenter Shown{Raster};
+    Scene Drawn;
+    int Width;
+    int Height;
+    int Shrink = 0;
+};
+
+} // namespace bench

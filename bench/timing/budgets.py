@@ -1,0 +1,15 @@
+"""The sizes and rates measured, the budgets each figure is held to, and when the machine counts
+as too busy to say anything of the program."""
+
+DESIGNED_CLIENT = (490, 338)
+DESIGNED_SCREEN = (1280, 1024)  # room for the window at its designed size and place
+UHD = (3840, 2160)
+RATES = {16: 62, 20: 50}  # frames per second -> the interval the program sets, in ms
+TICK_LOG_RULES = "doppler.ticks.debug=true"
+
+MEAN_BUDGET = 0.01       # mean tick period within 1 % of the set interval
+P95_BUDGET_MS = 2.0      # 95th percentile of |period - interval|
+CPU_BUDGET = 1.3         # program CPU time / floor CPU time
+STARTUP_BUDGET = 1.5     # program start-up / bare window start-up
+MAX_LOAD = 1.0           # 1-minute load average above which measuring waits
+MAX_OTHERS = 0.15        # other processes' average use of the cores above which a miss is measured again
