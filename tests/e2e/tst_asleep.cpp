@@ -78,7 +78,7 @@ void TestAsleep::initTestCase()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display: run under xvfb-run");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("needs xdotool");
+        QFAIL("needs xdotool (script/test installs it)");
     if (!QFile::exists(QStringLiteral("/proc/self/schedstat")))
         QSKIP("needs the scheduler's counts in /proc");
 }

@@ -149,7 +149,7 @@ void TestProgram::initTestCase()
         QSKIP("needs an X display: run under xvfb-run");
     for (const char* tool : {"xdotool", "import"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("needs %1").arg(QLatin1String(tool))));
+            QFAIL(qPrintable(QStringLiteral("needs %1 (script/test installs it)").arg(QLatin1String(tool))));
     }
 }
 
