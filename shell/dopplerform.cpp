@@ -343,11 +343,9 @@ void TDopplerForm::OptionActionExecute()
         Reporter->ShowError(QString::fromStdString(outcome.Error) + QLatin1Char('.'));
         return;
     }
-    doppler::SimulationState& state = Composer.State();
-    state.VelRatio = outcome.Accepted->VelRatio;
-    state.SourceSpeed = outcome.Accepted->SourceSpeed;
+    doppler::ApplyAcceptedOptions(Composer.State(), *outcome.Accepted);
     Timer->setInterval(static_cast<int>(outcome.Accepted->TimerIntervalMs));
-    Panels[1]->setText(RatioText(state.VelRatio));
+    Panels[1]->setText(RatioText(Composer.State().VelRatio));
     Panels[3]->setText(OptionDialog->Edit1->text());
 }
 

@@ -77,15 +77,13 @@ void FrameComposer::DrawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_
 
 void FrameComposer::DrawWaveFronts(DrawingSurface& canvas)
 {
+    const std::int32_t count = Sim.WaveFrontCount();
+    if (count == 0)
+        return;
     const std::int32_t c = Sim.DrawCounter;
     const std::int32_t period = Sim.TimePeriod;
-    if (period == 0)
-        return;
-    std::int32_t n = c / period;
-    if (n > Sim.MaxWaveFronts)
-        n = Sim.MaxWaveFronts;
     const std::int32_t rem = c % period;
-    for (std::int32_t i = 0; i <= n; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t age = WrappingAdd(rem, WrappingMul(i, period));
         const std::int32_t centreX = WrappingAdd(WrappingMul(WrappingAdd(c, -age), Sim.SourceSpeed), Sim.Xs0);
         DrawWaveFront(canvas, centreX, Sim.Ys0, WrappingMul(age, Sim.WaveSpeed));

@@ -44,8 +44,7 @@ void ApplyOutcome(Applied& applied, const OptionsOutcome& outcome)
 {
     if (!outcome.Accepted)
         return;
-    applied.State.VelRatio = outcome.Accepted->VelRatio;
-    applied.State.SourceSpeed = outcome.Accepted->SourceSpeed;
+    ApplyAcceptedOptions(applied.State, *outcome.Accepted);
     applied.TimerIntervalMs = outcome.Accepted->TimerIntervalMs;
 }
 

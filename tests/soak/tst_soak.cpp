@@ -207,8 +207,7 @@ public:
         const OptionsOutcome outcome = ApplyOptionsRule(position, 20, std::string_view(text, static_cast<std::size_t>(end - text)));
         if (outcome.Accepted) {
             // As the window applies it: all of it or, on an error, nothing.
-            Composer.State().VelRatio = outcome.Accepted->VelRatio;
-            Composer.State().SourceSpeed = outcome.Accepted->SourceSpeed;
+            ApplyAcceptedOptions(Composer.State(), *outcome.Accepted);
             Position = position;
         } else if (outcome.Error.empty()) {
             return "neither an outcome nor an error";
@@ -266,9 +265,7 @@ public:
         if (Surface.PictureX != Wrapped(std::int64_t{sourceX} - DuckWidth1) ||
             Surface.PictureY != Wrapped(std::int64_t{s.Ys0} - DuckWidth1 / 2))
             return "the duck is not at the source";
-        const std::int32_t quotient = c / 4;
-        const int fronts = quotient < 0 ? 0 : std::min(quotient, 25) + 1;
-        if (Surface.Arcs != fronts || Surface.Arcs > 26)
+        if (Surface.Arcs != s.WaveFrontCount() || Surface.Arcs > 26)
             return "the wrong number of wave fronts";
         return CheckSettings();
     }
