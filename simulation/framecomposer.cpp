@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "wrapping.h"
+
 namespace doppler {
 
 void FrameComposer::SetPictures(Picture duckPic1, Picture duckPic2)

@@ -2,6 +2,7 @@
 #include "simulationstate.h"
 
 #include "conversions.h"
+#include "wrapping.h"
 
 namespace doppler {
 

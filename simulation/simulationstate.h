@@ -6,20 +6,6 @@
 
 namespace doppler {
 
-// Two's-complement arithmetic on 32-bit values, without signed overflow.
-constexpr std::int32_t Wrap32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-constexpr std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
-{
-    return Wrap32(static_cast<std::int64_t>(a) + b);
-}
-constexpr std::int32_t WrappingMul(std::int32_t a, std::int32_t b)
-{
-    return Wrap32(static_cast<std::int64_t>(a) * b);
-}
-
 // The model's built-in values.
 inline constexpr std::int32_t InitialTimePeriod = 4;
 inline constexpr std::int32_t InitialWaveSpeed = 5;

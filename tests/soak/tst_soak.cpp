@@ -17,6 +17,7 @@
 #include "framecomposer.h"
 #include "optionsrule.h"
 #include "rastersurface.h"
+#include "wrapping.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DOPPLER_ASAN 1
@@ -61,11 +62,6 @@ constexpr std::uint32_t Pose1 = 0xFF00A000u; // each pose one colour, to tell th
 constexpr std::uint32_t Pose2 = 0xFF0000A0u;
 // Source speed for each slider position at maximum 20.
 constexpr std::int32_t SpeedTable[21] = {0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10};
-
-std::int32_t Wrapped(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
 
 // Writes down only how often it is asked to do what, and where the duck went; it refuses sizes of
 // more than a million pixels, as a bitmap that cannot be had. With a target it also draws there.
@@ -155,7 +151,7 @@ public:
         const std::int32_t counter = Composer.State().DrawCounter;
         Surface.Forget();
         Composer.StepCycle(Surface);
-        if (Composer.State().DrawCounter != Wrapped(std::int64_t{counter} + 1))
+        if (Composer.State().DrawCounter != Wrap32(std::int64_t{counter} + 1))
             return "a step did not count one frame on";
         if (Surface.Presents != 1)
             return "a step did not present exactly once";
@@ -235,7 +231,7 @@ public:
     Failure CheckSource() const
     {
         const SimulationState& s = Composer.State();
-        if (s.Xs != Wrapped(std::int64_t{s.Xs0} + std::int64_t{s.DrawCounter} * s.SourceSpeed))
+        if (s.Xs != Wrap32(std::int64_t{s.Xs0} + std::int64_t{s.DrawCounter} * s.SourceSpeed))
             return "Xs is not Xs0 + DrawCounter × SourceSpeed";
         return std::nullopt;
     }
@@ -261,9 +257,9 @@ public:
             return "not exactly one duck";
         if (Surface.PictureWidth != ((c & 1) != 0 ? DuckWidth1 : DuckWidth2))
             return "the duck's pose does not match the frame's parity";
-        const std::int32_t sourceX = Wrapped(std::int64_t{s.Xs0} + std::int64_t{c} * s.SourceSpeed);
-        if (Surface.PictureX != Wrapped(std::int64_t{sourceX} - DuckWidth1) ||
-            Surface.PictureY != Wrapped(std::int64_t{s.Ys0} - DuckWidth1 / 2))
+        const std::int32_t sourceX = Wrap32(std::int64_t{s.Xs0} + std::int64_t{c} * s.SourceSpeed);
+        if (Surface.PictureX != Wrap32(std::int64_t{sourceX} - DuckWidth1) ||
+            Surface.PictureY != Wrap32(std::int64_t{s.Ys0} - DuckWidth1 / 2))
             return "the duck is not at the source";
         if (Surface.Arcs != s.WaveFrontCount() || Surface.Arcs > 26)
             return "the wrong number of wave fronts";
