@@ -8,6 +8,12 @@
 #include "scenewidget.h"
 #include "setunit.h"
 
+namespace {
+// The two windows under their given names: the main window, created first, and its options dialog.
+TDopplerForm* DopplerForm = nullptr;
+TOptionDialog* OptionDialog = nullptr;
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
@@ -25,6 +31,7 @@ int main(int argc, char* argv[])
     DopplerForm = &form;
     TOptionDialog dialog(&form);
     OptionDialog = &dialog;
+    form.SetOptionDialog(OptionDialog);
     DescribeControls(form, dialog);
 
     form.show();

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "dopplerform.h"
 #include "framecomposer.h"
+#include "program.h"
 #include "recordingsurface.h"
 #include "scenewidget.h"
 #include "setunit.h"
@@ -30,15 +31,9 @@ QString AccessibleText(QObject* object, QAccessible::Text kind)
     return face != nullptr ? face->text(kind) : QString();
 }
 
-struct Program {
-    TDopplerForm Form;
-    TOptionDialog Dialog{&Form};
-    Program()
-    {
-        OptionDialog = &Dialog;
-        DescribeControls(Form, Dialog);
-    }
-    ~Program() { OptionDialog = nullptr; }
+// The program with its controls described, as main() does.
+struct Program : TestProgram {
+    Program() { DescribeControls(Form, Dialog); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dopplerform.h"
 #include "duckpictures.h"
 #include "errorreporter.h"
+#include "program.h"
 #include "scenewidget.h"
 #include "setunit.h"
 
@@ -27,37 +28,13 @@
 
 namespace {
 
-class RecordingReporter final : public ErrorReporter {
-public:
-    void ShowError(const QString& message) override { Messages << message; }
-    QStringList Messages;
-};
-
 class NoPresenter final : public doppler::Presenter {
 public:
     void Present() override {}
 };
 
-// The window as main() builds it, with the error box replaced by a recorder.
-struct Program {
-    TDopplerForm Form;
-    TOptionDialog Dialog{&Form};
-    RecordingReporter* Reporter = nullptr;
-
-    Program()
-    {
-        OptionDialog = &Dialog;
-        auto reporter = std::make_unique<RecordingReporter>();
-        Reporter = reporter.get();
-        Form.SetErrorReporter(std::move(reporter));
-    }
-    ~Program() { OptionDialog = nullptr; }
-
-    bool Show()
-    {
-        Form.show();
-        return QTest::qWaitForWindowExposed(&Form);
-    }
+// The program, and what the screen shows of it.
+struct Program : TestProgram {
     qreal Ratio() const { return Form.devicePixelRatioF(); }
     // The scene as the window system has it now, in device pixels: what was last painted, not a
     // fresh rendering.
