@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
 
@@ -22,11 +23,6 @@ struct Size {
 };
 
 const Size Sizes[] = {{490, 338, 2.0}, {1920, 1080, 0.0}, {3840, 2160, 1.1}};
-
-Picture DuckLike(int size)
-{
-    return Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0xFF808080u)};
-}
 
 // Stands in for the copy to the window.
 class CopyingPresenter final : public Presenter {
@@ -52,10 +48,7 @@ struct Scene {
 
     Scene(int width, int height, int sliderPosition)
     {
-        Composer.SetBitmap(&Raster);
-        Composer.FitBitmapToClient(width, height);
-        Composer.SetPictures(DuckLike(38), DuckLike(39));
-        Composer.State().Initialise();
+        SetUpComposer(Composer, Raster, SolidPicture(38, 0xFF808080u), SolidPicture(39, 0xFF808080u), width, height);
         Composer.State().ApplySpeedSetting(sliderPosition, 20);
         Composer.ResizeCycle(width, height, Shown);
     }

@@ -3,17 +3,13 @@
 
 #include <limits>
 
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "recordingsurface.h"
 
 using namespace doppler;
 
 namespace {
-
-Picture BlankPicture(int size)
-{
-    return Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0xFFFFFFFFu)};
-}
 
 // A composer as the window sets it up: bitmap, client size, pictures, built-in values.
 struct Fixture {
@@ -22,10 +18,7 @@ struct Fixture {
 
     explicit Fixture(int width = 490, int height = 338)
     {
-        composer.SetBitmap(&surface);
-        composer.FitBitmapToClient(width, height);
-        composer.SetPictures(BlankPicture(38), BlankPicture(39));
-        composer.State().Initialise();
+        SetUpComposer(composer, surface, SolidPicture(38, 0xFFFFFFFFu), SolidPicture(39, 0xFFFFFFFFu), width, height);
         surface.Take();
     }
     void StepTo(int frame)

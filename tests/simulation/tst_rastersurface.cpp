@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "duckscene.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
 
@@ -55,17 +56,6 @@ std::set<Pixel> Connected(const std::set<Pixel>& black, Pixel start)
             }
     }
     return seen;
-}
-
-Picture LoadPicture(const QString& path)
-{
-    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
-    Picture picture{image.width(), image.height(), {}};
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        picture.Pixels.insert(picture.Pixels.end(), line, line + image.width());
-    }
-    return picture;
 }
 
 } // namespace
@@ -275,22 +265,9 @@ void TestRasterSurface::composedFrameMatchesReference()
     QFETCH(int, position);
     QFETCH(int, frame);
     QFETCH(QString, reference);
-    const QString pictures = QStringLiteral(DOPPLER_SOURCE_DIR "/resources/pictures/");
-    RasterSurface raster;
-    FrameComposer composer;
-    composer.SetBitmap(&raster);
-    composer.FitBitmapToClient(490, 338);
-    composer.SetPictures(LoadPicture(pictures + "BITMAP_1.bmp"), LoadPicture(pictures + "BITMAP_2.bmp"));
-    composer.State().Initialise();
-    composer.State().ApplySpeedSetting(position, 20);
-    struct : Presenter {
-        void Present() override {}
-    } nothingShown;
-    while (composer.State().DrawCounter < frame)
-        composer.StepCycle(nothingShown);
-
-    const QImage composed(reinterpret_cast<const uchar*>(raster.Pixels()), raster.Width(), raster.Height(),
-                          QImage::Format_RGB32);
+    DuckScene scene(QSize(490, 338), position);
+    scene.StepTo(frame);
+    const QImage composed = scene.Image();
     const QString path = QStringLiteral(DOPPLER_SOURCE_DIR "/tests/simulation/data/") + reference;
     if (qEnvironmentVariableIsSet("DOPPLER_UPDATE_REFERENCES"))
         QVERIFY(composed.save(path));

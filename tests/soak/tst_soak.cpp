@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "optionsrule.h"
 #include "rastersurface.h"
@@ -116,9 +117,7 @@ public:
         : Random(seed)
     {
         Surface.Target = raster;
-        Composer.SetBitmap(&Surface);
-        Composer.SetPictures(Solid(DuckWidth1, Pose1), Solid(DuckWidth2, Pose2));
-        Composer.State().Initialise();
+        SetUpComposer(Composer, Surface, SolidPicture(DuckWidth1, Pose1), SolidPicture(DuckWidth2, Pose2));
     }
 
     FrameComposer Composer;
@@ -264,12 +263,6 @@ public:
         if (Surface.Arcs != s.WaveFrontCount() || Surface.Arcs > 26)
             return "the wrong number of wave fronts";
         return CheckSettings();
-    }
-
-private:
-    static Picture Solid(std::int32_t size, std::uint32_t colour)
-    {
-        return Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), colour)};
     }
 };
 
