@@ -94,11 +94,7 @@ void FrameComposer::DrawWaveFronts(DrawingSurface& canvas)
 
 void FrameComposer::DrawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r)
 {
-    const std::int64_t cx = x;
-    const std::int64_t cy = y;
-    const std::int64_t radius = r;
-    // From the right end over the top to the left end: the upper half only.
-    canvas.Arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
+    canvas.UpperHalfCircle(x, y, r);
 }
 
 } // namespace doppler

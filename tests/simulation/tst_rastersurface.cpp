@@ -70,6 +70,8 @@ private slots:
     void hugeRadiusAndFarCentres();
     void sweepFollowsStartAndEndRays();
     void zeroRadiusLeavesNoMark();
+    void upperHalfCircleIsThatArc_data();
+    void upperHalfCircleIsThatArc();
     void pictureCopyClips_data();
     void pictureCopyClips();
     void fillClips();
@@ -249,6 +251,40 @@ void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
     QCOMPARE(raster.Width(), 0);
     QVERIFY(raster.SetSize(490, 338));
     QCOMPARE(raster.Width(), 490);
+}
+
+void TestRasterSurface::upperHalfCircleIsThatArc_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("r");
+    QTest::newRow("inside") << 60 << 50 << 30;
+    QTest::newRow("radius 1") << 10 << 10 << 1;
+    QTest::newRow("over every edge") << 60 << 70 << 90;
+    QTest::newRow("centre left of the buffer") << -40 << 50 << 70;
+    QTest::newRow("centre below the buffer") << 60 << 130 << 60;
+    QTest::newRow("only its top, in the bottom row") << 60 << 1079 << 1000;
+    QTest::newRow("huge, far away") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max()
+                                    << std::numeric_limits<int>::max();
+    QTest::newRow("negative radius: the lower half") << 60 << 30 << -25;
+}
+
+// The caller saying "upper half" draws exactly what the general arc draws for those points.
+void TestRasterSurface::upperHalfCircleIsThatArc()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, r);
+    RasterSurface arc = WhiteRaster(120, 80);
+    const qint64 cx = x;
+    const qint64 cy = y;
+    const qint64 radius = r;
+    arc.Arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
+    RasterSurface half = WhiteRaster(120, 80);
+    half.UpperHalfCircle(x, y, r);
+    QCOMPARE(BlackPixels(half), BlackPixels(arc));
+    if (QByteArray(QTest::currentDataTag()) != "huge, far away")
+        QVERIFY(!BlackPixels(half).empty());
 }
 
 void TestRasterSurface::composedFrameMatchesReference_data()
