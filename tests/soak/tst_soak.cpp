@@ -370,21 +370,30 @@ private slots:
     void rasterAtFixedSizes();
 };
 
-void TestSoak::countingSurface()
+namespace {
+
+// A short run to warm up, then the measured one: the live heap must be the same after it as before.
+void RunKeepsTheHeap(void (*run)(std::uint64_t), std::uint64_t warmUpSteps, std::uint64_t steps)
 {
-    const std::uint64_t steps = StepsFromEnvironment("DOPPLER_SOAK_STEPS", 1'000'000);
     WarmUp();
-    RunOnCountingSurface(1000);
+    run(warmUpSteps);
     if (QTest::currentTestFailed())
         return;
     const std::uint64_t heapBefore = LiveHeapBytes();
-    RunOnCountingSurface(steps);
+    run(steps);
     if (QTest::currentTestFailed())
         return;
     const std::uint64_t heapAfter = LiveHeapBytes();
     qInfo("%llu steps; live heap %llu bytes before, %llu after", static_cast<unsigned long long>(steps),
           static_cast<unsigned long long>(heapBefore), static_cast<unsigned long long>(heapAfter));
     QCOMPARE(heapAfter, heapBefore);
+}
+
+} // namespace
+
+void TestSoak::countingSurface()
+{
+    RunKeepsTheHeap(RunOnCountingSurface, 1000, StepsFromEnvironment("DOPPLER_SOAK_STEPS", 1'000'000));
 }
 
 void TestSoak::counterWrapsWithoutUndefinedBehaviour()
@@ -409,19 +418,7 @@ void TestSoak::counterWrapsWithoutUndefinedBehaviour()
 
 void TestSoak::rasterAtFixedSizes()
 {
-    const std::uint64_t steps = StepsFromEnvironment("DOPPLER_SOAK_RASTER_STEPS", 10'000);
-    WarmUp();
-    RunOnRaster(100);
-    if (QTest::currentTestFailed())
-        return;
-    const std::uint64_t heapBefore = LiveHeapBytes();
-    RunOnRaster(steps);
-    if (QTest::currentTestFailed())
-        return;
-    const std::uint64_t heapAfter = LiveHeapBytes();
-    qInfo("%llu steps; live heap %llu bytes before, %llu after", static_cast<unsigned long long>(steps),
-          static_cast<unsigned long long>(heapBefore), static_cast<unsigned long long>(heapAfter));
-    QCOMPARE(heapAfter, heapBefore);
+    RunKeepsTheHeap(RunOnRaster, 100, StepsFromEnvironment("DOPPLER_SOAK_RASTER_STEPS", 10'000));
 }
 
 QTEST_APPLESS_MAIN(TestSoak)
