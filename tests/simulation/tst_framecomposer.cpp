@@ -46,6 +46,7 @@ private slots:
     void resizeKeepsTheFrameAndMovesTheStart();
     void sourceInvariantAfterStepAndReset();
     void counterWrapsAtThe32BitLimit();
+    void noFrontsBeforeTheModelIsInitialised();
 };
 
 void TestFrameComposer::initialValues()
@@ -202,6 +203,24 @@ void TestFrameComposer::sourceInvariantAfterStepAndReset()
     f.composer.ResetCycle(f.surface);
     QCOMPARE(f.composer.State().DrawCounter, 0);
     QCOMPARE(f.composer.State().Xs, 98);
+}
+
+// Before Initialise the period is 0: a scene drawn then (a resize cycle that comes first) shows the
+// duck and no wave front, rather than dividing by zero.
+void TestFrameComposer::noFrontsBeforeTheModelIsInitialised()
+{
+    RecordingSurface surface;
+    FrameComposer composer;
+    composer.SetBitmap(&surface);
+    composer.SetPictures(SolidPicture(38, 0xFFFFFFFFu), SolidPicture(39, 0xFFFFFFFFu));
+    QCOMPARE(composer.State().TimePeriod, 0);
+    for (const int frame : {0, 1, 5}) {
+        composer.State().DrawCounter = frame;
+        QCOMPARE(composer.State().WaveFrontCount(), 0);
+        composer.DrawScene(surface);
+        QCOMPARE(surface.Arcs(), QStringList());
+        QCOMPARE(surface.Take().size(), 1); // the duck
+    }
 }
 
 void TestFrameComposer::counterWrapsAtThe32BitLimit()
