@@ -5,16 +5,12 @@
 
 #include <cstring>
 
+#include "composersetup.h"
 #include "dopplerform.h"
 
 namespace bench {
 
 namespace {
-
-doppler::Picture DuckLike(int size)
-{
-    return doppler::Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0xFF808080u)};
-}
 
 std::size_t PixelCount(const doppler::RasterSurface& raster)
 {
@@ -68,10 +64,7 @@ void ChangedPartPresenter::Present()
 
 Scene::Scene(int width, int height, int sliderPosition, doppler::DrawingSurface& bitmap, doppler::Presenter& shown)
 {
-    Composer.SetBitmap(&bitmap);
-    Composer.FitBitmapToClient(width, height);
-    Composer.SetPictures(DuckLike(38), DuckLike(39));
-    Composer.State().Initialise();
+    SetUpComposer(Composer, bitmap, SolidPicture(38, 0xFF808080u), SolidPicture(39, 0xFF808080u), width, height);
     Composer.State().ApplySpeedSetting(sliderPosition, 20);
     Composer.ResizeCycle(width, height, shown);
 }

@@ -2,7 +2,6 @@
 # prefix): the executable, the menu entry, the software-centre metadata and the hicolor icons.
 include(GNUInstallDirs)
 
-set(DOPPLER_APP_ID "io.github.dopplereffect.DopplerEffect")
 set(DOPPLER_DESKTOP_DIR "${PROJECT_SOURCE_DIR}/resources/desktop")
 
 if(DOPPLER_BUILD_SHELL)
@@ -12,7 +11,7 @@ if(DOPPLER_BUILD_SHELL)
     install(FILES "${DOPPLER_DESKTOP_DIR}/${DOPPLER_APP_ID}.metainfo.xml"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     # The generator writes exactly these sizes; a missing one fails the install.
-    foreach(size 16 32 48 64 128 256)
+    foreach(size IN LISTS DOPPLER_ICON_SIZES)
         install(FILES "${DOPPLER_DESKTOP_DIR}/icons/hicolor/${size}x${size}/apps/${DOPPLER_APP_ID}.png"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()

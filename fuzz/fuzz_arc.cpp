@@ -1,7 +1,8 @@
 // Fuzzes the raster's arcs: any centre in the 32-bit range (or any 64-bit rectangle), radii of 0 to
 // 10 000, any start and end points, on buffers of up to 255 × 255 pixels. Every write must stay
 // inside the buffer (AddressSanitizer watches that), every pixel drawn must lie on the circle, and
-// the work for one arc must be bounded by the buffer's size, however large or far the circle.
+// the work for one arc must be bounded by the buffer's size, however large or far the circle. A
+// circle's upper half drawn as such must match the general arc.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -178,5 +179,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              std::to_string(width) + " x " + std::to_string(height) + " buffer");
 
     CheckPixelsOnTheCircle(raster, x1, y1, x2, y2);
+
+    // A caller that says "upper half" gets exactly what the general arc draws for those points.
+    if (!ellipse && !rawRectangle) {
+        doppler::RasterSurface arc;
+        doppler::RasterSurface half;
+        arc.SetSize(width, height);
+        half.SetSize(width, height);
+        arc.FillRect(doppler::Rect{0, 0, width, height});
+        half.FillRect(doppler::Rect{0, 0, width, height});
+        arc.Arc(cx - rx, cy - rx, cx + rx, cy + rx, cx + rx, cy, cx - rx, cy);
+        half.UpperHalfCircle(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), static_cast<std::int32_t>(rx));
+        const auto bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (bytes != 0 && std::memcmp(arc.Pixels(), half.Pixels(), bytes) != 0)
+            Fail("the upper half circle differs from the arc through the same points");
+    }
     return 0;
 }

@@ -127,5 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (accepted.VelRatio != position / 10.0 || accepted.SourceSpeed != SpeedTable[position])
         Fail("speed " + std::to_string(accepted.SourceSpeed) + " for ratio " + std::to_string(accepted.VelRatio),
              text, position);
+    // Applied as the window applies it: the speed changes, the clock and the constants do not.
+    doppler::SimulationState state;
+    state.Initialise();
+    state.DrawCounter = 7;
+    doppler::ApplyAcceptedOptions(state, accepted);
+    if (state.VelRatio != accepted.VelRatio || state.SourceSpeed != accepted.SourceSpeed || state.DrawCounter != 7 ||
+        state.TimePeriod != 4 || state.WaveSpeed != 5 || state.MaxWaveFronts != 25)
+        Fail("applying the accepted options changed more than the speed", text, position);
     return 0;
 }

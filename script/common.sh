@@ -20,6 +20,21 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The files `cmake --install` lays out, relative to the prefix's root, one a line: the one list the
+# desktop and package checks compare with what is installed. $1 is the build tree, whose
+# appfacts.sh CMake writes from the project's definitions.
+installed_files() {
+    local app_id version icon_sizes size
+    source "$1/appfacts.sh"
+    printf '%s\n' "usr/bin/doppler-effect" \
+        "usr/share/applications/$app_id.desktop" \
+        "usr/share/doc/doppler-effect/copyright" \
+        "usr/share/metainfo/$app_id.metainfo.xml"
+    for size in "${icon_sizes[@]}"; do
+        echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done
+}
+
 # Configures and builds a preset of CMakePresets.json; further arguments go to the configure step.
 build_preset() {
     local preset="$1"

@@ -16,9 +16,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <algorithm>
-#include <cstdint>
-
 #include "conversions.h"
 #include "dopplerform.h"
 #include "ratiotext.h"
@@ -159,25 +156,28 @@ void DescribeControls(TDopplerForm& form, TOptionDialog& dialog)
 
 QString DescribeScene(const doppler::SimulationState& state, int clientWidth)
 {
-    const std::int32_t frame = state.DrawCounter;
-    const std::int32_t fronts
-        = frame < 0 ? 0 : std::min(frame / state.TimePeriod, state.MaxWaveFronts) + 1;
     QString text = QStringLiteral("コマ%1。音源のアヒルは音速の%2倍（1コマに%3ピクセル、音は%4ピクセル）で右へ進み、"
                                   "%5コマごとに波面を出します。波面は%6個。")
-                       .arg(frame)
+                       .arg(state.DrawCounter)
                        .arg(RatioText(state.VelRatio))
                        .arg(state.SourceSpeed)
                        .arg(state.WaveSpeed)
                        .arg(state.TimePeriod)
-                       .arg(fronts);
-    if (state.SourceSpeed == 0)
+                       .arg(state.WaveFrontCount());
+    switch (state.SpeedRegime()) {
+    case doppler::Regime::AtRest:
         text += QStringLiteral("音源は止まっていて、波面は同じ中心の半円です。");
-    else if (state.SourceSpeed < state.WaveSpeed)
+        break;
+    case doppler::Regime::BelowSound:
         text += QStringLiteral("波面は音源の前で詰まり、後ろで広がっています。");
-    else if (state.SourceSpeed == state.WaveSpeed)
+        break;
+    case doppler::Regime::AtSound:
         text += QStringLiteral("音源は音と同じ速さで、波面はすべて音源の位置で接しています。");
-    else
+        break;
+    case doppler::Regime::AboveSound:
         text += QStringLiteral("音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。");
+        break;
+    }
     if (state.SourceX() >= clientWidth)
         text += QStringLiteral("音源は画面の右の外へ出ました。");
     return text;

@@ -2,6 +2,7 @@
 #include "damagetracker.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "rastersurface.h"
 
@@ -65,18 +66,20 @@ void DamageTracker::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     Raster.Arc(x1, y1, x2, y2, x3, y3, x4, y4);
     // Far beyond the raster's own clamp of ±2^40, so the sums below cannot overflow.
     constexpr std::int64_t Limit = std::int64_t{1} << 60;
-    for (std::int64_t* v : {&x1, &y1, &x2, &y2, &x3, &y3, &x4, &y4})
+    for (std::int64_t* v : {&x1, &y1, &x2, &y2})
         *v = std::clamp(*v, -Limit, Limit);
-    const std::int64_t left = std::min(x1, x2);
-    const std::int64_t right = std::max(x1, x2);
-    const std::int64_t top = std::min(y1, y2);
-    std::int64_t bottom = std::max(y1, y2);
-    // From the right end over the top to the left end, both on the centre's row: the upper half.
-    const std::int64_t centreX2 = x1 + x2;
-    const std::int64_t centreY2 = y1 + y2;
-    if (2 * y3 == centreY2 && 2 * y4 == centreY2 && 2 * x3 > centreX2 && 2 * x4 < centreX2)
-        bottom = y3;
-    Drawn += Clipped(left - 1, top - 1, right + 2, bottom + 2, Bounds());
+    Drawn += Clipped(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2, std::max(y1, y2) + 2, Bounds());
+}
+
+void DamageTracker::UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
+{
+    Raster.UpperHalfCircle(x, y, r);
+    const std::int64_t cx = x;
+    const std::int64_t cy = y;
+    const std::int64_t radius = r;
+    // A negative radius draws the lower half (the rays turn round): the whole box then.
+    const std::int64_t bottom = radius > 0 ? cy : cy - radius;
+    Drawn += Clipped(cx - std::abs(radius) - 1, cy - std::abs(radius) - 1, cx + std::abs(radius) + 2, bottom + 2, Bounds());
 }
 
 std::optional<QRegion> DamageTracker::TakeChanged()

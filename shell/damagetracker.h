@@ -25,6 +25,8 @@ public:
     void CopyPicture(std::int32_t x, std::int32_t y, const doppler::Picture& picture) override;
     void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
              std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
+    // Only the box's upper half, down to the centre's row, can change.
+    void UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
 
     // Where the screen may differ from the bitmap, in bitmap pixels: what is drawn now and what was
     // drawn when it was last shown; nothing when all of it may differ (after a resize). Counts the

@@ -25,8 +25,6 @@
 #include "setunit.h"
 #include "toolbarstyle.h"
 
-TDopplerForm* DopplerForm = nullptr;
-
 namespace {
 
 // Off unless QT_LOGGING_RULES="doppler.ticks.debug=true": then each timer tick prints its monotonic
@@ -120,6 +118,11 @@ TDopplerForm::~TDopplerForm()
 void TDopplerForm::SetErrorReporter(std::unique_ptr<ErrorReporter> reporter)
 {
     Reporter = std::move(reporter);
+}
+
+void TDopplerForm::SetOptionDialog(TOptionDialog* dialog)
+{
+    Options = dialog;
 }
 
 // One recipe for every command: caption, hint, icon and handler; no keyboard shortcuts.
@@ -296,29 +299,31 @@ void TDopplerForm::TimerTimer()
     Composer.StepCycle(*SceneArea);
 }
 
+// Running offers only pause and exit; Stopped offers every command. Pause and exit stay enabled.
+void TDopplerForm::EnableCommandsFor(bool running)
+{
+    StartAction->setEnabled(!running);
+    OptionAction->setEnabled(!running);
+    ResetAction->setEnabled(!running);
+    NextFrameAction->setEnabled(!running);
+}
+
+// The button takes its new action before the old one is disabled, and after the new one is
+// enabled, so it never shows a disabled command.
 void TDopplerForm::StartActionExecute()
 {
     Performing = true;
     GiveAction(StartPouseBottun, PouseAction);
-    StartAction->setEnabled(false);
-    if (Performing)
-        Timer->start();
-    else
-        Timer->stop();
-    OptionAction->setEnabled(false);
-    ResetAction->setEnabled(false);
-    NextFrameAction->setEnabled(false);
+    EnableCommandsFor(Performing);
+    Timer->start();
 }
 
 void TDopplerForm::PouseActionExecute()
 {
     Performing = false;
     Timer->stop();
-    StartAction->setEnabled(true);
+    EnableCommandsFor(Performing);
     GiveAction(StartPouseBottun, StartAction);
-    OptionAction->setEnabled(true);
-    ResetAction->setEnabled(true);
-    NextFrameAction->setEnabled(true);
 }
 
 void TDopplerForm::NextFrameActionExecute()
@@ -334,21 +339,19 @@ void TDopplerForm::ResetActionExecute()
 void TDopplerForm::OptionActionExecute()
 {
     ResetAnimation();
-    if (OptionDialog->exec() != 1)
+    if (Options->exec() != TOptionDialog::OkResult)
         return;
     const doppler::OptionsOutcome outcome
-        = doppler::ApplyOptionsRule(OptionDialog->SourceSpeedBar->value(), OptionDialog->SourceSpeedBar->maximum(),
-                                    OptionDialog->Edit1->text().toStdString(), Composer.State().WaveSpeed);
+        = doppler::ApplyOptionsRule(Options->SourceSpeedBar->value(), Options->SourceSpeedBar->maximum(),
+                                    Options->Edit1->text().toStdString(), Composer.State().WaveSpeed);
     if (!outcome.Accepted) {
         Reporter->ShowError(QString::fromStdString(outcome.Error) + QLatin1Char('.'));
         return;
     }
-    doppler::SimulationState& state = Composer.State();
-    state.VelRatio = outcome.Accepted->VelRatio;
-    state.SourceSpeed = outcome.Accepted->SourceSpeed;
+    doppler::ApplyAcceptedOptions(Composer.State(), *outcome.Accepted);
     Timer->setInterval(static_cast<int>(outcome.Accepted->TimerIntervalMs));
-    Panels[1]->setText(RatioText(state.VelRatio));
-    Panels[3]->setText(OptionDialog->Edit1->text());
+    Panels[1]->setText(RatioText(Composer.State().VelRatio));
+    Panels[3]->setText(Options->Edit1->text());
 }
 
 void TDopplerForm::ExitActionExecute()

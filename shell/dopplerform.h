@@ -21,6 +21,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class SceneWidget;
+class TOptionDialog;
 
 class TDopplerForm : public QMainWindow {
     Q_OBJECT
@@ -67,6 +68,9 @@ public:
     bool IsPerforming() const { return Performing; }
     // Who tells the user about a rejected setting; a message box unless replaced.
     void SetErrorReporter(std::unique_ptr<ErrorReporter> reporter);
+    // The options dialog the options command shows and reads after OK; it is created after
+    // this window, as its child. Not owned.
+    void SetOptionDialog(TOptionDialog* dialog);
 
 private slots:
     void TimerTimer();
@@ -89,9 +93,11 @@ private:
     void FormResize();
     void FitBitmapToClient();
     void ResetAnimation();
+    void EnableCommandsFor(bool running);
 
     SceneWidget* SceneArea = nullptr;
     std::unique_ptr<ErrorReporter> Reporter;
+    TOptionDialog* Options = nullptr;
 
     // The off-screen bitmap; the composer holds the pictures and the simulation fields.
     std::unique_ptr<doppler::RasterSurface> Bitmap;
@@ -99,6 +105,3 @@ private:
     doppler::FrameComposer Composer;
     bool Performing = false;
 };
-
-// The one main window, created first at start-up.
-extern TDopplerForm* DopplerForm;

@@ -3,18 +3,25 @@
 #include <QIcon>
 
 #include "accessibility.h"
+#include "appfacts.h"
 #include "appfont.h"
 #include "dopplerform.h"
 #include "scenewidget.h"
 #include "setunit.h"
 
+namespace {
+// The two windows under their given names: the main window, created first, and its options dialog.
+TDopplerForm* DopplerForm = nullptr;
+TOptionDialog* OptionDialog = nullptr;
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Doppler Effect"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QApplication::setApplicationVersion(QLatin1String(AppVersion));
     // Lets the desktop match the window to the installed menu entry and its icon.
-    QApplication::setDesktopFileName(QStringLiteral("io.github.dopplereffect.DopplerEffect"));
+    QApplication::setDesktopFileName(QLatin1String(AppId));
     // Menus and message boxes too, so that every Japanese text gets Japanese glyph forms.
     QApplication::setFont(LayoutFont());
     InstallAccessibleScene();
@@ -25,6 +32,7 @@ int main(int argc, char* argv[])
     DopplerForm = &form;
     TOptionDialog dialog(&form);
     OptionDialog = &dialog;
+    form.SetOptionDialog(OptionDialog);
     DescribeControls(form, dialog);
 
     form.show();
@@ -33,8 +41,8 @@ int main(int argc, char* argv[])
     // creates a window) took longer than anything else on the way to that frame.
     QObject::connect(form.Scene(), &SceneWidget::PaintRequested, &form, [] {
         QIcon icon;
-        for (const int size : {16, 32, 48, 64, 128, 256})
-            icon.addFile(QStringLiteral(":/desktop/icons/hicolor/%1x%1/apps/io.github.dopplereffect.DopplerEffect.png").arg(size));
+        for (const int size : AppIconSizes)
+            icon.addFile(QStringLiteral(":/desktop/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(AppId)));
         QApplication::setWindowIcon(icon);
     }, static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     const int result = QApplication::exec();

@@ -12,13 +12,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-TOptionDialog* OptionDialog = nullptr;
-
-namespace {
-constexpr int OkResult = 1;
-constexpr int CancelResult = 2;
-} // namespace
-
 TOptionDialog::TOptionDialog(QWidget* parent)
     : QDialog(parent)
 {

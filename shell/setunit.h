@@ -16,6 +16,10 @@ class TOptionDialog : public QDialog {
 public:
     explicit TOptionDialog(QWidget* parent = nullptr);
 
+    // What exec() gives.
+    static constexpr int OkResult = 1;
+    static constexpr int CancelResult = 2;
+
     // The controls, named as in the layout.
     QSlider* SourceSpeedBar = nullptr;
     QLabel* Label1 = nullptr;
@@ -36,6 +40,3 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 };
-
-// The one instance, created at start-up after the main window.
-extern TOptionDialog* OptionDialog;

@@ -16,15 +16,11 @@ public:
 
     // Binds the edit: its Up/Down keys and mouse wheel step too, and it shows the position.
     void SetAssociate(QLineEdit* edit);
-    QLineEdit* Associate() const { return Buddy; }
 
     void SetRange(int minimum, int maximum);
-    int Min() const { return MinPosition; }
-    int Max() const { return MaxPosition; }
 
     // Clamped to the range; written into the edit.
     void SetPosition(int position);
-    int Position() const { return CurrentPosition; }
 
     // Moves by delta positions from what the edit holds, stopping at the ends.
     void Step(int delta);

@@ -8,6 +8,7 @@
 
 #include "conversionerror.h"
 #include "wideint.h"
+#include "wrapping.h"
 
 namespace doppler {
 

@@ -30,6 +30,16 @@ public:
     // Coordinates are 64-bit so that x ± r never wraps for any 32-bit centre and radius.
     virtual void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                      std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) = 0;
+    // The upper half of the circle of radius r about (x, y), from its right end over the top to its
+    // left end: what every wave front is. The same pixels as that Arc call; a surface that can
+    // draw it faster, knowing it is the upper half, does so.
+    virtual void UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
+    {
+        const std::int64_t cx = x;
+        const std::int64_t cy = y;
+        const std::int64_t radius = r;
+        Arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
+    }
 };
 
 // Shows the off-screen bitmap as it is now, at once.

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "wrapping.h"
+
 namespace doppler {
 
 void FrameComposer::SetPictures(Picture duckPic1, Picture duckPic2)
@@ -77,15 +79,13 @@ void FrameComposer::DrawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_
 
 void FrameComposer::DrawWaveFronts(DrawingSurface& canvas)
 {
+    const std::int32_t count = Sim.WaveFrontCount();
+    if (count == 0)
+        return;
     const std::int32_t c = Sim.DrawCounter;
     const std::int32_t period = Sim.TimePeriod;
-    if (period == 0)
-        return;
-    std::int32_t n = c / period;
-    if (n > Sim.MaxWaveFronts)
-        n = Sim.MaxWaveFronts;
     const std::int32_t rem = c % period;
-    for (std::int32_t i = 0; i <= n; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t age = WrappingAdd(rem, WrappingMul(i, period));
         const std::int32_t centreX = WrappingAdd(WrappingMul(WrappingAdd(c, -age), Sim.SourceSpeed), Sim.Xs0);
         DrawWaveFront(canvas, centreX, Sim.Ys0, WrappingMul(age, Sim.WaveSpeed));
@@ -94,11 +94,7 @@ void FrameComposer::DrawWaveFronts(DrawingSurface& canvas)
 
 void FrameComposer::DrawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r)
 {
-    const std::int64_t cx = x;
-    const std::int64_t cy = y;
-    const std::int64_t radius = r;
-    // From the right end over the top to the left end: the upper half only.
-    canvas.Arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
+    canvas.UpperHalfCircle(x, y, r);
 }
 
 } // namespace doppler

@@ -17,10 +17,7 @@ public:
 
     // The bitmap the frames are composed in; null until it exists. Not owned.
     void SetBitmap(DrawingSurface* bitmap) { Bitmap = bitmap; }
-    DrawingSurface* GetBitmap() const { return Bitmap; }
     void SetPictures(Picture duckPic1, Picture duckPic2);
-    const Picture& GetDuckPic1() const { return DuckPic1; }
-    const Picture& GetDuckPic2() const { return DuckPic2; }
 
     SimulationState& State() { return Sim; }
     const SimulationState& State() const { return Sim; }

@@ -33,4 +33,10 @@ OptionsOutcome ApplyOptionsRule(std::int32_t sliderPosition, std::int32_t slider
     return outcome;
 }
 
+void ApplyAcceptedOptions(SimulationState& state, const AcceptedOptions& accepted)
+{
+    state.VelRatio = accepted.VelRatio;
+    state.SourceSpeed = accepted.SourceSpeed;
+}
+
 } // namespace doppler

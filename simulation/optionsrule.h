@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "simulationstate.h"
+
 namespace doppler {
 
 struct AcceptedOptions {
@@ -24,5 +26,8 @@ struct OptionsOutcome {
 // typed. The frame rate must give a usable interval: 1 to 1999 frames per second.
 OptionsOutcome ApplyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,
                                 std::string_view frameRateText, std::int32_t waveSpeed = 5);
+
+// The model's share of accepted options: the speed. The timer's interval is the window's to set.
+void ApplyAcceptedOptions(SimulationState& state, const AcceptedOptions& accepted);
 
 } // namespace doppler

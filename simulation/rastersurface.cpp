@@ -91,27 +91,27 @@ std::int64_t ClampCoordinate(std::int64_t v)
     return std::clamp(v, -CoordinateLimit, CoordinateLimit);
 }
 
-// Largest s with s × s <= value, for 0 <= value < 2^100.
-Int128 ISqrt(Int128 value)
+// Largest s with s × s <= value, corrected from the floating-point estimate.
+template <typename Int>
+Int SqrtFloor(Int value)
 {
-    if (value <= 0)
-        return 0;
-    if (value < (Int128{1} << 62)) {
-        // The usual case, in native 64-bit arithmetic: 128-bit conversions are library calls.
-        const auto v = static_cast<std::int64_t>(value);
-        auto s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
-        while (s * s > v)
-            --s;
-        while ((s + 1) * (s + 1) <= v)
-            ++s;
-        return s;
-    }
-    auto s = static_cast<Int128>(std::sqrt(static_cast<double>(value)));
+    auto s = static_cast<Int>(std::sqrt(static_cast<double>(value)));
     while (s * s > value)
         --s;
     while ((s + 1) * (s + 1) <= value)
         ++s;
     return s;
+}
+
+// Largest s with s × s <= value, for 0 <= value < 2^100.
+Int128 ISqrt(Int128 value)
+{
+    if (value <= 0)
+        return 0;
+    // The usual case, in native 64-bit arithmetic: 128-bit conversions are library calls.
+    if (value < (Int128{1} << 62))
+        return SqrtFloor(static_cast<std::int64_t>(value));
+    return SqrtFloor(value);
 }
 
 // The midpoint circle, one octant: for 0 <= y <= LastRow, the pixel column is
@@ -308,10 +308,164 @@ struct OctantPlan {
     }
 };
 
+// The first step of an arc: which rows of which octants to plot, and whether each pixel must be
+// asked. Each octant is (cx + sx·a, cy + sy·b) with (a, b) = (X(y), y) or, swapped, (y, X(y)).
+struct ArcPlanner {
+    const Sweep& ArcSweep;
+    Vector StartRay;
+    Vector EndRay;
+    bool UpperHalf; // the caller says so: the sweep need not be asked per octant
+    Int128 Cx;
+    Int128 Cy;
+    Octant Circle;
+    Int128 LastRow;
+    std::uint32_t* Pixels;
+    std::int32_t Width;
+    std::int32_t Height;
+    std::array<OctantPlan, 16> Plans{};
+    std::size_t Count = 0;
+
+    void PlanOctants()
+    {
+        for (const bool swapped : {false, true})
+            for (const int sx : {-1, 1})
+                for (const int sy : {-1, 1})
+                    PlanOctant(swapped, sx, sy);
+    }
+
+    Coverage CoverageOf(bool swapped, int sx, int sy) const
+    {
+        if (UpperHalf)
+            return sy < 0 ? Coverage::All : Coverage::None;
+        // Directions (upward y) of the octant's two edges and its middle.
+        const Vector axis = swapped ? Vector{0, -sy} : Vector{sx, 0};
+        const Vector diagonal{sx, -sy};
+        const Vector middle = swapped ? Vector{sx, -2 * sy} : Vector{2 * sx, -sy};
+        if (StrictlyBetween(axis, diagonal, StartRay) || StrictlyBetween(axis, diagonal, EndRay))
+            return Coverage::PerPixel;
+        return ArcSweep.Contains(middle) ? Coverage::All : Coverage::None;
+    }
+
+    void PlanOctant(bool swapped, int sx, int sy)
+    {
+        // The coordinate that y runs along, and the one that X(y) gives.
+        const Int128 rowCentre = swapped ? Cx : Cy;
+        const Int128 rowLimit = swapped ? Width : Height;
+        const int rowSign = swapped ? sx : sy;
+        const Int128 colCentre = swapped ? Cy : Cx;
+        const Int128 colLimit = swapped ? Height : Width;
+        const int colSign = swapped ? sy : sx;
+
+        // rowCentre + rowSign·y in [0, rowLimit)
+        Int128 first = rowSign > 0 ? std::max(Int128{0}, -rowCentre) : std::max(Int128{0}, rowCentre - (rowLimit - 1));
+        Int128 last = rowSign > 0 ? std::min(LastRow, rowLimit - 1 - rowCentre) : std::min(LastRow, rowCentre);
+        // colCentre + colSign·X(y) in [0, colLimit): X(y) in [low, high]
+        const Int128 low = colSign > 0 ? -colCentre : colCentre - (colLimit - 1);
+        const Int128 high = colSign > 0 ? colLimit - 1 - colCentre : colCentre;
+        if (high < 0 || first > last)
+            return;
+        const Coverage coverage = CoverageOf(swapped, sx, sy);
+        if (coverage == Coverage::None && first > 0 && last < LastRow)
+            return; // neither edge of the octant is visible
+        last = std::min(last, Circle.FirstRowBelow(low) - 1);
+        first = std::max(first, Circle.FirstRowBelow(high + 1));
+        if (first > last)
+            return;
+
+        const OctantWalk walk{&ArcSweep, Pixels, Width,
+                              static_cast<std::int64_t>(rowCentre), static_cast<std::int64_t>(colCentre),
+                              static_cast<std::int64_t>(rowLimit), static_cast<std::int64_t>(colLimit),
+                              rowSign, colSign, sx, sy};
+        if (coverage != Coverage::None) {
+            Add(walk, first, last, swapped, coverage);
+            return;
+        }
+        // Only the pixels on the octant's edges can belong to the sweep.
+        if (first == 0)
+            Add(walk, 0, 0, swapped, coverage);
+        if (last == LastRow && LastRow > 0 && LastRow >= first)
+            Add(walk, LastRow, LastRow, swapped, coverage);
+    }
+
+    void Add(const OctantWalk& walk, Int128 from, Int128 to, bool swapped, Coverage coverage)
+    {
+        if (from <= to)
+            Plans[Count++] = OctantPlan{walk, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), swapped,
+                                        coverage != Coverage::All};
+    }
+};
+
+// The second step: the octants share one column per row, so work the columns out once for all the
+// rows any octant shows, when those are few enough. Returns columns[y] = X(y) over those rows, or
+// null when they are too many for the scratch.
+const std::int64_t* WorkOutColumns(const ArcPlanner& planner, std::vector<std::int64_t>& scratch)
+{
+    std::int64_t first = planner.Plans[0].FirstRow;
+    std::int64_t last = planner.Plans[0].LastRow;
+    for (std::size_t i = 1; i < planner.Count; ++i) {
+        first = std::min(first, planner.Plans[i].FirstRow);
+        last = std::max(last, planner.Plans[i].LastRow);
+    }
+    if (last - first >= static_cast<std::int64_t>(scratch.size()))
+        return nullptr;
+    const Octant& octant = planner.Circle;
+    const Int128 column = octant.Column(first);
+    auto x = static_cast<std::int64_t>(column);
+    auto slack = static_cast<std::int64_t>(octant.RadiusSquared - Int128{first} * first - column * (column - 1));
+    std::int64_t* columns = scratch.data() - first; // columns[y] for y in [first, last]
+    columns[first] = x;
+    for (std::int64_t y = first + 1; y <= last; ++y) {
+        slack -= 2 * y - 1;
+        while (slack <= 0) {
+            slack += 2 * (x - 1);
+            --x;
+        }
+        columns[y] = x;
+    }
+    return columns;
+}
+
+// The last step: every planned row's pixel, from the columns when they were worked out, else by
+// stepping each octant's rows on their own.
+void Plot(const ArcPlanner& planner, const std::int64_t* columns)
+{
+    for (std::size_t i = 0; i < planner.Count; ++i) {
+        const OctantPlan& p = planner.Plans[i];
+        if (columns != nullptr) {
+            p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
+                p.Walk.Plot<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, columns);
+            });
+            continue;
+        }
+        const Int128 column = planner.Circle.Column(p.FirstRow);
+        const auto slack = static_cast<std::int64_t>(planner.Circle.RadiusSquared - Int128{p.FirstRow} * p.FirstRow -
+                                                     column * (column - 1));
+        const auto x = static_cast<std::int64_t>(column);
+        p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
+            p.Walk.Run<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, x, slack);
+        });
+    }
+}
+
 } // namespace
 
 void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                         std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4)
+{
+    DrawArc(x1, y1, x2, y2, x3, y3, x4, y4, false);
+}
+
+void RasterSurface::UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
+{
+    const std::int64_t cx = x;
+    const std::int64_t cy = y;
+    const std::int64_t radius = r;
+    // A negative radius turns both rays round: Arc draws the lower half then, and so must this.
+    DrawArc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy, r > 0);
+}
+
+void RasterSurface::DrawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                            std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, bool upperHalf)
 {
     x1 = ClampCoordinate(x1);
     y1 = ClampCoordinate(y1);
@@ -333,125 +487,13 @@ void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     const Vector startRay{ClampCoordinate(x3) - cx, cy - ClampCoordinate(y3)};
     const Vector endRay{ClampCoordinate(x4) - cx, cy - ClampCoordinate(y4)};
     const Sweep sweep(startRay, endRay);
-    // Every wave front is the upper half: right end, over the top, to the left end.
-    const bool upperHalf = startRay.Y == 0 && startRay.X > 0 && endRay.Y == 0 && endRay.X < 0;
-
     const Octant octant{r * r};
-    const Int128 lastRow = octant.LastRow();
-    const Int128 width = ImageWidth;
-    const Int128 height = ImageHeight;
-
-    std::array<OctantPlan, 16> plans{};
-    std::size_t planCount = 0;
-
-    // Each octant is (cx + sx·a, cy + sy·b) with (a, b) = (X(y), y) or, swapped, (y, X(y)).
-    for (int swapped = 0; swapped < 2; ++swapped) {
-        for (int sx = -1; sx <= 1; sx += 2) {
-            for (int sy = -1; sy <= 1; sy += 2) {
-                // The coordinate that y runs along, and the one that X(y) gives.
-                const Int128 rowCentre = swapped ? cx : cy;
-                const Int128 rowLimit = swapped ? width : height;
-                const int rowSign = swapped ? sx : sy;
-                const Int128 colCentre = swapped ? cy : cx;
-                const Int128 colLimit = swapped ? height : width;
-                const int colSign = swapped ? sy : sx;
-
-                // rowCentre + rowSign·y in [0, rowLimit)
-                Int128 first = 0;
-                Int128 last = lastRow;
-                if (rowSign > 0) {
-                    first = std::max(first, -rowCentre);
-                    last = std::min(last, rowLimit - 1 - rowCentre);
-                } else {
-                    first = std::max(first, rowCentre - (rowLimit - 1));
-                    last = std::min(last, rowCentre);
-                }
-                // colCentre + colSign·X(y) in [0, colLimit): X(y) in [low, high]
-                const Int128 low = colSign > 0 ? -colCentre : colCentre - (colLimit - 1);
-                const Int128 high = colSign > 0 ? colLimit - 1 - colCentre : colCentre;
-                if (high < 0 || first > last)
-                    continue;
-
-                // Directions (upward y) of the octant's two edges and its middle.
-                const Vector axis = swapped ? Vector{0, -sy} : Vector{sx, 0};
-                const Vector diagonal{sx, -sy};
-                const Vector middle = swapped ? Vector{sx, -2 * sy} : Vector{2 * sx, -sy};
-                Coverage coverage = Coverage::PerPixel;
-                if (upperHalf)
-                    coverage = sy < 0 ? Coverage::All : Coverage::None;
-                else if (!StrictlyBetween(axis, diagonal, startRay) && !StrictlyBetween(axis, diagonal, endRay))
-                    coverage = sweep.Contains(middle) ? Coverage::All : Coverage::None;
-                if (coverage == Coverage::None && first > 0 && last < lastRow)
-                    continue; // neither edge of the octant is visible
-
-                last = std::min(last, octant.FirstRowBelow(low) - 1);
-                first = std::max(first, octant.FirstRowBelow(high + 1));
-                if (first > last)
-                    continue;
-
-                const OctantWalk walk{&sweep, Buffer.data(), ImageWidth,
-                                      static_cast<std::int64_t>(rowCentre), static_cast<std::int64_t>(colCentre),
-                                      static_cast<std::int64_t>(rowLimit), static_cast<std::int64_t>(colLimit),
-                                      rowSign, colSign, sx, sy};
-                const auto plan = [&](Int128 from, Int128 to) {
-                    if (from <= to)
-                        plans[planCount++] = OctantPlan{walk, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
-                                                        swapped != 0, coverage != Coverage::All};
-                };
-                if (coverage == Coverage::None) {
-                    // Only the pixels on the octant's edges can belong to the sweep.
-                    if (first == 0)
-                        plan(0, 0);
-                    if (last == lastRow && lastRow > 0 && lastRow >= first)
-                        plan(lastRow, lastRow);
-                } else {
-                    plan(first, last);
-                }
-            }
-        }
-    }
-    if (planCount == 0)
+    ArcPlanner planner{sweep, startRay, endRay, upperHalf, cx, cy, octant, octant.LastRow(),
+                       Buffer.data(), ImageWidth, ImageHeight};
+    planner.PlanOctants();
+    if (planner.Count == 0)
         return;
-
-    // The octants share one column per row: work the columns out once for all the rows any octant
-    // shows, when those are few enough, and plot every octant from them.
-    std::int64_t unionFirst = plans[0].FirstRow;
-    std::int64_t unionLast = plans[0].LastRow;
-    for (std::size_t i = 1; i < planCount; ++i) {
-        unionFirst = std::min(unionFirst, plans[i].FirstRow);
-        unionLast = std::max(unionLast, plans[i].LastRow);
-    }
-    if (unionLast - unionFirst < static_cast<std::int64_t>(Columns.size())) {
-        const Int128 column = octant.Column(unionFirst);
-        auto x = static_cast<std::int64_t>(column);
-        auto slack = static_cast<std::int64_t>(octant.RadiusSquared - Int128{unionFirst} * unionFirst - column * (column - 1));
-        std::int64_t* columns = Columns.data() - unionFirst; // columns[y] for y in the union
-        columns[unionFirst] = x;
-        for (std::int64_t y = unionFirst + 1; y <= unionLast; ++y) {
-            slack -= 2 * y - 1;
-            while (slack <= 0) {
-                slack += 2 * (x - 1);
-                --x;
-            }
-            columns[y] = x;
-        }
-        for (std::size_t i = 0; i < planCount; ++i) {
-            const OctantPlan& p = plans[i];
-            p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
-                p.Walk.Plot<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, columns);
-            });
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < planCount; ++i) {
-        const OctantPlan& p = plans[i];
-        const Int128 column = octant.Column(p.FirstRow);
-        const auto slack = static_cast<std::int64_t>(octant.RadiusSquared - Int128{p.FirstRow} * p.FirstRow - column * (column - 1));
-        const auto x = static_cast<std::int64_t>(column);
-        p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
-            p.Walk.Run<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, x, slack);
-        });
-    }
+    Plot(planner, WorkOutColumns(planner, Columns));
 }
 
 } // namespace doppler

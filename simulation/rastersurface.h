@@ -20,6 +20,7 @@ public:
     // Coordinates beyond ±2^40 are clamped there, far outside any buffer.
     void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
              std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
+    void UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
 
     std::int32_t Width() const { return ImageWidth; }
     std::int32_t Height() const { return ImageHeight; }
@@ -32,6 +33,11 @@ public:
     static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
 private:
+    // Plans the octants, works out their columns and plots them; upperHalf says the sweep is the
+    // upper half, so that no octant needs to ask it.
+    void DrawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                 std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, bool upperHalf);
+
     std::int32_t ImageWidth = 0;
     std::int32_t ImageHeight = 0;
     std::vector<std::uint32_t> Buffer;

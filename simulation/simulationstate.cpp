@@ -2,6 +2,7 @@
 #include "simulationstate.h"
 
 #include "conversions.h"
+#include "wrapping.h"
 
 namespace doppler {
 
@@ -46,6 +47,25 @@ void SimulationState::ApplySpeedSetting(std::int32_t position, std::int32_t maxi
 std::int32_t SimulationState::SourceX() const
 {
     return WrappingAdd(WrappingMul(DrawCounter, SourceSpeed), Xs0);
+}
+
+std::int32_t SimulationState::WaveFrontCount() const
+{
+    if (TimePeriod == 0)
+        return 0;
+    std::int32_t highest = DrawCounter / TimePeriod;
+    if (highest > MaxWaveFronts)
+        highest = MaxWaveFronts;
+    return highest < 0 ? 0 : highest + 1;
+}
+
+Regime SimulationState::SpeedRegime() const
+{
+    if (SourceSpeed == 0)
+        return Regime::AtRest;
+    if (SourceSpeed < WaveSpeed)
+        return Regime::BelowSound;
+    return SourceSpeed == WaveSpeed ? Regime::AtSound : Regime::AboveSound;
 }
 
 } // namespace doppler

@@ -6,25 +6,15 @@
 
 namespace doppler {
 
-// Two's-complement arithmetic on 32-bit values, without signed overflow.
-constexpr std::int32_t Wrap32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-constexpr std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
-{
-    return Wrap32(static_cast<std::int64_t>(a) + b);
-}
-constexpr std::int32_t WrappingMul(std::int32_t a, std::int32_t b)
-{
-    return Wrap32(static_cast<std::int64_t>(a) * b);
-}
-
 // The model's built-in values.
 inline constexpr std::int32_t InitialTimePeriod = 4;
 inline constexpr std::int32_t InitialWaveSpeed = 5;
 inline constexpr std::int32_t InitialMaxWaveFronts = 25;
 inline constexpr double InitialVelRatio = 0.2;
+
+// How the source's speed compares with the speed of sound, in whole pixels per frame: the
+// picture each shows differs (concentric, crowded ahead, touching, a shock cone).
+enum class Regime { AtRest, BelowSound, AtSound, AboveSound };
 
 struct SimulationState {
     std::int32_t DrawCounter = 0;   // frames since the last reset
@@ -51,6 +41,10 @@ struct SimulationState {
     void ApplySpeedSetting(std::int32_t position, std::int32_t maximum);
     // x of the source at the current frame: DrawCounter × SourceSpeed + Xs0, wrapped.
     std::int32_t SourceX() const;
+    // Wave fronts in the current frame: min(DrawCounter div TimePeriod, MaxWaveFronts) + 1, none
+    // once that truncated quotient is negative (so frames -1 to -3 still have one).
+    std::int32_t WaveFrontCount() const;
+    Regime SpeedRegime() const;
 };
 
 } // namespace doppler

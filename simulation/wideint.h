@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "simulationstate.h"
-
 namespace doppler {
 
 __extension__ typedef unsigned __int128 UInt128;

@@ -9,6 +9,7 @@ Usage: python3 resources/desktop/makeicons.py
 
 import math
 import os
+import re
 import struct
 import zlib
 
@@ -16,8 +17,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.dirname(HERE)
 DUCK_BMP = os.path.join(RESOURCES, "pictures", "BITMAP_2.bmp")
 ICONS = os.path.join(HERE, "icons", "hicolor")
-APP_ID = "io.github.dopplereffect.DopplerEffect"
-SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def cmake_setting(name):
+    """The words of `set(NAME ...)` in the top CMakeLists.txt, where the program's identity is
+    defined once."""
+    text = open(os.path.join(os.path.dirname(RESOURCES), "CMakeLists.txt"), encoding="utf-8").read()
+    match = re.search(r"^set\(%s (.+)\)$" % name, text, re.M)
+    assert match, "no set(%s ...) in CMakeLists.txt" % name
+    return match.group(1).replace('"', "").split()
+
+
+APP_ID = cmake_setting("DOPPLER_APP_ID")[0]
+SIZES = tuple(int(size) for size in cmake_setting("DOPPLER_ICON_SIZES"))
 
 # The drawing, in fractions of the icon's side; y grows downward as on the screen.
 TILE_INSET = 0.04          # transparent margin around the tile

@@ -4,7 +4,9 @@
 source "$(dirname "$0")/../common.sh"
 cd "$ROOT"
 
-app_id=io.github.dopplereffect.DopplerEffect
+# DOPPLER_BUILD_DIR lets a developer check another build tree than script/test's.
+build="${DOPPLER_BUILD_DIR:-build/release}"
+source "$build/appfacts.sh"
 desktop=resources/desktop/$app_id.desktop
 metainfo=resources/desktop/$app_id.metainfo.xml
 
@@ -16,19 +18,10 @@ appstreamcli validate --no-net "$metainfo"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-# DOPPLER_BUILD_DIR lets a developer check another build tree than script/test's.
-DESTDIR="$stage" cmake --install "${DOPPLER_BUILD_DIR:-build/release}" --prefix /usr > /dev/null
+DESTDIR="$stage" cmake --install "$build" --prefix /usr > /dev/null
 appstreamcli validate-tree --no-net "$stage"
 
-expected=(
-    "usr/bin/doppler-effect"
-    "usr/share/applications/$app_id.desktop"
-    "usr/share/doc/doppler-effect/copyright"
-    "usr/share/metainfo/$app_id.metainfo.xml"
-)
-for size in 16 32 48 64 128 256; do
-    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
-done
+mapfile -t expected < <(installed_files "$build")
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$stage" && find . -type f -printf '%P\n' | sort) \
     || { echo "installed files differ from the expected list (< expected, > installed)"; exit 1; }
 

@@ -3,18 +3,19 @@
 source "$(dirname "$0")/../common.sh"
 # DOPPLER_BUILD_DIR lets a developer check another build tree than script/test's.
 cd "${DOPPLER_BUILD_DIR:-$ROOT/build/release}"
+source appfacts.sh
 
 rm -f doppler-effect_*.deb
 cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 deb=$(ls doppler-effect_*.deb)
 arch=$(dpkg --print-architecture)
-[[ "$deb" == "doppler-effect_1.0.0.0-1_${arch}.deb" ]] || { echo "unexpected file name $deb"; exit 1; }
+[[ "$deb" == "doppler-effect_${version}-1_${arch}.deb" ]] || { echo "unexpected file name $deb"; exit 1; }
 dpkg-deb -I "$deb"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 fail() { echo "$deb: $*"; exit 1; }
 [[ "$(field Package)" == doppler-effect ]] || fail "wrong package name"
-[[ "$(field Version)" == 1.0.0.0-1 ]] || fail "wrong version"
+[[ "$(field Version)" == "${version}-1" ]] || fail "wrong version"
 [[ "$(field Architecture)" == "$arch" ]] || fail "wrong architecture"
 
 # Run-time needs that no link shows, then libraries dpkg-shlibdeps must have found in the binary.
@@ -39,18 +40,8 @@ for library in $(objdump -p "$binary/usr/bin/doppler-effect" | awk '/NEEDED/ { p
     depends_on "$owner" || fail "$library comes from $owner, not in Depends"
 done
 
-app_id=io.github.dopplereffect.DopplerEffect
-expected=(
-    "./usr/bin/doppler-effect"
-    "./usr/share/applications/$app_id.desktop"
-    "./usr/share/doc/doppler-effect/copyright"
-    "./usr/share/metainfo/$app_id.metainfo.xml"
-)
-for size in 16 32 48 64 128 256; do
-    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
-done
 # Regular files only (mode not starting with d), sorted.
-diff <(printf '%s\n' "${expected[@]}" | sort) \
+diff <(installed_files . | sed 's|^|./|' | sort) \
      <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort) \
     || fail "contents differ from the expected list (< expected, > in the package)"
 dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/doppler-effect" && $1 != "-rwxr-xr-x" { exit 1 }' \

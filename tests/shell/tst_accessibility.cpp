@@ -2,6 +2,9 @@
 // the names and descriptions of the controls, which must follow the commands as they change.
 #include "accessibility.h"
 #include "dopplerform.h"
+#include "framecomposer.h"
+#include "program.h"
+#include "recordingsurface.h"
 #include "scenewidget.h"
 #include "setunit.h"
 #include "simulationstate.h"
@@ -18,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <limits>
+
 namespace {
 
 QString AccessibleText(QObject* object, QAccessible::Text kind)
@@ -26,15 +31,9 @@ QString AccessibleText(QObject* object, QAccessible::Text kind)
     return face != nullptr ? face->text(kind) : QString();
 }
 
-struct Program {
-    TDopplerForm Form;
-    TOptionDialog Dialog{&Form};
-    Program()
-    {
-        OptionDialog = &Dialog;
-        DescribeControls(Form, Dialog);
-    }
-    ~Program() { OptionDialog = nullptr; }
+// The program with its controls described, as main() does.
+struct Program : TestProgram {
+    Program() { DescribeControls(Form, Dialog); }
 };
 
 } // namespace
@@ -90,6 +89,43 @@ private slots:
             QVERIFY2(text.contains(part), qPrintable(part + " missing from: " + text));
         for (const QString& part : doesNotSay)
             QVERIFY2(!text.contains(part), qPrintable(part + " unexpected in: " + text));
+    }
+
+    // The description counts the fronts the composer draws, also where the truncated quotient of
+    // a negative frame is still 0 (frames -1 to -3 have one front, frame -4 none).
+    void describeSceneCountsTheComposedFronts_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("fronts");
+        QTest::newRow("frame -4: quotient -1, none") << -4 << 0;
+        QTest::newRow("frame -3: quotient 0, one") << -3 << 1;
+        QTest::newRow("frame -2: quotient 0, one") << -2 << 1;
+        QTest::newRow("frame -1: quotient 0, one") << -1 << 1;
+        QTest::newRow("frame 0: the new front") << 0 << 1;
+        QTest::newRow("frame 3: still one") << 3 << 1;
+        QTest::newRow("frame 4: the second") << 4 << 2;
+        QTest::newRow("frame 104: oldest dropped, 26") << 104 << 26;
+        QTest::newRow("frame 2^31 - 1: 26") << std::numeric_limits<int>::max() << 26;
+    }
+
+    void describeSceneCountsTheComposedFronts()
+    {
+        QFETCH(int, frame);
+        QFETCH(int, fronts);
+        for (const int position : {0, 5, 10, 20}) {
+            RecordingSurface surface;
+            doppler::FrameComposer composer;
+            composer.SetBitmap(&surface);
+            composer.FitBitmapToClient(490, 338);
+            composer.State().Initialise();
+            composer.State().ApplySpeedSetting(position, 20);
+            composer.State().DrawCounter = frame;
+            composer.State().MoveSource();
+            composer.DrawScene(surface);
+            QCOMPARE(surface.Arcs().size(), fronts);
+            const QString text = DescribeScene(composer.State(), 490);
+            QVERIFY2(text.contains(QStringLiteral("波面は%1個。").arg(fronts)), qPrintable(text));
+        }
     }
 
     // A screen reader finds a name and a description on every control of both windows.

@@ -2,13 +2,12 @@
 // and showing only what the tracker calls changed leaves the same picture on screen as showing all.
 #include "damagetracker.h"
 #include "dopplerform.h"
-#include "duckpictures.h"
+#include "duckscene.h"
 #include "scenewidget.h"
+#include "shownscene.h"
 
 #include <QAction>
-#include <QBackingStore>
 #include <QTest>
-#include <QtMath>
 
 #include <algorithm>
 #include <cstring>
@@ -18,11 +17,6 @@
 #include "rastersurface.h"
 
 namespace {
-
-class NoPresenter final : public doppler::Presenter {
-public:
-    void Present() override {}
-};
 
 bool SamePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b)
 {
@@ -80,23 +74,10 @@ public:
     std::int64_t PartialArea = 0; // of the bitmap at those presents
 };
 
-// The first pixel in rows [top, bottom) where the two differ; empty when none does.
-QString FirstDifference(const QImage& shown, const QImage& expected, int top, int bottom)
-{
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (shown.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("(%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
-    return {};
-}
-
 doppler::FrameComposer MakeComposer(doppler::DrawingSurface& surface, int speedPosition)
 {
     doppler::FrameComposer composer;
-    composer.SetBitmap(&surface);
-    composer.SetPictures(LoadPictureResource(QStringLiteral("Bitmap_1")), LoadPictureResource(QStringLiteral("Bitmap_2")));
-    composer.State().Initialise();
+    SetUpDuckComposer(composer, surface);
     composer.State().ApplySpeedSetting(speedPosition, 20);
     return composer;
 }
@@ -143,7 +124,7 @@ void TestDamageTracker::framesAsDrawnDirectly()
     DamageTracker tracker(tracked);
     doppler::FrameComposer directComposer = MakeComposer(direct, speedPosition);
     doppler::FrameComposer trackedComposer = MakeComposer(tracker, speedPosition);
-    NoPresenter nothing;
+    CountingPresenter nothing;
     PartialScreen screen(tracked, tracker);
 
     directComposer.ResizeCycle(size.width(), size.height(), nothing);
@@ -215,18 +196,12 @@ void TestDamageTracker::windowShowsEachFrame()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const qreal ratio = form.devicePixelRatioF();
-    const auto* window = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
-    QVERIFY(window != nullptr);
-    const QPoint origin = form.Scene()->mapTo(&form, QPoint(0, 0));
-    const int top = qCeil(TDopplerForm::ToolBarHeight * ratio);
-    const int bottom = form.Scene()->DeviceSize().height() - qCeil(TDopplerForm::StatusBarHeight * ratio);
+    QVERIFY(!ShownScene(form).isNull());
 
     for (int step = 0; step < 40; ++step) {
         const QImage before = form.Scene()->ShownImage().copy();
         form.NextFrameAction->trigger();
-        const QImage shown = window->copy(qRound(origin.x() * ratio), qRound(origin.y() * ratio), before.width(),
-                                          before.height());
-        const QString difference = FirstDifference(shown, before, top, bottom);
+        const QString difference = SceneDifference(ShownScene(form), before, ratio);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
     }
 }

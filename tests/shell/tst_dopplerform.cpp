@@ -1,10 +1,12 @@
 // The main window through its real widgets: start-up, layout, run control, single steps as shown on
 // the screen, the options command with its errors, and a resize while running.
 #include "dopplerform.h"
-#include "duckpictures.h"
+#include "duckscene.h"
 #include "errorreporter.h"
+#include "program.h"
 #include "scenewidget.h"
 #include "setunit.h"
+#include "shownscene.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QBackingStore>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
@@ -22,55 +23,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cmath>
 #include <memory>
 
 namespace {
 
-class RecordingReporter final : public ErrorReporter {
-public:
-    void ShowError(const QString& message) override { Messages << message; }
-    QStringList Messages;
-};
-
-class NoPresenter final : public doppler::Presenter {
-public:
-    void Present() override {}
-};
-
-// The window as main() builds it, with the error box replaced by a recorder.
-struct Program {
-    TDopplerForm Form;
-    TOptionDialog Dialog{&Form};
-    RecordingReporter* Reporter = nullptr;
-
-    Program()
-    {
-        OptionDialog = &Dialog;
-        auto reporter = std::make_unique<RecordingReporter>();
-        Reporter = reporter.get();
-        Form.SetErrorReporter(std::move(reporter));
-    }
-    ~Program() { OptionDialog = nullptr; }
-
-    bool Show()
-    {
-        Form.show();
-        return QTest::qWaitForWindowExposed(&Form);
-    }
+// The program, and what the screen shows of it.
+struct Program : TestProgram {
     qreal Ratio() const { return Form.devicePixelRatioF(); }
-    // The scene as the window system has it now, in device pixels: what was last painted, not a
-    // fresh rendering.
-    QImage ShownScene() const
-    {
-        const auto* window = dynamic_cast<const QImage*>(Form.backingStore()->paintDevice());
-        if (window == nullptr)
-            return {};
-        const QPoint origin = Form.Scene()->mapTo(&Form, QPoint(0, 0));
-        const QSize size = Form.Scene()->DeviceSize();
-        return window->copy(qRound(origin.x() * Ratio()), qRound(origin.y() * Ratio()), size.width(), size.height())
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage ShownScene() const { return ::ShownScene(Form); }
     // Answers the options dialog once it shows: sets its controls, then presses OK or Cancel.
     void AnswerOptions(int sliderPosition, const QString& frameRate, bool accept)
     {
@@ -88,40 +48,12 @@ struct Program {
     }
 };
 
-// A frame of the model composed on its own, at the given device size.
-QImage ReferenceFrame(int counter, QSize size, int sourceSpeed = 1)
+// A frame of the model composed on its own at the speed of creation, at the given device size.
+QImage ReferenceFrame(int counter, QSize size)
 {
-    doppler::RasterSurface raster;
-    doppler::FrameComposer composer;
-    NoPresenter presenter;
-    composer.SetBitmap(&raster);
-    composer.SetPictures(LoadPictureResource(QStringLiteral("Bitmap_1")), LoadPictureResource(QStringLiteral("Bitmap_2")));
-    composer.State().Initialise();
-    composer.State().SourceSpeed = sourceSpeed;
-    composer.ResizeCycle(size.width(), size.height(), presenter);
-    while (composer.State().DrawCounter < counter)
-        composer.StepCycle(presenter);
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, raster.PixelAt(x, y));
-    return image;
-}
-
-// Compares the part of the scene that the bars leave uncovered; empty when the same.
-QString SceneDifference(const QImage& shown, const QImage& expected, qreal ratio)
-{
-    if (shown.size() != expected.size())
-        return QStringLiteral("size %1×%2, expected %3×%4")
-            .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
-    const int top = static_cast<int>(std::ceil(TDopplerForm::ToolBarHeight * ratio));
-    const int bottom = shown.height() - static_cast<int>(std::ceil(TDopplerForm::StatusBarHeight * ratio));
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
-    return {};
+    DuckScene scene(size);
+    scene.StepTo(counter);
+    return scene.Image();
 }
 
 QList<QAction*> Enabled(const QList<QAction*>& actions)

@@ -3,6 +3,7 @@
 // AddressSanitizer too, where "clean" also means no invalid access and no leak.
 #include "dopplerform.h"
 #include "errorreporter.h"
+#include "program.h"
 #include "rastersurface.h"
 #include "scenewidget.h"
 #include "setunit.h"
@@ -22,37 +23,8 @@
 
 namespace {
 
-class RecordingReporter final : public ErrorReporter {
-public:
-    void ShowError(const QString& message) override { Messages << message; }
-    QStringList Messages;
-};
-
-// The windows as main() builds them, with the error box replaced by a recorder.
-struct Program {
-    TDopplerForm Form;
-    TOptionDialog Dialog{&Form};
-    RecordingReporter* Reporter = nullptr;
-
-    Program()
-    {
-        DopplerForm = &Form;
-        OptionDialog = &Dialog;
-        auto reporter = std::make_unique<RecordingReporter>();
-        Reporter = reporter.get();
-        Form.SetErrorReporter(std::move(reporter));
-    }
-    ~Program()
-    {
-        OptionDialog = nullptr;
-        DopplerForm = nullptr;
-    }
-
-    bool Show()
-    {
-        Form.show();
-        return QTest::qWaitForWindowExposed(&Form);
-    }
+// The program, stepped through its own command.
+struct Program : TestProgram {
     void Step(int times)
     {
         for (int i = 0; i < times; ++i)
@@ -198,8 +170,7 @@ void TestRobustness::closeDuringAResize()
     // On the heap, as a window that deletes itself must be.
     QPointer<TDopplerForm> form = new TDopplerForm;
     QPointer<TOptionDialog> dialog = new TOptionDialog(form);
-    DopplerForm = form;
-    OptionDialog = dialog;
+    form->SetOptionDialog(dialog);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->NextFrameAction->trigger();
@@ -227,8 +198,6 @@ void TestRobustness::closeDuringAResize()
         QCOMPARE(form->State().DrawCounter, 2);
         delete form;
     }
-    OptionDialog = nullptr;
-    DopplerForm = nullptr;
 }
 
 QTEST_MAIN(TestRobustness)

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "optionsrule.h"
 #include "rastersurface.h"
@@ -44,20 +45,9 @@ void ApplyOutcome(Applied& applied, const OptionsOutcome& outcome)
 {
     if (!outcome.Accepted)
         return;
-    applied.State.VelRatio = outcome.Accepted->VelRatio;
-    applied.State.SourceSpeed = outcome.Accepted->SourceSpeed;
+    ApplyAcceptedOptions(applied.State, *outcome.Accepted);
     applied.TimerIntervalMs = outcome.Accepted->TimerIntervalMs;
 }
-
-Picture BlankPicture(int size)
-{
-    return Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), White)};
-}
-
-struct NullPresenter : Presenter {
-    int Presented = 0;
-    void Present() override { ++Presented; }
-};
 
 int BlackPixelCount(const RasterSurface& raster)
 {
@@ -205,11 +195,9 @@ void TestBadInput::refusedClientSize()
     QFETCH(int, width);
     QFETCH(int, height);
     RasterSurface bitmap;
-    NullPresenter presenter;
+    CountingPresenter presenter;
     FrameComposer composer;
-    composer.SetBitmap(&bitmap);
-    composer.SetPictures(BlankPicture(38), BlankPicture(39));
-    composer.State().Initialise();
+    SetUpComposer(composer, bitmap, SolidPicture(38, White), SolidPicture(39, White));
     composer.ResizeCycle(490, 338, presenter);
     for (int i = 0; i < 7; ++i)
         composer.StepCycle(presenter);

@@ -3,17 +3,13 @@
 
 #include <limits>
 
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "recordingsurface.h"
 
 using namespace doppler;
 
 namespace {
-
-Picture BlankPicture(int size)
-{
-    return Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0xFFFFFFFFu)};
-}
 
 // A composer as the window sets it up: bitmap, client size, pictures, built-in values.
 struct Fixture {
@@ -22,10 +18,7 @@ struct Fixture {
 
     explicit Fixture(int width = 490, int height = 338)
     {
-        composer.SetBitmap(&surface);
-        composer.FitBitmapToClient(width, height);
-        composer.SetPictures(BlankPicture(38), BlankPicture(39));
-        composer.State().Initialise();
+        SetUpComposer(composer, surface, SolidPicture(38, 0xFFFFFFFFu), SolidPicture(39, 0xFFFFFFFFu), width, height);
         surface.Take();
     }
     void StepTo(int frame)
@@ -53,6 +46,7 @@ private slots:
     void resizeKeepsTheFrameAndMovesTheStart();
     void sourceInvariantAfterStepAndReset();
     void counterWrapsAtThe32BitLimit();
+    void noFrontsBeforeTheModelIsInitialised();
 };
 
 void TestFrameComposer::initialValues()
@@ -209,6 +203,24 @@ void TestFrameComposer::sourceInvariantAfterStepAndReset()
     f.composer.ResetCycle(f.surface);
     QCOMPARE(f.composer.State().DrawCounter, 0);
     QCOMPARE(f.composer.State().Xs, 98);
+}
+
+// Before Initialise the period is 0: a scene drawn then (a resize cycle that comes first) shows the
+// duck and no wave front, rather than dividing by zero.
+void TestFrameComposer::noFrontsBeforeTheModelIsInitialised()
+{
+    RecordingSurface surface;
+    FrameComposer composer;
+    composer.SetBitmap(&surface);
+    composer.SetPictures(SolidPicture(38, 0xFFFFFFFFu), SolidPicture(39, 0xFFFFFFFFu));
+    QCOMPARE(composer.State().TimePeriod, 0);
+    for (const int frame : {0, 1, 5}) {
+        composer.State().DrawCounter = frame;
+        QCOMPARE(composer.State().WaveFrontCount(), 0);
+        composer.DrawScene(surface);
+        QCOMPARE(surface.Arcs(), QStringList());
+        QCOMPARE(surface.Take().size(), 1); // the duck
+    }
 }
 
 void TestFrameComposer::counterWrapsAtThe32BitLimit()

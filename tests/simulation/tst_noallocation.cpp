@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
 
@@ -55,14 +56,9 @@ void TestNoAllocation::stepsAndResetsAllocateNothing()
     QFETCH(int, position);
     RasterSurface raster;
     FrameComposer composer;
-    composer.SetBitmap(&raster);
-    composer.SetPictures(Picture{38, 38, std::vector<std::uint32_t>(38 * 38, Black)},
-                         Picture{39, 39, std::vector<std::uint32_t>(39 * 39, Black)});
-    composer.State().Initialise();
+    SetUpComposer(composer, raster, SolidPicture(38, Black), SolidPicture(39, Black), width, height);
     composer.State().ApplySpeedSetting(position, 20);
-    struct : Presenter {
-        void Present() override {}
-    } presenter;
+    CountingPresenter presenter;
     composer.ResizeCycle(width, height, presenter); // the first frame at this size
 
     const long before = Allocations.load();

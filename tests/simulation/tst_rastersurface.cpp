@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "duckscene.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
 
@@ -57,17 +58,6 @@ std::set<Pixel> Connected(const std::set<Pixel>& black, Pixel start)
     return seen;
 }
 
-Picture LoadPicture(const QString& path)
-{
-    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
-    Picture picture{image.width(), image.height(), {}};
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        picture.Pixels.insert(picture.Pixels.end(), line, line + image.width());
-    }
-    return picture;
-}
-
 } // namespace
 
 class TestRasterSurface : public QObject {
@@ -80,6 +70,8 @@ private slots:
     void hugeRadiusAndFarCentres();
     void sweepFollowsStartAndEndRays();
     void zeroRadiusLeavesNoMark();
+    void upperHalfCircleIsThatArc_data();
+    void upperHalfCircleIsThatArc();
     void pictureCopyClips_data();
     void pictureCopyClips();
     void fillClips();
@@ -261,6 +253,40 @@ void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
     QCOMPARE(raster.Width(), 490);
 }
 
+void TestRasterSurface::upperHalfCircleIsThatArc_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("r");
+    QTest::newRow("inside") << 60 << 50 << 30;
+    QTest::newRow("radius 1") << 10 << 10 << 1;
+    QTest::newRow("over every edge") << 60 << 70 << 90;
+    QTest::newRow("centre left of the buffer") << -40 << 50 << 70;
+    QTest::newRow("centre below the buffer") << 60 << 130 << 60;
+    QTest::newRow("only its top, in the bottom row") << 60 << 1079 << 1000;
+    QTest::newRow("huge, far away") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max()
+                                    << std::numeric_limits<int>::max();
+    QTest::newRow("negative radius: the lower half") << 60 << 30 << -25;
+}
+
+// The caller saying "upper half" draws exactly what the general arc draws for those points.
+void TestRasterSurface::upperHalfCircleIsThatArc()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, r);
+    RasterSurface arc = WhiteRaster(120, 80);
+    const qint64 cx = x;
+    const qint64 cy = y;
+    const qint64 radius = r;
+    arc.Arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
+    RasterSurface half = WhiteRaster(120, 80);
+    half.UpperHalfCircle(x, y, r);
+    QCOMPARE(BlackPixels(half), BlackPixels(arc));
+    if (QByteArray(QTest::currentDataTag()) != "huge, far away")
+        QVERIFY(!BlackPixels(half).empty());
+}
+
 void TestRasterSurface::composedFrameMatchesReference_data()
 {
     QTest::addColumn<int>("position");
@@ -275,22 +301,9 @@ void TestRasterSurface::composedFrameMatchesReference()
     QFETCH(int, position);
     QFETCH(int, frame);
     QFETCH(QString, reference);
-    const QString pictures = QStringLiteral(DOPPLER_SOURCE_DIR "/resources/pictures/");
-    RasterSurface raster;
-    FrameComposer composer;
-    composer.SetBitmap(&raster);
-    composer.FitBitmapToClient(490, 338);
-    composer.SetPictures(LoadPicture(pictures + "BITMAP_1.bmp"), LoadPicture(pictures + "BITMAP_2.bmp"));
-    composer.State().Initialise();
-    composer.State().ApplySpeedSetting(position, 20);
-    struct : Presenter {
-        void Present() override {}
-    } nothingShown;
-    while (composer.State().DrawCounter < frame)
-        composer.StepCycle(nothingShown);
-
-    const QImage composed(reinterpret_cast<const uchar*>(raster.Pixels()), raster.Width(), raster.Height(),
-                          QImage::Format_RGB32);
+    DuckScene scene(QSize(490, 338), position);
+    scene.StepTo(frame);
+    const QImage composed = scene.Image();
     const QString path = QStringLiteral(DOPPLER_SOURCE_DIR "/tests/simulation/data/") + reference;
     if (qEnvironmentVariableIsSet("DOPPLER_UPDATE_REFERENCES"))
         QVERIFY(composed.save(path));

@@ -14,9 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "optionsrule.h"
 #include "rastersurface.h"
+#include "wrapping.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DOPPLER_ASAN 1
@@ -61,11 +63,6 @@ constexpr std::uint32_t Pose1 = 0xFF00A000u; // each pose one colour, to tell th
 constexpr std::uint32_t Pose2 = 0xFF0000A0u;
 // Source speed for each slider position at maximum 20.
 constexpr std::int32_t SpeedTable[21] = {0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10};
-
-std::int32_t Wrapped(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
 
 // Writes down only how often it is asked to do what, and where the duck went; it refuses sizes of
 // more than a million pixels, as a bitmap that cannot be had. With a target it also draws there.
@@ -120,9 +117,7 @@ public:
         : Random(seed)
     {
         Surface.Target = raster;
-        Composer.SetBitmap(&Surface);
-        Composer.SetPictures(Solid(DuckWidth1, Pose1), Solid(DuckWidth2, Pose2));
-        Composer.State().Initialise();
+        SetUpComposer(Composer, Surface, SolidPicture(DuckWidth1, Pose1), SolidPicture(DuckWidth2, Pose2));
     }
 
     FrameComposer Composer;
@@ -155,7 +150,7 @@ public:
         const std::int32_t counter = Composer.State().DrawCounter;
         Surface.Forget();
         Composer.StepCycle(Surface);
-        if (Composer.State().DrawCounter != Wrapped(std::int64_t{counter} + 1))
+        if (Composer.State().DrawCounter != Wrap32(std::int64_t{counter} + 1))
             return "a step did not count one frame on";
         if (Surface.Presents != 1)
             return "a step did not present exactly once";
@@ -207,8 +202,7 @@ public:
         const OptionsOutcome outcome = ApplyOptionsRule(position, 20, std::string_view(text, static_cast<std::size_t>(end - text)));
         if (outcome.Accepted) {
             // As the window applies it: all of it or, on an error, nothing.
-            Composer.State().VelRatio = outcome.Accepted->VelRatio;
-            Composer.State().SourceSpeed = outcome.Accepted->SourceSpeed;
+            ApplyAcceptedOptions(Composer.State(), *outcome.Accepted);
             Position = position;
         } else if (outcome.Error.empty()) {
             return "neither an outcome nor an error";
@@ -236,7 +230,7 @@ public:
     Failure CheckSource() const
     {
         const SimulationState& s = Composer.State();
-        if (s.Xs != Wrapped(std::int64_t{s.Xs0} + std::int64_t{s.DrawCounter} * s.SourceSpeed))
+        if (s.Xs != Wrap32(std::int64_t{s.Xs0} + std::int64_t{s.DrawCounter} * s.SourceSpeed))
             return "Xs is not Xs0 + DrawCounter × SourceSpeed";
         return std::nullopt;
     }
@@ -262,21 +256,13 @@ public:
             return "not exactly one duck";
         if (Surface.PictureWidth != ((c & 1) != 0 ? DuckWidth1 : DuckWidth2))
             return "the duck's pose does not match the frame's parity";
-        const std::int32_t sourceX = Wrapped(std::int64_t{s.Xs0} + std::int64_t{c} * s.SourceSpeed);
-        if (Surface.PictureX != Wrapped(std::int64_t{sourceX} - DuckWidth1) ||
-            Surface.PictureY != Wrapped(std::int64_t{s.Ys0} - DuckWidth1 / 2))
+        const std::int32_t sourceX = Wrap32(std::int64_t{s.Xs0} + std::int64_t{c} * s.SourceSpeed);
+        if (Surface.PictureX != Wrap32(std::int64_t{sourceX} - DuckWidth1) ||
+            Surface.PictureY != Wrap32(std::int64_t{s.Ys0} - DuckWidth1 / 2))
             return "the duck is not at the source";
-        const std::int32_t quotient = c / 4;
-        const int fronts = quotient < 0 ? 0 : std::min(quotient, 25) + 1;
-        if (Surface.Arcs != fronts || Surface.Arcs > 26)
+        if (Surface.Arcs != s.WaveFrontCount() || Surface.Arcs > 26)
             return "the wrong number of wave fronts";
         return CheckSettings();
-    }
-
-private:
-    static Picture Solid(std::int32_t size, std::uint32_t colour)
-    {
-        return Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), colour)};
     }
 };
 
@@ -384,21 +370,30 @@ private slots:
     void rasterAtFixedSizes();
 };
 
-void TestSoak::countingSurface()
+namespace {
+
+// A short run to warm up, then the measured one: the live heap must be the same after it as before.
+void RunKeepsTheHeap(void (*run)(std::uint64_t), std::uint64_t warmUpSteps, std::uint64_t steps)
 {
-    const std::uint64_t steps = StepsFromEnvironment("DOPPLER_SOAK_STEPS", 1'000'000);
     WarmUp();
-    RunOnCountingSurface(1000);
+    run(warmUpSteps);
     if (QTest::currentTestFailed())
         return;
     const std::uint64_t heapBefore = LiveHeapBytes();
-    RunOnCountingSurface(steps);
+    run(steps);
     if (QTest::currentTestFailed())
         return;
     const std::uint64_t heapAfter = LiveHeapBytes();
     qInfo("%llu steps; live heap %llu bytes before, %llu after", static_cast<unsigned long long>(steps),
           static_cast<unsigned long long>(heapBefore), static_cast<unsigned long long>(heapAfter));
     QCOMPARE(heapAfter, heapBefore);
+}
+
+} // namespace
+
+void TestSoak::countingSurface()
+{
+    RunKeepsTheHeap(RunOnCountingSurface, 1000, StepsFromEnvironment("DOPPLER_SOAK_STEPS", 1'000'000));
 }
 
 void TestSoak::counterWrapsWithoutUndefinedBehaviour()
@@ -423,19 +418,7 @@ void TestSoak::counterWrapsWithoutUndefinedBehaviour()
 
 void TestSoak::rasterAtFixedSizes()
 {
-    const std::uint64_t steps = StepsFromEnvironment("DOPPLER_SOAK_RASTER_STEPS", 10'000);
-    WarmUp();
-    RunOnRaster(100);
-    if (QTest::currentTestFailed())
-        return;
-    const std::uint64_t heapBefore = LiveHeapBytes();
-    RunOnRaster(steps);
-    if (QTest::currentTestFailed())
-        return;
-    const std::uint64_t heapAfter = LiveHeapBytes();
-    qInfo("%llu steps; live heap %llu bytes before, %llu after", static_cast<unsigned long long>(steps),
-          static_cast<unsigned long long>(heapBefore), static_cast<unsigned long long>(heapAfter));
-    QCOMPARE(heapAfter, heapBefore);
+    RunKeepsTheHeap(RunOnRaster, 100, StepsFromEnvironment("DOPPLER_SOAK_RASTER_STEPS", 10'000));
 }
 
 QTEST_APPLESS_MAIN(TestSoak)
