@@ -18,6 +18,7 @@
 
 #include <chrono>
 
+#include "conversions.h"
 #include "duckpictures.h"
 #include "optionsrule.h"
 #include "ratiotext.h"
@@ -35,7 +36,8 @@ Q_LOGGING_CATEGORY(lcTicks, "doppler.ticks", QtWarningMsg)
 
 constexpr int DesignedLeft = 228;
 constexpr int DesignedTop = 160;
-constexpr int LayoutTimerIntervalMs = 100;
+// The frame rate the status bar shows at start, and the timer runs at from the start.
+constexpr std::int32_t StartFrameRate = 16;
 constexpr QSize ButtonSize(23, 24);
 constexpr QSize IconSize(16, 16);
 
@@ -82,7 +84,6 @@ TDopplerForm::TDopplerForm(QWidget* parent)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setTimerType(Qt::PreciseTimer); // 62 ms must mean 62 ms, not a coarse 5 % either way
-    Timer->setInterval(LayoutTimerIntervalMs);
     connect(Timer, &QTimer::timeout, this, [] {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         qCDebug(lcTicks).noquote() << "tick" << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
@@ -253,7 +254,8 @@ void TDopplerForm::FormCreate()
     Composer.SetPictures(std::move(duckPic1), std::move(duckPic2));
     Composer.State().Initialise();
     Panels[1]->setText(RatioText(Composer.State().VelRatio));
-    Panels[3]->setText(QStringLiteral("16"));
+    Panels[3]->setText(QString::number(StartFrameRate));
+    Timer->setInterval(static_cast<int>(doppler::IntervalForFrameRate(StartFrameRate)));
 }
 
 void TDopplerForm::FormDestroy()

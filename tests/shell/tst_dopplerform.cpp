@@ -169,7 +169,8 @@ void TestDopplerForm::startUp()
     QCOMPARE(form.windowTitle(), QStringLiteral("Doppler Effect"));
     QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
     QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
-    QCOMPARE(form.Timer->interval(), 100);
+    // The rate shown is the rate that runs: 1000 ÷ 16 rounded half to even.
+    QCOMPARE(form.Timer->interval(), 62);
     QCOMPARE(form.Timer->timerType(), Qt::PreciseTimer);
     QVERIFY(!form.Timer->isActive());
     QVERIFY(!form.IsPerforming());
@@ -294,6 +295,9 @@ void TestDopplerForm::startAndPause()
     QTest::mouseClick(form.StartPouseBottun, Qt::LeftButton);
     QVERIFY(form.IsPerforming());
     QVERIFY(form.Timer->isActive());
+    // Before any options: the rate the status bar shows, 16 a second.
+    QCOMPARE(form.Timer->interval(), 62);
+    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
     QCOMPARE(form.StartPouseBottun->defaultAction(), form.PouseAction);
     QCOMPARE(form.StartPouseBottun->toolTip(), QStringLiteral("一時停止"));
     QVERIFY(form.StartPouseBottun->isEnabled());
@@ -354,7 +358,7 @@ void TestDopplerForm::optionsCancelledResetsOnly()
     QCOMPARE(form.State().DrawCounter, 0);
     QCOMPARE(form.State().VelRatio, 0.2);
     QCOMPARE(form.State().SourceSpeed, 1);
-    QCOMPARE(form.Timer->interval(), 100);
+    QCOMPARE(form.Timer->interval(), 62);
     QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
     QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
     QVERIFY(program.Reporter->Messages.isEmpty());
@@ -435,7 +439,7 @@ void TestDopplerForm::optionsRejected()
     QCOMPARE(form.State().DrawCounter, 0);
     QCOMPARE(form.State().VelRatio, 0.2);
     QCOMPARE(form.State().SourceSpeed, 1);
-    QCOMPARE(form.Timer->interval(), 100);
+    QCOMPARE(form.Timer->interval(), 62);
     QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
     QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
     QVERIFY(!form.IsPerforming());
