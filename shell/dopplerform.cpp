@@ -3,6 +3,8 @@
 #include "dopplerform.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -116,6 +118,16 @@ TDopplerForm::TDopplerForm(QWidget* parent)
 TDopplerForm::~TDopplerForm()
 {
     FormDestroy();
+}
+
+void TDopplerForm::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    // Qt ends the loop after the last window closes through a posted event, which any window shown
+    // before it is handled cancels: a menu opened by a key typed right after 終了 kept the program
+    // running without its window. The main window closing ends the program, whatever opens next.
+    if (event->isAccepted())
+        QCoreApplication::exit(0);
 }
 
 void TDopplerForm::SetErrorReporter(std::unique_ptr<ErrorReporter> reporter)

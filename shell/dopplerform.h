@@ -68,6 +68,9 @@ public:
     // Who tells the user about a rejected setting; a message box unless replaced.
     void SetErrorReporter(std::unique_ptr<ErrorReporter> reporter);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void TimerTimer();
     void StartActionExecute();

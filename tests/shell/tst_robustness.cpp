@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
@@ -78,6 +79,8 @@ class TestRobustness : public QObject {
 private slots:
     void refusedSizeShowsWhiteAndIsRetried();
     void closeWhileRunning();
+    void exitThenAMenuStillEnds_data();
+    void exitThenAMenuStillEnds();
     void closeWhileTheDialogIsOpen_data();
     void closeWhileTheDialogIsOpen();
     void closeDuringAResize_data();
@@ -132,6 +135,35 @@ void TestRobustness::closeWhileRunning()
     QVERIFY(!program->Form.isVisible());
     QVERIFY(program->Form.IsPerforming());
     program.reset(); // as main() returns: FormDestroy with the timer still on
+}
+
+void TestRobustness::exitThenAMenuStillEnds_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("running: the timer ticking") << true;
+}
+
+// 終了 from the keyboard, then a menu's key before the loop runs again (Alt+O, X, Alt+A typed
+// quickly): the menu shows after the window has closed, and the program must end all the same.
+void TestRobustness::exitThenAMenuStillEnds()
+{
+    QFETCH(bool, running);
+    auto program = std::make_unique<Program>();
+    QVERIFY(program->Show());
+    if (running)
+        program->Form.StartAction->trigger();
+    bool menuShown = false;
+    QTimer::singleShot(0, &program->Form, [&] {
+        program->Form.ExitAction->trigger();
+        program->Form.ActionSubMenu->popup(QPoint(0, 0));
+        menuShown = program->Form.ActionSubMenu->isVisible();
+    });
+    QTimer::singleShot(20'000, &program->Form, [] { QCoreApplication::exit(1); }); // never ending
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(menuShown);
+    QVERIFY(!program->Form.isVisible());
+    program.reset();
 }
 
 void TestRobustness::closeWhileTheDialogIsOpen_data()
