@@ -146,7 +146,12 @@ void TDopplerForm::BuildActions()
             action->setToolTip(hint); // hints are tooltips only: a status tip would hide the panels
         if (icon >= 0)
             action->setIcon(ImageListIcon(icon));
-        connect(action, &QAction::triggered, this, handler);
+        // Assistive technology can press a menu item or a button behind the modal options dialog:
+        // a command that arrives while it is open does nothing.
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (!OptionsOpen)
+                (this->*handler)();
+        });
         return action;
     };
     StartAction = makeAction(QStringLiteral("StartAction"), QStringLiteral("スタート"), QStringLiteral("スタート"), 0,
@@ -348,7 +353,10 @@ void TDopplerForm::ResetActionExecute()
 void TDopplerForm::OptionActionExecute()
 {
     ResetAnimation();
-    if (OptionDialog->exec() != 1)
+    OptionsOpen = true;
+    const int result = OptionDialog->exec();
+    OptionsOpen = false;
+    if (result != 1)
         return;
     const doppler::OptionsOutcome outcome
         = doppler::ApplyOptionsRule(OptionDialog->SourceSpeedBar->value(), OptionDialog->SourceSpeedBar->maximum(),

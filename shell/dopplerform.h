@@ -101,6 +101,7 @@ private:
     std::unique_ptr<DamageTracker> BitmapDamage; // draws into Bitmap
     doppler::FrameComposer Composer;
     bool Performing = false;
+    bool OptionsOpen = false; // while the options dialog runs its modal loop
 };
 
 // The one main window, created first at start-up.

@@ -7,14 +7,18 @@
 #include "scenewidget.h"
 #include "setunit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -72,6 +76,25 @@ QSet<QRgb> Colours(SceneWidget& scene, const QRect& rect)
     return colours;
 }
 
+// Presses a command as a screen reader does, through the accessible interface of a toolbar button
+// or of a menu item, whatever window is modal.
+bool PressAccessibly(QObject* control, QAction* action)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (face != nullptr && qobject_cast<QMenu*>(control) != nullptr) {
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; i < face->childCount() && item == nullptr; ++i)
+            if (face->child(i)->object() == action)
+                item = face->child(i);
+        face = item;
+    }
+    QAccessibleActionInterface* actions = face != nullptr ? face->actionInterface() : nullptr;
+    if (actions == nullptr)
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
 } // namespace
 
 class TestRobustness : public QObject {
@@ -81,6 +104,8 @@ private slots:
     void closeWhileRunning();
     void exitThenAMenuStillEnds_data();
     void exitThenAMenuStillEnds();
+    void commandsWhileTheDialogIsOpenDoNothing_data();
+    void commandsWhileTheDialogIsOpenDoNothing();
     void closeWhileTheDialogIsOpen_data();
     void closeWhileTheDialogIsOpen();
     void closeDuringAResize_data();
@@ -164,6 +189,75 @@ void TestRobustness::exitThenAMenuStillEnds()
     QVERIFY(menuShown);
     QVERIFY(!program->Form.isVisible());
     program.reset();
+}
+
+void TestRobustness::commandsWhileTheDialogIsOpenDoNothing_data()
+{
+    QTest::addColumn<QString>("control"); // object name of the menu or toolbar button pressed
+    QTest::addColumn<QString>("action");
+    QTest::newRow("スタート from the menu: no animation behind the dialog") << "ActionSubMenu" << "StartAction";
+    QTest::newRow("設定 from the menu: no second dialog loop") << "OptionSubMenu" << "OptionAction";
+    QTest::newRow("設定 on the toolbar") << "ToolButton6" << "OptionAction";
+    QTest::newRow("１コマ進む on the toolbar") << "ToolButton2" << "NextFrameAction";
+    QTest::newRow("終了 from the menu") << "OptionSubMenu" << "ExitAction";
+}
+
+void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, action);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    QObject* pressed = form.findChild<QObject*>(control);
+    QAction* command = form.findChild<QAction*>(action);
+    QVERIFY(pressed != nullptr && command != nullptr);
+    QAction* step = form.NextFrameAction;
+
+    // What the window is like while the dialog is still open, after the presses.
+    struct Seen {
+        bool Answered = false;
+        bool PressedThrough = false;
+        bool DialogVisible = false;
+        bool FormVisible = false;
+        bool Performing = true;
+        bool Ticking = true;
+        int DrawCounter = -1;
+    } seen;
+    int dialogOpenings = 0;
+    QObject::connect(&program.Dialog, &QDialog::finished, &form, [&] { ++dialogOpenings; });
+    // From inside the dialog's own loop: press the command three times, then Cancel.
+    QTimer::singleShot(0, &program.Dialog, [&] {
+        for (int i = 0; i < 3; ++i)
+            seen.PressedThrough = PressAccessibly(pressed, command);
+        seen.DialogVisible = program.Dialog.isVisible();
+        seen.FormVisible = form.isVisible();
+        seen.Performing = form.IsPerforming();
+        seen.Ticking = form.Timer->isActive();
+        seen.DrawCounter = form.State().DrawCounter;
+        seen.Answered = true;
+        program.Dialog.CancelButton->click();
+    });
+    form.OptionAction->trigger();
+    QVERIFY(seen.Answered);
+    QVERIFY(seen.PressedThrough);
+    QVERIFY(seen.DialogVisible);
+    QVERIFY(seen.FormVisible);
+    QVERIFY(!seen.Performing);
+    QVERIFY(!seen.Ticking);
+    QCOMPARE(seen.DrawCounter, 0);
+    QCOMPARE(dialogOpenings, 1);
+    QVERIFY(!program.Dialog.isVisible());
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.IsPerforming());
+    QVERIFY(!form.Timer->isActive());
+    QCOMPARE(form.State().DrawCounter, 0);
+    QVERIFY(program.Reporter->Messages.isEmpty());
+
+    // Closed, the window takes commands from a screen reader again.
+    QVERIFY(PressAccessibly(form.ToolButton2, step));
+    QCOMPARE(form.State().DrawCounter, 1);
 }
 
 void TestRobustness::closeWhileTheDialogIsOpen_data()
