@@ -7,10 +7,14 @@
 #include "dopplerform.h"
 #include "scenewidget.h"
 #include "setunit.h"
+#include "startmessages.h"
 
 int main(int argc, char* argv[])
 {
+    // Without a display: one clear line and status 1, rather than Qt's plugin report and a core dump.
+    HoldStartMessages();
     QApplication application(argc, argv);
+    ReleaseStartMessages();
     QApplication::setApplicationName(QStringLiteral("Doppler Effect"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     // Lets the desktop match the window to the installed menu entry and its icon.
