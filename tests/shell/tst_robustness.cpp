@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -95,12 +98,23 @@ bool PressAccessibly(QObject* control, QAction* action)
     return true;
 }
 
+// The process's resident memory in bytes, from the kernel's own count.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
 } // namespace
 
 class TestRobustness : public QObject {
     Q_OBJECT
 private slots:
     void refusedSizeShowsWhiteAndIsRetried();
+    void memoryGivenBackAfterAHugeWindow();
     void closeWhileRunning();
     void exitThenAMenuStillEnds_data();
     void exitThenAMenuStillEnds();
@@ -160,6 +174,37 @@ void TestRobustness::closeWhileRunning()
     QVERIFY(!program->Form.isVisible());
     QVERIFY(program->Form.IsPerforming());
     program.reset(); // as main() returns: FormDestroy with the timer still on
+}
+
+// A window made huge and brought back must not keep the huge bitmap: about 1 GB at 16384 × 16300.
+// The bound is generous, for the allocator's and Qt's own caches, and far below what a kept bitmap
+// would leave.
+void TestRobustness::memoryGivenBackAfterAHugeWindow()
+{
+    Program program;
+    QVERIFY(program.Show());
+    TDopplerForm& form = program.Form;
+    const QSize designed = form.size();
+    program.Step(3);
+    const qint64 atStart = ResidentBytes();
+    QVERIFY(atStart > 0);
+
+    // Dragged out in steps and shown at each size, then straight back.
+    for (const QSize size : {QSize(1920, 1080), QSize(7680, 4320), QSize(16384, 16300)}) {
+        form.resize(size);
+        QTRY_COMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
+        program.Step(1);
+    }
+    const SceneWidget& scene = *form.Scene();
+    QVERIFY(qint64{scene.DeviceSize().width()} * scene.DeviceSize().height() > qint64{16000} * 16000);
+    form.resize(designed);
+    QTRY_COMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
+    program.Step(1);
+    QCOMPARE(form.State().DrawCounter, 7);
+    const qint64 after = ResidentBytes();
+    QVERIFY2(after < atStart * 3 / 2 + (qint64{64} << 20),
+             qPrintable(QStringLiteral("%1 MB resident at the designed size, %2 MB before the huge window")
+                            .arg(after >> 20).arg(atStart >> 20)));
 }
 
 void TestRobustness::exitThenAMenuStillEnds_data()
