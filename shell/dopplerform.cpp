@@ -23,6 +23,7 @@
 #include "conversions.h"
 #include "duckpictures.h"
 #include "optionsrule.h"
+#include "quotedtext.h"
 #include "ratiotext.h"
 #include "scenewidget.h"
 #include "setunit.h"
@@ -358,11 +359,14 @@ void TDopplerForm::OptionActionExecute()
     OptionsOpen = false;
     if (result != 1)
         return;
+    const std::string frameRateText = OptionDialog->Edit1->text().toStdString();
     const doppler::OptionsOutcome outcome
         = doppler::ApplyOptionsRule(OptionDialog->SourceSpeedBar->value(), OptionDialog->SourceSpeedBar->maximum(),
-                                    OptionDialog->Edit1->text().toStdString(), Composer.State().WaveSpeed);
+                                    frameRateText, Composer.State().WaveSpeed);
     if (!outcome.Accepted) {
-        Reporter->ShowError(QString::fromStdString(outcome.Error) + QLatin1Char('.'));
+        // The text as the message quotes it: a lone surrogate does not survive the way to UTF-8.
+        const QString message = QString::fromStdString(outcome.Error) + QLatin1Char('.');
+        Reporter->ShowError(WithTextQuoted(message, QString::fromStdString(frameRateText)));
         return;
     }
     doppler::SimulationState& state = Composer.State();
