@@ -510,6 +510,12 @@ void TestDopplerForm::errorBoxFitsTheScreen_data()
     while (emoji.size() < 32767)
         emoji += QStringLiteral("\U0001F986");
     QTest::newRow("emoji (surrogate pairs)") << emoji << emoji.left(21) << emoji.right(20);
+    // One character longer than any quote: a letter under combining marks outside the BMP.
+    QString marked = QStringLiteral("a");
+    while (marked.size() < 32767)
+        marked += QStringLiteral("\U0001D167");
+    QTest::newRow("one letter under 16 383 marks, cut between its marks")
+        << marked << marked.left(31) << marked.right(32);
 }
 
 // The real stop box for the longest text the edit takes, on the offscreen screen: it fits the
