@@ -105,10 +105,12 @@ void Describe(QWidget* widget, const QString& name, const QString& description)
     widget->setAccessibleDescription(description);
 }
 
+// Every number in it with the locale's separator, as the ratio beside the slider shows it.
 QString SliderDescription(const QSlider* slider)
 {
     const double ratio = doppler::SpeedRatio(slider->value(), slider->maximum());
-    return QStringLiteral("いまは音速の%1倍。左右の矢印キーで0.1ずつ、0から2まで").arg(RatioText(ratio));
+    const double step = doppler::SpeedRatio(slider->singleStep(), slider->maximum());
+    return QStringLiteral("いまは音速の%1倍。左右の矢印キーで%2ずつ、0から2まで").arg(RatioText(ratio), RatioText(step));
 }
 
 } // namespace

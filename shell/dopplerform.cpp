@@ -3,6 +3,8 @@
 #include "dopplerform.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -18,8 +20,10 @@
 
 #include <chrono>
 
+#include "conversions.h"
 #include "duckpictures.h"
 #include "optionsrule.h"
+#include "quotedtext.h"
 #include "ratiotext.h"
 #include "scenewidget.h"
 #include "setunit.h"
@@ -33,7 +37,8 @@ Q_LOGGING_CATEGORY(lcTicks, "doppler.ticks", QtWarningMsg)
 
 constexpr int DesignedLeft = 228;
 constexpr int DesignedTop = 160;
-constexpr int LayoutTimerIntervalMs = 100;
+// The frame rate the status bar shows at start, and the timer runs at from the start.
+constexpr std::int32_t StartFrameRate = 16;
 constexpr QSize ButtonSize(23, 24);
 constexpr QSize IconSize(16, 16);
 
@@ -80,7 +85,6 @@ TDopplerForm::TDopplerForm(QWidget* parent)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setTimerType(Qt::PreciseTimer); // 62 ms must mean 62 ms, not a coarse 5 % either way
-    Timer->setInterval(LayoutTimerIntervalMs);
     connect(Timer, &QTimer::timeout, this, [] {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         qCDebug(lcTicks).noquote() << "tick" << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
@@ -115,6 +119,16 @@ TDopplerForm::~TDopplerForm()
     FormDestroy();
 }
 
+void TDopplerForm::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    // Qt ends the loop after the last window closes through a posted event, which any window shown
+    // before it is handled cancels: a menu opened by a key typed right after 終了 kept the program
+    // running without its window. The main window closing ends the program, whatever opens next.
+    if (event->isAccepted())
+        QCoreApplication::exit(0);
+}
+
 void TDopplerForm::SetErrorReporter(std::unique_ptr<ErrorReporter> reporter)
 {
     Reporter = std::move(reporter);
@@ -136,7 +150,12 @@ void TDopplerForm::BuildActions()
             action->setToolTip(hint); // hints are tooltips only: a status tip would hide the panels
         if (icon >= 0)
             action->setIcon(ImageListIcon(icon));
-        connect(action, &QAction::triggered, this, handler);
+        // Assistive technology can press a menu item or a button behind the modal options dialog:
+        // a command that arrives while it is open does nothing.
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (!OptionsOpen)
+                (this->*handler)();
+        });
         return action;
     };
     StartAction = makeAction(QStringLiteral("StartAction"), QStringLiteral("スタート"), QStringLiteral("スタート"), 0,
@@ -256,7 +275,8 @@ void TDopplerForm::FormCreate()
     Composer.SetPictures(std::move(duckPic1), std::move(duckPic2));
     Composer.State().Initialise();
     Panels[1]->setText(RatioText(Composer.State().VelRatio));
-    Panels[3]->setText(QStringLiteral("16"));
+    Panels[3]->setText(QString::number(StartFrameRate));
+    Timer->setInterval(static_cast<int>(doppler::IntervalForFrameRate(StartFrameRate)));
 }
 
 void TDopplerForm::FormDestroy()
@@ -339,13 +359,19 @@ void TDopplerForm::ResetActionExecute()
 void TDopplerForm::OptionActionExecute()
 {
     ResetAnimation();
-    if (Options->exec() != TOptionDialog::OkResult)
+    OptionsOpen = true;
+    const int result = Options->exec();
+    OptionsOpen = false;
+    if (result != TOptionDialog::OkResult)
         return;
+    const std::string frameRateText = Options->Edit1->text().toStdString();
     const doppler::OptionsOutcome outcome
         = doppler::ApplyOptionsRule(Options->SourceSpeedBar->value(), Options->SourceSpeedBar->maximum(),
-                                    Options->Edit1->text().toStdString(), Composer.State().WaveSpeed);
+                                    frameRateText, Composer.State().WaveSpeed);
     if (!outcome.Accepted) {
-        Reporter->ShowError(QString::fromStdString(outcome.Error) + QLatin1Char('.'));
+        // The text as the message quotes it: a lone surrogate does not survive the way to UTF-8.
+        const QString message = QString::fromStdString(outcome.Error) + QLatin1Char('.');
+        Reporter->ShowError(WithTextQuoted(message, QString::fromStdString(frameRateText)));
         return;
     }
     doppler::ApplyAcceptedOptions(Composer.State(), *outcome.Accepted);

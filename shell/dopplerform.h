@@ -72,6 +72,9 @@ public:
     // this window, as its child. Not owned.
     void SetOptionDialog(TOptionDialog* dialog);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void TimerTimer();
     void StartActionExecute();
@@ -104,4 +107,5 @@ private:
     std::unique_ptr<DamageTracker> BitmapDamage; // draws into Bitmap
     doppler::FrameComposer Composer;
     bool Performing = false;
+    bool OptionsOpen = false; // while the options dialog runs its modal loop
 };

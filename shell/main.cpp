@@ -8,6 +8,7 @@
 #include "dopplerform.h"
 #include "scenewidget.h"
 #include "setunit.h"
+#include "startmessages.h"
 
 namespace {
 // The two windows under their given names: the main window, created first, and its options dialog.
@@ -17,7 +18,10 @@ TOptionDialog* OptionDialog = nullptr;
 
 int main(int argc, char* argv[])
 {
+    // Without a display: one clear line and status 1, rather than Qt's plugin report and a core dump.
+    HoldStartMessages();
     QApplication application(argc, argv);
+    ReleaseStartMessages();
     QApplication::setApplicationName(QStringLiteral("Doppler Effect"));
     QApplication::setApplicationVersion(QLatin1String(AppVersion));
     // Lets the desktop match the window to the installed menu entry and its icon.

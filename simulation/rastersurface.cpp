@@ -12,6 +12,21 @@
 
 namespace doppler {
 
+namespace {
+
+// Resizing back and forth, as a window is dragged, reuses the allocation; a size below half of it
+// gives the memory back, so that a huge window once shown does not stay resident for good.
+template <typename T>
+void FitAllocation(std::vector<T>& vector, std::size_t count)
+{
+    if (count < vector.capacity() / 2)
+        std::vector<T>(count).swap(vector);
+    else
+        vector.resize(count);
+}
+
+} // namespace
+
 bool RasterSurface::SetSize(std::int32_t width, std::int32_t height)
 {
     const std::int64_t w = std::max<std::int32_t>(width, 0);
@@ -20,14 +35,13 @@ bool RasterSurface::SetSize(std::int32_t width, std::int32_t height)
     try {
         if (count > MaxPixels)
             throw std::bad_alloc();
-        // Never shrinks the allocation: resizing back and forth reuses it.
-        Buffer.resize(static_cast<std::size_t>(count));
+        FitAllocation(Buffer, static_cast<std::size_t>(count));
         // One column per row an arc can show, for the longer side; capped, since a longer run
         // simply walks octant by octant.
-        Columns.resize(static_cast<std::size_t>(std::min<std::int64_t>(std::max(w, h) + 2, MaxColumnRows)));
+        FitAllocation(Columns, static_cast<std::size_t>(std::min<std::int64_t>(std::max(w, h) + 2, MaxColumnRows)));
     } catch (const std::bad_alloc&) {
-        Buffer.clear();
-        Columns.clear();
+        Buffer = {};
+        Columns = {};
         ImageWidth = 0;
         ImageHeight = 0;
         return false;

@@ -131,6 +131,8 @@ class TestProgram : public QObject {
 private slots:
     void initTestCase();
     void runPauseAndExit();
+    void noDisplay_data();
+    void noDisplay();
     void cleanup();
 
 private:
@@ -141,12 +143,13 @@ private:
 
     QProcess Program;
     QString WindowId;
+    QString NoDisplayReason; // why the tests that need a display skip, if they do
 };
 
 void TestProgram::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("needs an X display: run under xvfb-run");
+        NoDisplayReason = QStringLiteral("needs an X display: run under xvfb-run");
     for (const char* tool : {"xdotool", "import"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QFAIL(qPrintable(QStringLiteral("needs %1 (script/test installs it)").arg(QLatin1String(tool))));
@@ -207,6 +210,8 @@ void TestProgram::Click(int x, int y) const
 
 void TestProgram::runPauseAndExit()
 {
+    if (!NoDisplayReason.isEmpty())
+        QSKIP(qPrintable(NoDisplayReason));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const char* scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
@@ -330,6 +335,41 @@ void TestProgram::runPauseAndExit()
     QVERIFY2(Program.waitForFinished(20000), "the program did not end after 終了");
     QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Program.exitCode(), 0);
+}
+
+void TestProgram::noDisplay_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, or empty to leave it unset
+    QTest::addColumn<QString>("display");  // DISPLAY, or empty to leave it unset
+    QTest::newRow("X11 asked for, no display (SSH without forwarding)") << "xcb" << "";
+    QTest::newRow("platform left to Qt, no display") << "" << "";
+    QTest::newRow("a display that nobody serves") << "xcb" << ":4711";
+}
+
+// Without a display: one line that says so, in Japanese and English, and status 1; no core dump.
+void TestProgram::noDisplay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(DOPPLER_PROGRAM), QStringList());
+    QVERIFY2(program.waitForFinished(20000), "the program did not end without a display");
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(errors));
+    QVERIFY2(lines.first().contains(QStringLiteral("ディスプレイを開けませんでした")), qPrintable(errors));
+    QVERIFY2(lines.first().contains(QStringLiteral("could not open the display")), qPrintable(errors));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
 }
 
 void TestProgram::cleanup()

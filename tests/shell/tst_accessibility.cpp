@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
@@ -193,6 +195,38 @@ private slots:
         QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の2倍")));
         slider->setValue(0);
         QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0倍")));
+    }
+
+    // Under a comma locale a reader hears commas in every number, the step as well as the ratio.
+    void sliderDescriptionUsesTheLocaleSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ",";
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ",";
+        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << ".";
+    }
+
+    void sliderDescriptionUsesTheLocaleSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, separator);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        Program program;
+        QSlider* slider = program.Dialog.SourceSpeedBar;
+        const QString other = separator == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+        const QRegularExpression otherSeparator(QStringLiteral("\\d") + QRegularExpression::escape(other) + QStringLiteral("\\d"));
+        // Written with "_" for the separator.
+        for (const auto& [position, ratio] : {std::pair{5, "0_5"}, std::pair{13, "1_3"}, std::pair{20, "2"}}) {
+            slider->setValue(position);
+            const QString text = AccessibleText(slider, QAccessible::Description);
+            QVERIFY2(text.contains(QStringLiteral("音速の%1倍").arg(QString::fromLatin1(ratio).replace(QLatin1Char('_'), separator))),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("0") + separator + QStringLiteral("1ずつ")), qPrintable(text));
+            QVERIFY2(!text.contains(otherSeparator), qPrintable(text));
+        }
     }
 };
 

@@ -21,8 +21,9 @@ namespace {
 bool SamePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b)
 {
     return a.Width() == b.Width() && a.Height() == b.Height()
-        && std::memcmp(a.Pixels(), b.Pixels(), sizeof(std::uint32_t) * static_cast<std::size_t>(a.Width() * a.Height()))
-        == 0;
+        && (a.Width() * a.Height() == 0
+            || std::memcmp(a.Pixels(), b.Pixels(), sizeof(std::uint32_t) * static_cast<std::size_t>(a.Width() * a.Height()))
+                   == 0);
 }
 
 // A screen that takes from the bitmap only what the tracker calls changed, and counts the
@@ -52,7 +53,8 @@ public:
             PartialArea += std::int64_t{width} * height;
         }
         ++Presents;
-        if (std::memcmp(Pixels.data(), Raster.Pixels(), sizeof(std::uint32_t) * Pixels.size()) != 0)
+        // An empty bitmap may hold no buffer at all, and memcmp must not be given a null pointer.
+        if (!Pixels.empty() && std::memcmp(Pixels.data(), Raster.Pixels(), sizeof(std::uint32_t) * Pixels.size()) != 0)
             ++Mismatches;
     }
 

@@ -16,6 +16,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
+#include <QBackingStore>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
@@ -84,6 +87,10 @@ private slots:
     void optionsRejected_data();
     void optionsRejected();
     void errorBoxShowsPlainText();
+    void errorBoxFitsTheScreen_data();
+    void errorBoxFitsTheScreen();
+    void directionMarksStayInTheQuote_data();
+    void directionMarksStayInTheQuote();
     void resizeWhileRunning();
     void sceneWrapsTheBitmap();
     void exitClosesTheWindow();
@@ -101,7 +108,8 @@ void TestDopplerForm::startUp()
     QCOMPARE(form.windowTitle(), QStringLiteral("Doppler Effect"));
     QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
     QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
-    QCOMPARE(form.Timer->interval(), 100);
+    // The rate shown is the rate that runs: 1000 ÷ 16 rounded half to even.
+    QCOMPARE(form.Timer->interval(), 62);
     QCOMPARE(form.Timer->timerType(), Qt::PreciseTimer);
     QVERIFY(!form.Timer->isActive());
     QVERIFY(!form.IsPerforming());
@@ -226,6 +234,9 @@ void TestDopplerForm::startAndPause()
     QTest::mouseClick(form.StartPouseBottun, Qt::LeftButton);
     QVERIFY(form.IsPerforming());
     QVERIFY(form.Timer->isActive());
+    // Before any options: the rate the status bar shows, 16 a second.
+    QCOMPARE(form.Timer->interval(), 62);
+    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
     QCOMPARE(form.StartPouseBottun->defaultAction(), form.PouseAction);
     QCOMPARE(form.StartPouseBottun->toolTip(), QStringLiteral("一時停止"));
     QVERIFY(form.StartPouseBottun->isEnabled());
@@ -286,7 +297,7 @@ void TestDopplerForm::optionsCancelledResetsOnly()
     QCOMPARE(form.State().DrawCounter, 0);
     QCOMPARE(form.State().VelRatio, 0.2);
     QCOMPARE(form.State().SourceSpeed, 1);
-    QCOMPARE(form.Timer->interval(), 100);
+    QCOMPARE(form.Timer->interval(), 62);
     QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
     QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
     QVERIFY(program.Reporter->Messages.isEmpty());
@@ -341,11 +352,12 @@ void TestDopplerForm::optionsRejected_data()
     QTest::addColumn<QString>("frameRate");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("not an integer") << "abc" << "'abc' は整数ではありません.";
+    // The typed text is quoted isolated, between U+2068 and U+2069.
+    QTest::newRow("not an integer") << "abc" << "'\u2068abc\u2069' は整数ではありません.";
     QTest::newRow("zero") << "0" << "0 による浮動小数点数除算.";
-    QTest::newRow("negative") << "-5" << "'-5' は 1 から 1999 までの整数ではありません.";
-    QTest::newRow("interval would round to 0 ms") << "2000" << "'2000' は 1 から 1999 までの整数ではありません.";
-    QTest::newRow("markup is just text") << "<b>1</b>" << "'<b>1</b>' は整数ではありません.";
+    QTest::newRow("negative") << "-5" << "'\u2068-5\u2069' は 1 から 1999 までの整数ではありません.";
+    QTest::newRow("interval would round to 0 ms") << "2000" << "'\u20682000\u2069' は 1 から 1999 までの整数ではありません.";
+    QTest::newRow("markup is just text") << "<b>1</b>" << "'\u2068<b>1</b>\u2069' は整数ではありません.";
 }
 
 void TestDopplerForm::optionsRejected()
@@ -367,7 +379,7 @@ void TestDopplerForm::optionsRejected()
     QCOMPARE(form.State().DrawCounter, 0);
     QCOMPARE(form.State().VelRatio, 0.2);
     QCOMPARE(form.State().SourceSpeed, 1);
-    QCOMPARE(form.Timer->interval(), 100);
+    QCOMPARE(form.Timer->interval(), 62);
     QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
     QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
     QVERIFY(!form.IsPerforming());
@@ -400,6 +412,137 @@ void TestDopplerForm::errorBoxShowsPlainText()
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(text, message);
+}
+
+void TestDopplerForm::errorBoxFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("typed"); // as much as the edit takes: 32 767 characters
+    QTest::addColumn<QString>("beginning");
+    QTest::addColumn<QString>("end");
+
+    QString digits;
+    for (int i = 0; digits.size() < 32767; ++i)
+        digits += QString::number(i % 10);
+    digits.truncate(32766);
+    digits += QLatin1Char('x');
+    QTest::newRow("digits ending in a letter") << digits << digits.left(20) << digits.right(20);
+    QString words;
+    while (words.size() < 32767)
+        words += QStringLiteral("ab ");
+    words.truncate(32767);
+    QTest::newRow("short words") << words << words.left(20) << words.right(20);
+    const QString kana(32767, QChar(u'あ'));
+    QTest::newRow("Japanese") << kana << kana.left(20) << kana.right(20);
+    QString lines;
+    while (lines.size() < 32767)
+        lines += QStringLiteral("1\n");
+    lines.truncate(32767);
+    QTest::newRow("pasted lines: a break shows as the edit shows it, a space")
+        << lines << QStringLiteral("1 1 1 1 1") << QStringLiteral("1 1 1 1 1");
+    QString emoji = QStringLiteral("a"); // pairs at odd offsets: a cut at an even one would split one
+    while (emoji.size() < 32767)
+        emoji += QStringLiteral("\U0001F986");
+    QTest::newRow("emoji (surrogate pairs)") << emoji << emoji.left(21) << emoji.right(20);
+    // One character longer than any quote: a letter under combining marks outside the BMP.
+    QString marked = QStringLiteral("a");
+    while (marked.size() < 32767)
+        marked += QStringLiteral("\U0001D167");
+    QTest::newRow("one letter under 16 383 marks, cut between its marks")
+        << marked << marked.left(31) << marked.right(32);
+}
+
+// The real stop box for the longest text the edit takes, on the offscreen screen: it fits the
+// screen, quotes the text's beginning and end, and keeps the rest of the message as it is.
+void TestDopplerForm::errorBoxFitsTheScreen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, beginning);
+    QFETCH(QString, end);
+    Program program;
+    TDopplerForm& form = program.Form;
+    form.SetErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
+    QVERIFY(program.Show());
+    program.Dialog.Edit1->setMaxLength(32767);
+
+    QRect box;
+    QRect screen;
+    QString text;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &form, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr || !shown->isVisible())
+            return;
+        poll.stop();
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        text = shown->text();
+        shown->accept();
+    });
+    program.AnswerOptions(5, typed, true);
+    poll.start(10);
+    form.OptionAction->trigger();
+
+    QVERIFY(!box.isEmpty());
+    QVERIFY2(box.height() <= screen.height() && box.width() <= screen.width(),
+             qPrintable(QStringLiteral("box %1 × %2 on a screen of %3 × %4")
+                            .arg(box.width()).arg(box.height()).arg(screen.width()).arg(screen.height())));
+    QVERIFY2(text.size() < 200, qPrintable(QString::number(text.size())));
+    QVERIFY2(text.startsWith(QStringLiteral("'\u2068") + beginning), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\u2026")), qPrintable(text));
+    QVERIFY2(text.endsWith(end + QStringLiteral("\u2069' は整数ではありません.")), qPrintable(text));
+    // No half of a surrogate pair is quoted.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QVERIFY(!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()));
+        QVERIFY(!text.at(i).isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate()));
+    }
+    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
+}
+
+void TestDopplerForm::directionMarksStayInTheQuote_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("right-to-left override before 16") << QStringLiteral("\u202E16");
+    QTest::newRow("right-to-left mark before 16") << QStringLiteral("\u200F16");
+    QTest::newRow("Hebrew letters") << QStringLiteral("שש עשרה");
+    QTest::newRow("an isolate left open") << QStringLiteral("\u206716");
+    QTest::newRow("a pop trying to leave the quote, then an override") << QStringLiteral("\u2069\u202E16");
+    QTest::newRow("override in a long text, kept at its end") << QString(100, QLatin1Char('1')) + QStringLiteral("\u202E16");
+}
+
+// Whatever direction marks the text holds, the message still reads left to right: a paragraph
+// taken as left-to-right, and its own words in their order after the quote.
+void TestDopplerForm::directionMarksStayInTheQuote()
+{
+    QFETCH(QString, typed);
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    program.AnswerOptions(5, typed, true);
+    form.OptionAction->trigger();
+    QCOMPARE(program.Reporter->Messages.size(), 1);
+    const QString message = program.Reporter->Messages.first();
+
+    QVERIFY2(!message.isRightToLeft(), qPrintable(message));
+    const QString words = QStringLiteral("は整数ではありません");
+    const qsizetype wordsAt = message.indexOf(words);
+    QVERIFY(wordsAt > 0);
+    QTextLayout layout(message, form.font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    // Each of the message's own characters right of the one before it, all right of the quote.
+    qreal previous = line.cursorToX(static_cast<int>(wordsAt));
+    for (int i = 0; i < static_cast<int>(message.lastIndexOf(QLatin1Char('\''))); ++i)
+        QVERIFY2(line.cursorToX(i) <= previous, qPrintable(QStringLiteral("character %1 of %2").arg(i).arg(message)));
+    for (qsizetype i = wordsAt + 1; i <= wordsAt + words.size(); ++i) {
+        const qreal x = line.cursorToX(static_cast<int>(i));
+        QVERIFY2(x > previous, qPrintable(QStringLiteral("character %1 of %2").arg(i).arg(message)));
+        previous = x;
+    }
 }
 
 void TestDopplerForm::resizeWhileRunning()

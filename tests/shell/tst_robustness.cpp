@@ -8,15 +8,23 @@
 #include "scenewidget.h"
 #include "setunit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -43,13 +51,47 @@ QSet<QRgb> Colours(SceneWidget& scene, const QRect& rect)
     return colours;
 }
 
+// Presses a command as a screen reader does, through the accessible interface of a toolbar button
+// or of a menu item, whatever window is modal.
+bool PressAccessibly(QObject* control, QAction* action)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (face != nullptr && qobject_cast<QMenu*>(control) != nullptr) {
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; i < face->childCount() && item == nullptr; ++i)
+            if (face->child(i)->object() == action)
+                item = face->child(i);
+        face = item;
+    }
+    QAccessibleActionInterface* actions = face != nullptr ? face->actionInterface() : nullptr;
+    if (actions == nullptr)
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+// The process's resident memory in bytes, from the kernel's own count.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
 } // namespace
 
 class TestRobustness : public QObject {
     Q_OBJECT
 private slots:
     void refusedSizeShowsWhiteAndIsRetried();
+    void memoryGivenBackAfterAHugeWindow();
     void closeWhileRunning();
+    void exitThenAMenuStillEnds_data();
+    void exitThenAMenuStillEnds();
+    void commandsWhileTheDialogIsOpenDoNothing_data();
+    void commandsWhileTheDialogIsOpenDoNothing();
     void closeWhileTheDialogIsOpen_data();
     void closeWhileTheDialogIsOpen();
     void closeDuringAResize_data();
@@ -104,6 +146,135 @@ void TestRobustness::closeWhileRunning()
     QVERIFY(!program->Form.isVisible());
     QVERIFY(program->Form.IsPerforming());
     program.reset(); // as main() returns: FormDestroy with the timer still on
+}
+
+// A window made huge and brought back must not keep the huge bitmap: about 1 GB at 16384 × 16300.
+// The bound is generous, for the allocator's and Qt's own caches, and far below what a kept bitmap
+// would leave.
+void TestRobustness::memoryGivenBackAfterAHugeWindow()
+{
+    Program program;
+    QVERIFY(program.Show());
+    TDopplerForm& form = program.Form;
+    const QSize designed = form.size();
+    program.Step(3);
+    const qint64 atStart = ResidentBytes();
+    QVERIFY(atStart > 0);
+
+    // Dragged out in steps and shown at each size, then straight back.
+    for (const QSize size : {QSize(1920, 1080), QSize(7680, 4320), QSize(16384, 16300)}) {
+        form.resize(size);
+        QTRY_COMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
+        program.Step(1);
+    }
+    const SceneWidget& scene = *form.Scene();
+    QVERIFY(qint64{scene.DeviceSize().width()} * scene.DeviceSize().height() > qint64{16000} * 16000);
+    form.resize(designed);
+    QTRY_COMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
+    program.Step(1);
+    QCOMPARE(form.State().DrawCounter, 7);
+    const qint64 after = ResidentBytes();
+    QVERIFY2(after < atStart * 3 / 2 + (qint64{64} << 20),
+             qPrintable(QStringLiteral("%1 MB resident at the designed size, %2 MB before the huge window")
+                            .arg(after >> 20).arg(atStart >> 20)));
+}
+
+void TestRobustness::exitThenAMenuStillEnds_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("running: the timer ticking") << true;
+}
+
+// 終了 from the keyboard, then a menu's key before the loop runs again (Alt+O, X, Alt+A typed
+// quickly): the menu shows after the window has closed, and the program must end all the same.
+void TestRobustness::exitThenAMenuStillEnds()
+{
+    QFETCH(bool, running);
+    auto program = std::make_unique<Program>();
+    QVERIFY(program->Show());
+    if (running)
+        program->Form.StartAction->trigger();
+    bool menuShown = false;
+    QTimer::singleShot(0, &program->Form, [&] {
+        program->Form.ExitAction->trigger();
+        program->Form.ActionSubMenu->popup(QPoint(0, 0));
+        menuShown = program->Form.ActionSubMenu->isVisible();
+    });
+    QTimer::singleShot(20'000, &program->Form, [] { QCoreApplication::exit(1); }); // never ending
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(menuShown);
+    QVERIFY(!program->Form.isVisible());
+    program.reset();
+}
+
+void TestRobustness::commandsWhileTheDialogIsOpenDoNothing_data()
+{
+    QTest::addColumn<QString>("control"); // object name of the menu or toolbar button pressed
+    QTest::addColumn<QString>("action");
+    QTest::newRow("スタート from the menu: no animation behind the dialog") << "ActionSubMenu" << "StartAction";
+    QTest::newRow("設定 from the menu: no second dialog loop") << "OptionSubMenu" << "OptionAction";
+    QTest::newRow("設定 on the toolbar") << "ToolButton6" << "OptionAction";
+    QTest::newRow("１コマ進む on the toolbar") << "ToolButton2" << "NextFrameAction";
+    QTest::newRow("終了 from the menu") << "OptionSubMenu" << "ExitAction";
+}
+
+void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, action);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    QObject* pressed = form.findChild<QObject*>(control);
+    QAction* command = form.findChild<QAction*>(action);
+    QVERIFY(pressed != nullptr && command != nullptr);
+    QAction* step = form.NextFrameAction;
+
+    // What the window is like while the dialog is still open, after the presses.
+    struct Seen {
+        bool Answered = false;
+        bool PressedThrough = false;
+        bool DialogVisible = false;
+        bool FormVisible = false;
+        bool Performing = true;
+        bool Ticking = true;
+        int DrawCounter = -1;
+    } seen;
+    int dialogOpenings = 0;
+    QObject::connect(&program.Dialog, &QDialog::finished, &form, [&] { ++dialogOpenings; });
+    // From inside the dialog's own loop: press the command three times, then Cancel.
+    QTimer::singleShot(0, &program.Dialog, [&] {
+        for (int i = 0; i < 3; ++i)
+            seen.PressedThrough = PressAccessibly(pressed, command);
+        seen.DialogVisible = program.Dialog.isVisible();
+        seen.FormVisible = form.isVisible();
+        seen.Performing = form.IsPerforming();
+        seen.Ticking = form.Timer->isActive();
+        seen.DrawCounter = form.State().DrawCounter;
+        seen.Answered = true;
+        program.Dialog.CancelButton->click();
+    });
+    form.OptionAction->trigger();
+    QVERIFY(seen.Answered);
+    QVERIFY(seen.PressedThrough);
+    QVERIFY(seen.DialogVisible);
+    QVERIFY(seen.FormVisible);
+    QVERIFY(!seen.Performing);
+    QVERIFY(!seen.Ticking);
+    QCOMPARE(seen.DrawCounter, 0);
+    QCOMPARE(dialogOpenings, 1);
+    QVERIFY(!program.Dialog.isVisible());
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.IsPerforming());
+    QVERIFY(!form.Timer->isActive());
+    QCOMPARE(form.State().DrawCounter, 0);
+    QVERIFY(program.Reporter->Messages.isEmpty());
+
+    // Closed, the window takes commands from a screen reader again.
+    QVERIFY(PressAccessibly(form.ToolButton2, step));
+    QCOMPARE(form.State().DrawCounter, 1);
 }
 
 void TestRobustness::closeWhileTheDialogIsOpen_data()
