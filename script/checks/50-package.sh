@@ -22,7 +22,7 @@ depends=$(field Depends)
 # Package names alone, one a line, without versions or alternatives' bars.
 names=$(tr ',|' '\n\n' <<< "$depends" | awk '{ print $1 }')
 depends_on() { grep -Fxq "$1" <<< "$names"; }
-for package in qt6-qpa-plugins fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+for package in qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     depends_on "$package" || fail "Depends lacks $package: $depends"
 done
 # Every library the binary links must come from a package it depends on.

@@ -205,6 +205,32 @@ def choose_from_menu(frame, mnemonic, menu_title, item_name):
     raise Failure("%s is not reachable with the arrow keys in menu %s" % (item_name, menu_title))
 
 
+def wait_for_focus(trigger):
+    """Does trigger() and returns the first object that the focus then moves to, as a screen
+    reader learns it: from the focus events."""
+    import pyatspi
+    from gi.repository import GLib
+    focused = []
+
+    def listener(event):
+        if event.detail1:
+            focused.append(event.source)
+    pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused")
+    try:
+        trigger()
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + TIMEOUT
+        while not focused and time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+    finally:
+        pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:focused")
+    if not focused:
+        raise Failure("the focus never moved")
+    return focused[0]
+
+
 def focused_control(root):
     import pyatspi
     return [a for a in walk(root) if has_state(a, pyatspi.STATE_FOCUSED)]
@@ -305,6 +331,19 @@ def run(bus, program):
     key("Up", "Up")
     wait_for("the edit to hold 12", lambda: fresh(edit).queryText().getText(0, -1) == "12")
     check(True, "Tab reaches the slider and the edit; arrows move them (1, 12)")
+    # Qt's own menu for the edit speaks Japanese too. A popup menu is no child of the application
+    # in the tree: a screen reader meets it through the focus moving onto its first item.
+    key("Menu")
+    item = wait_for_focus(lambda: key("Down"))
+    popup = item.parent
+    texts = [fresh(child).name.split("\t")[0] for child in (popup.getChildAtIndex(i) for i in range(popup.childCount))
+             if child.getRoleName() == "menu item"]
+    check(texts == ["元に戻す(U)", "やり直す(R)", "切り取り(T)", "コピー(C)", "貼り付け(P)", "削除", "すべてを選択"],
+          "the edit's context menu reads %s" % ", ".join(texts))
+    key("Escape")
+    wait_for("the context menu to close", lambda: not has_state(popup, pyatspi.STATE_SHOWING))
+    check(find_all(app, "dialog", "設定") and fresh(edit).queryText().getText(0, -1) == "12",
+          "Esc closed only the menu: the dialog is open and the edit still holds 12")
     key("Escape")
     wait_for("Esc to close the dialog", lambda: not find_all(app, "dialog", "設定"))
     check(status_values(frame)[1::2] == ["2", "10"], "Esc applies nothing: the status bar still reads 2 and 10")
