@@ -16,6 +16,8 @@ fail() { echo "$deb: $*"; exit 1; }
 [[ "$(field Package)" == doppler-effect ]] || fail "wrong package name"
 [[ "$(field Version)" == 1.0.0.0-1 ]] || fail "wrong version"
 [[ "$(field Architecture)" == "$arch" ]] || fail "wrong architecture"
+# The project has no public home yet, so no address that does not exist.
+[[ -z "$(field Homepage)" ]] || fail "a homepage that does not exist: $(field Homepage)"
 
 # Run-time needs that no link shows, then libraries dpkg-shlibdeps must have found in the binary.
 depends=$(field Depends)
