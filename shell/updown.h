@@ -22,6 +22,10 @@ public:
     int Min() const { return MinPosition; }
     int Max() const { return MaxPosition; }
 
+    // The number a step starts from: what the edit holds when it reads as a number within the
+    // range, else the last position.
+    int ReadPosition() const;
+
     // Clamped to the range; written into the edit.
     void SetPosition(int position);
     int Position() const { return CurrentPosition; }
@@ -44,6 +48,7 @@ private:
     bool StepForKey(const QKeyEvent* event);
     void StepForWheel(const QWheelEvent* event);
     void WriteBuddy();
+    void AnnounceValue();
 
     QToolButton* UpArrow = nullptr;
     QToolButton* DownArrow = nullptr;

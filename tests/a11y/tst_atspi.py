@@ -205,30 +205,35 @@ def choose_from_menu(frame, mnemonic, menu_title, item_name):
     raise Failure("%s is not reachable with the arrow keys in menu %s" % (item_name, menu_title))
 
 
-def wait_for_focus(trigger):
-    """Does trigger() and returns the first object that the focus then moves to, as a screen
-    reader learns it: from the focus events."""
+def wait_for_event(kind, trigger, accept=lambda event: True):
+    """Does trigger() and returns the first event of the kind that accept() takes, as a screen
+    reader learns of it."""
     import pyatspi
     from gi.repository import GLib
-    focused = []
+    seen = []
 
     def listener(event):
-        if event.detail1:
-            focused.append(event.source)
-    pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused")
+        if accept(event):
+            seen.append(event)
+    pyatspi.Registry.registerEventListener(listener, kind)
     try:
         trigger()
         context = GLib.MainContext.default()
         deadline = time.monotonic() + TIMEOUT
-        while not focused and time.monotonic() < deadline:
+        while not seen and time.monotonic() < deadline:
             while context.iteration(False):
                 pass
             time.sleep(0.02)
     finally:
-        pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:focused")
-    if not focused:
-        raise Failure("the focus never moved")
-    return focused[0]
+        pyatspi.Registry.deregisterEventListener(listener, kind)
+    if not seen:
+        raise Failure("no %s event" % kind)
+    return seen[0]
+
+
+def wait_for_focus(trigger):
+    """Does trigger() and returns the first object that the focus then moves to."""
+    return wait_for_event("object:state-changed:focused", trigger, lambda event: event.detail1).source
 
 
 def focused_control(root):
@@ -281,7 +286,7 @@ def run(bus, program):
     press_without_waiting(bus, find_one(frame, "push button", "設定"))
     dialog = wait_for("the options dialog", lambda: find_one(app, "dialog", "設定"))
     check(scene_frame(frame) == 0, "opening the options resets the scene to frame 0")
-    check_described(dialog, ["slider", "text", "push button"])
+    check_described(dialog, ["slider", "text", "spin button", "push button"])
     slider = find_one(dialog, "slider", "音源の速さ（音速=1）")
     edit = find_one(dialog, "text", "表示の速さ(コマ/秒)")
     check(slider.queryValue().currentValue == 5 and "音速の0.5倍" in slider.description,
@@ -294,6 +299,27 @@ def run(bus, program):
     edit.queryEditableText().setTextContents("10")
     wait_for("the edit to hold 10", lambda: fresh(edit).queryText().getText(0, -1) == "10")
     check(True, "the frame-rate edit takes 10")
+    # The up-down, as a screen reader meets it: a spin button with its value, range, step and actions.
+    spin = find_one(dialog, "spin button", "表示の速さの増減")
+    value = spin.queryValue()
+    action = spin.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    print("    spin button: value %g, minimum %g, maximum %g, step %g, actions %s" % (
+        value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement, names), flush=True)
+    check((value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement) == (10, 1, 20, 1),
+          "the up-down is a spin button at 10, from 1 to 20 in steps of 1")
+    check("表示の速さ" in spin.description, "the spin button keeps its Japanese description")
+    for _ in range(2):
+        event = wait_for_event("object:property-change:accessible-value",
+                               lambda: action.doAction(names.index("Increase")),
+                               lambda event: event.source == spin)
+    wait_for("the edit to hold 12", lambda: fresh(edit).queryText().getText(0, -1) == "12")
+    check(fresh(spin).queryValue().currentValue == 12, "Increase twice: the edit and the spin button read 12, announced")
+    action.doAction(names.index("Decrease"))
+    wait_for("the edit to hold 11", lambda: fresh(edit).queryText().getText(0, -1) == "11")
+    fresh(spin).queryValue().currentValue = 10
+    wait_for("the edit to hold 10 again", lambda: fresh(edit).queryText().getText(0, -1) == "10")
+    check(True, "Decrease gives 11; setting the value to 10 writes 10 into the edit")
     press_without_waiting(bus, find_one(dialog, "push button", "OK"))
     wait_for("the dialog to close", lambda: not find_all(app, "dialog", "設定"))
     wait_for("the status bar to show 2 and 10", lambda: status_values(frame)[1::2] == ["2", "10"])
