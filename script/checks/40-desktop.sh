@@ -28,7 +28,15 @@ appstreamcli validate-tree --no-net "$stage"
 expected=(
     "usr/bin/doppler-effect"
     "usr/share/applications/$app_id.desktop"
+    "usr/share/doc/doppler-effect/changelog.Debian.gz"
     "usr/share/doc/doppler-effect/copyright"
+    "usr/share/doc/doppler-effect/model.md"
+    "usr/share/doc/doppler-effect/images/subsonic-0.5.png"
+    "usr/share/doc/doppler-effect/images/sonic-1.0.png"
+    "usr/share/doc/doppler-effect/images/supersonic-2.0.png"
+    "usr/share/lintian/overrides/doppler-effect"
+    "usr/share/man/man1/doppler-effect.1.gz"
+    "usr/share/man/ja/man1/doppler-effect.1.gz"
     "usr/share/metainfo/$app_id.metainfo.xml"
 )
 for size in 16 32 48 64 128 256; do
