@@ -27,6 +27,7 @@ depends_on() { grep -Fxq "$1" <<< "$names"; }
 for package in qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     depends_on "$package" || fail "Depends lacks $package: $depends"
 done
+[[ "$(field Recommends)" == qt6-wayland ]] || fail "Recommends is not qt6-wayland: $(field Recommends)"
 # Every library the binary links must come from a package it depends on.
 binary=$(mktemp -d)
 trap 'rm -rf "$binary"' EXIT
