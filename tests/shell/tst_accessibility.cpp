@@ -183,6 +183,9 @@ private slots:
         QVERIFY2(names.contains(QAccessibleActionInterface::increaseAction())
                      && names.contains(QAccessibleActionInterface::decreaseAction()),
                  qPrintable(names.join(", ")));
+        // The keys that do the same from the edit, as a reader tells the user.
+        QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::increaseAction()), QStringList{QStringLiteral("Up")});
+        QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::decreaseAction()), QStringList{QStringLiteral("Down")});
 
         // Up to the end and no further, as a reader pressing "increase" again and again.
         for (int i = 0; i < 6; ++i)
