@@ -28,7 +28,15 @@ installed_files() {
     source "$1/appfacts.sh"
     printf '%s\n' "usr/bin/doppler-effect" \
         "usr/share/applications/$app_id.desktop" \
+        "usr/share/doc/doppler-effect/changelog.Debian.gz" \
         "usr/share/doc/doppler-effect/copyright" \
+        "usr/share/doc/doppler-effect/model.md" \
+        "usr/share/doc/doppler-effect/images/subsonic-0.5.png" \
+        "usr/share/doc/doppler-effect/images/sonic-1.0.png" \
+        "usr/share/doc/doppler-effect/images/supersonic-2.0.png" \
+        "usr/share/lintian/overrides/doppler-effect" \
+        "usr/share/man/man1/doppler-effect.1.gz" \
+        "usr/share/man/ja/man1/doppler-effect.1.gz" \
         "usr/share/metainfo/$app_id.metainfo.xml"
     for size in "${icon_sizes[@]}"; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"

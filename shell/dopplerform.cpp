@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 
 #include "conversions.h"
@@ -62,8 +64,34 @@ constexpr std::array<PanelLayout, 4> PanelLayouts{{
     {0, 150, Qt::AlignLeft},
     {150, 75, Qt::AlignHCenter},
     {225, 120, Qt::AlignLeft},
-    {345, 75, Qt::AlignHCenter},
+    {345, 75, Qt::AlignHCenter}, // its designed width shows nowhere: it runs to the bar's end
 }};
+
+// As the original platform draws a status bar, its last panel takes the rest of the bar, however
+// wide the window is made.
+class LastPanelFollower final : public QObject {
+public:
+    LastPanelFollower(QStatusBar* bar, QLabel* panel)
+        : QObject(bar)
+        , Panel(panel)
+    {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int left = PanelLayouts.back().Left;
+            const int barWidth = static_cast<QWidget*>(watched)->width();
+            Panel->setGeometry(left, 0, std::max(0, barWidth - left), Panel->height());
+        }
+        return false;
+    }
+
+private:
+    QLabel* Panel;
+};
 
 // A toolbar button shows one action at a time: any other action it held would turn into a
 // drop-down menu on the button.
@@ -256,6 +284,7 @@ void TDopplerForm::BuildStatusBar()
         label->setIndent(2);
         Panels[i] = label;
     }
+    new LastPanelFollower(StatusBar, Panels.back());
     Panels[0]->setText(QStringLiteral("音源の速さ（音速=1）"));
     Panels[2]->setText(QStringLiteral("表示の速さ（コマ/秒）"));
 }

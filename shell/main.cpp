@@ -6,6 +6,7 @@
 #include "appfacts.h"
 #include "appfont.h"
 #include "dopplerform.h"
+#include "qttranslation.h"
 #include "scenewidget.h"
 #include "setunit.h"
 #include "startmessages.h"
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QLatin1String(AppId));
     // Menus and message boxes too, so that every Japanese text gets Japanese glyph forms.
     QApplication::setFont(LayoutFont());
+    // Before any window is built, so that everything Qt writes in them comes out in Japanese.
+    if (!InstallQtTranslation(application))
+        qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own texts stay in English");
     InstallAccessibleScene();
 
     // A top-level window without a parent has its own taskbar button; created first, it is the

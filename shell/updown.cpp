@@ -1,6 +1,7 @@
 // The up-down control: Qt tool buttons for the arrows, our own reading of the bound edit.
 #include "updown.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyleOptionFocusRect>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include "updownaccessible.h"
 
 namespace {
 
@@ -70,6 +73,7 @@ QToolButton* ArrowButton(Qt::ArrowType arrow, const QString& name, QWidget* pare
 TUpDown::TUpDown(QWidget* parent)
     : QWidget(parent)
 {
+    InstallUpDownAccessible();
     // Tab stops here; a click on an arrow leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     UpArrow = ArrowButton(Qt::UpArrow, QStringLiteral("UpArrow"), this);
@@ -86,11 +90,15 @@ TUpDown::TUpDown(QWidget* parent)
 
 void TUpDown::SetAssociate(QLineEdit* edit)
 {
-    if (Buddy)
+    if (Buddy) {
         Buddy->removeEventFilter(this);
+        disconnect(Buddy, nullptr, this, nullptr);
+    }
     Buddy = edit;
     if (Buddy) {
         Buddy->installEventFilter(this);
+        // Whatever changes the edit, a step or typing, changes the value a screen reader reads.
+        connect(Buddy, &QLineEdit::textChanged, this, &TUpDown::AnnounceValue);
         WriteBuddy();
     }
 }
@@ -108,12 +116,18 @@ void TUpDown::SetPosition(int position)
     WriteBuddy();
 }
 
-void TUpDown::Step(int delta)
+int TUpDown::ReadPosition() const
 {
     if (Buddy) {
         if (const auto typed = DecimalInRange(Buddy->text(), MinPosition, MaxPosition))
-            CurrentPosition = *typed;
+            return *typed;
     }
+    return CurrentPosition;
+}
+
+void TUpDown::Step(int delta)
+{
+    CurrentPosition = ReadPosition();
     const long long target = static_cast<long long>(CurrentPosition) + delta;
     const int next = static_cast<int>(std::clamp<long long>(target, MinPosition, MaxPosition));
     // Even at an end the number is written back, so the edit always shows what a step chose.
@@ -124,6 +138,14 @@ void TUpDown::WriteBuddy()
 {
     if (Buddy)
         Buddy->setText(QString::number(CurrentPosition));
+}
+
+void TUpDown::AnnounceValue()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(this, ReadPosition());
+    QAccessible::updateAccessibility(&event);
 }
 
 bool TUpDown::StepForKey(const QKeyEvent* event)

@@ -18,6 +18,12 @@ public:
     void SetAssociate(QLineEdit* edit);
 
     void SetRange(int minimum, int maximum);
+    int Min() const { return MinPosition; }
+    int Max() const { return MaxPosition; }
+
+    // The number a step starts from: what the edit holds when it reads as a number within the
+    // range, else the last position.
+    int ReadPosition() const;
 
     // Clamped to the range; written into the edit.
     void SetPosition(int position);
@@ -40,6 +46,7 @@ private:
     bool StepForKey(const QKeyEvent* event);
     void StepForWheel(const QWheelEvent* event);
     void WriteBuddy();
+    void AnnounceValue();
 
     QToolButton* UpArrow = nullptr;
     QToolButton* DownArrow = nullptr;

@@ -14,7 +14,12 @@ metainfo=resources/desktop/$app_id.metainfo.xml
 report=$(desktop-file-validate "$desktop" 2>&1) || { echo "$report"; exit 1; }
 if grep -E ' (error|warning): ' <<< "$report"; then exit 1; fi
 [[ -n "$report" ]] && echo "$report"
-appstreamcli validate --no-net "$metainfo"
+# Pedantic as well: the one remark allowed is on the capitals of the reverse-DNS id, the name the
+# desktop already knows the program by.
+report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || { echo "$report"; exit 1; }
+if grep -E '^[A-Z]: ' <<< "$report" | grep -v ': cid-contains-uppercase-letter$'; then echo "$report"; exit 1; fi
+# The project has no public home: no homepage, screenshot or other address that does not exist.
+if grep -nE '[a-z]+://|<url' "$metainfo" "$desktop"; then echo "an address in the desktop files"; exit 1; fi
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

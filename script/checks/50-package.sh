@@ -17,15 +17,18 @@ fail() { echo "$deb: $*"; exit 1; }
 [[ "$(field Package)" == doppler-effect ]] || fail "wrong package name"
 [[ "$(field Version)" == "${version}-1" ]] || fail "wrong version"
 [[ "$(field Architecture)" == "$arch" ]] || fail "wrong architecture"
+# The project has no public home yet, so no address that does not exist.
+[[ -z "$(field Homepage)" ]] || fail "a homepage that does not exist: $(field Homepage)"
 
 # Run-time needs that no link shows, then libraries dpkg-shlibdeps must have found in the binary.
 depends=$(field Depends)
 # Package names alone, one a line, without versions or alternatives' bars.
 names=$(tr ',|' '\n\n' <<< "$depends" | awk '{ print $1 }')
 depends_on() { grep -Fxq "$1" <<< "$names"; }
-for package in qt6-qpa-plugins fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+for package in qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     depends_on "$package" || fail "Depends lacks $package: $depends"
 done
+[[ "$(field Recommends)" == qt6-wayland ]] || fail "Recommends is not qt6-wayland: $(field Recommends)"
 # Every library the binary links must come from a package it depends on.
 binary=$(mktemp -d)
 trap 'rm -rf "$binary"' EXIT

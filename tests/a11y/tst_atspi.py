@@ -14,44 +14,18 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
-from atspidriver import (TIMEOUT, Failure, find_all, find_one, find_program, fresh, has_state,  # noqa: E402
-                         press, press_without_waiting, scene_description, scene_frame, start_program,
-                         start_registry, walk, wait_for, x_window)
+from atspidriver import (TIMEOUT, Failure, check, expect_running, find_all, find_one, find_program,  # noqa: E402
+                         fresh, has_state, menu_items, press, press_without_waiting, scene_description,
+                         scene_frame, sensitive, start_program, start_registry, status_values,
+                         toolbar_buttons, walk, wait_for, x_window)
 
 SKIP = 77
 PROGRAM = sys.argv[1]
 JAPANESE = re.compile("[\u3040-\u30ff\u4e00-\u9fff\uff00-\uffef]")
 
 
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-    print("ok  " + message, flush=True)
-
-
 # ---------------------------------------------------------------------------------------------
 # What the program shows, read through the accessibility tree.
-
-def status_values(frame):
-    bar = find_one(frame, "status bar")
-    labels = find_all(bar, "label")
-    return [label.name for label in labels]
-
-
-def toolbar_buttons(frame):
-    return find_all(find_one(frame, "tool bar"), "push button")
-
-
-def menu_items(frame, menu_title):
-    menu_bar = find_one(frame, "menu bar")
-    title = find_one(menu_bar, "menu item", menu_title)
-    return [a for a in walk(title) if a.getRoleName() == "menu item" and a is not title and a.name != menu_title]
-
-
-def sensitive(acc):
-    import pyatspi
-    return has_state(acc, pyatspi.STATE_SENSITIVE) and has_state(acc, pyatspi.STATE_ENABLED)
-
 
 def check_described(root, roles):
     """Every control shown has a Japanese name and a Japanese description."""
@@ -64,22 +38,6 @@ def check_described(root, roles):
         if not JAPANESE.search(acc.description or ""):
             raise Failure("%s has no Japanese description (%r)" % (label, acc.description))
     print("ok  %d controls have Japanese names and descriptions" % len(controls), flush=True)
-
-
-def expect_running(frame, running):
-    """The command states of Running or Stopped, as assistive technology sees them."""
-    def states_match():
-        buttons = {b.name: sensitive(b) for b in toolbar_buttons(frame)}
-        actions = {i.name: sensitive(i) for i in menu_items(frame, "アクション(A)")}
-        options = {i.name: sensitive(i) for i in menu_items(frame, "設定(O)")}
-        stopped = not running
-        want_buttons = {"リセット": stopped, "一時停止" if running else "スタート": True,
-                        "１コマ進む": stopped, "設定": stopped}
-        want_actions = {"スタート": stopped, "一時停止": True, "１コマ進む": stopped, "リセット": stopped}
-        want_options = {"設定(O)...": stopped, "終了(X)": True}
-        return buttons == want_buttons and actions == want_actions and options == want_options
-    wait_for("the %s state of every command" % ("Running" if running else "Stopped"), states_match)
-    check(True, "commands enabled and disabled as in the %s state" % ("Running" if running else "Stopped"))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -110,6 +68,37 @@ def choose_from_menu(frame, mnemonic, menu_title, item_name):
             i.name for i in items if has_state(i, pyatspi.STATE_SELECTED) or has_state(i, pyatspi.STATE_FOCUSED)] != previous,
             timeout=3)
     raise Failure("%s is not reachable with the arrow keys in menu %s" % (item_name, menu_title))
+
+
+def wait_for_event(kind, trigger, accept=lambda event: True):
+    """Does trigger() and returns the first event of the kind that accept() takes, as a screen
+    reader learns of it."""
+    import pyatspi
+    from gi.repository import GLib
+    seen = []
+
+    def listener(event):
+        if accept(event):
+            seen.append(event)
+    pyatspi.Registry.registerEventListener(listener, kind)
+    try:
+        trigger()
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + TIMEOUT
+        while not seen and time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+    finally:
+        pyatspi.Registry.deregisterEventListener(listener, kind)
+    if not seen:
+        raise Failure("no %s event" % kind)
+    return seen[0]
+
+
+def wait_for_focus(trigger):
+    """Does trigger() and returns the first object that the focus then moves to."""
+    return wait_for_event("object:state-changed:focused", trigger, lambda event: event.detail1).source
 
 
 def focused_control(root):
@@ -157,7 +146,7 @@ def run(bus, program):
     press_without_waiting(bus, find_one(frame, "push button", "設定"))
     dialog = wait_for("the options dialog", lambda: find_one(app, "dialog", "設定"))
     check(scene_frame(frame) == 0, "opening the options resets the scene to frame 0")
-    check_described(dialog, ["slider", "text", "push button"])
+    check_described(dialog, ["slider", "text", "spin button", "push button"])
     slider = find_one(dialog, "slider", "音源の速さ（音速=1）")
     edit = find_one(dialog, "text", "表示の速さ(コマ/秒)")
     check(slider.queryValue().currentValue == 5 and "音速の0.5倍" in slider.description,
@@ -170,6 +159,27 @@ def run(bus, program):
     edit.queryEditableText().setTextContents("10")
     wait_for("the edit to hold 10", lambda: fresh(edit).queryText().getText(0, -1) == "10")
     check(True, "the frame-rate edit takes 10")
+    # The up-down, as a screen reader meets it: a spin button with its value, range, step and actions.
+    spin = find_one(dialog, "spin button", "表示の速さの増減")
+    value = spin.queryValue()
+    action = spin.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    print("    spin button: value %g, minimum %g, maximum %g, step %g, actions %s" % (
+        value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement, names), flush=True)
+    check((value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement) == (10, 1, 20, 1),
+          "the up-down is a spin button at 10, from 1 to 20 in steps of 1")
+    check("表示の速さ" in spin.description, "the spin button keeps its Japanese description")
+    for _ in range(2):
+        event = wait_for_event("object:property-change:accessible-value",
+                               lambda: action.doAction(names.index("Increase")),
+                               lambda event: event.source == spin)
+    wait_for("the edit to hold 12", lambda: fresh(edit).queryText().getText(0, -1) == "12")
+    check(fresh(spin).queryValue().currentValue == 12, "Increase twice: the edit and the spin button read 12, announced")
+    action.doAction(names.index("Decrease"))
+    wait_for("the edit to hold 11", lambda: fresh(edit).queryText().getText(0, -1) == "11")
+    fresh(spin).queryValue().currentValue = 10
+    wait_for("the edit to hold 10 again", lambda: fresh(edit).queryText().getText(0, -1) == "10")
+    check(True, "Decrease gives 11; setting the value to 10 writes 10 into the edit")
     press_without_waiting(bus, find_one(dialog, "push button", "OK"))
     wait_for("the dialog to close", lambda: not find_all(app, "dialog", "設定"))
     wait_for("the status bar to show 2 and 10", lambda: status_values(frame)[1::2] == ["2", "10"])
@@ -207,6 +217,20 @@ def run(bus, program):
     key("Up", "Up")
     wait_for("the edit to hold 12", lambda: fresh(edit).queryText().getText(0, -1) == "12")
     check(True, "Tab reaches the slider and the edit; arrows move them (1, 12)")
+    # Qt's own menu for the edit speaks Japanese too. A popup menu is no child of the application
+    # in the tree: a screen reader meets it through the focus moving onto its first item.
+    key("Menu")
+    item = wait_for_focus(lambda: key("Down"))
+    popup = item.parent
+    texts = [fresh(child).name.split("\t")[0] for child in (popup.getChildAtIndex(i) for i in range(popup.childCount))
+             if child.getRoleName() == "menu item"]
+    check(texts == ["元に戻す(U)", "やり直す(R)", "切り取り(T)", "コピー(C)", "貼り付け(P)", "削除", "すべてを選択"],
+          "the edit's context menu reads %s" % ", ".join(texts))
+    key("Escape")
+    import pyatspi
+    wait_for("the context menu to close", lambda: not has_state(popup, pyatspi.STATE_SHOWING))
+    check(find_all(app, "dialog", "設定") and fresh(edit).queryText().getText(0, -1) == "12",
+          "Esc closed only the menu: the dialog is open and the edit still holds 12")
     key("Escape")
     wait_for("Esc to close the dialog", lambda: not find_all(app, "dialog", "設定"))
     check(status_values(frame)[1::2] == ["2", "10"], "Esc applies nothing: the status bar still reads 2 and 10")

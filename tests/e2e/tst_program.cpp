@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "appfont.h"
 
@@ -268,9 +269,18 @@ void TestProgram::runPauseAndExit()
         const double mismatch = InkMismatch(shown, expected);
         QVERIFY2(mismatch < 0.25, qPrintable(QStringLiteral("panel at %1: %2 of the ink differs").arg(panel.Left).arg(mismatch)));
     }
-    for (const int left : {150, 345}) {
-        const QRect area(left + 2, start->Top + ClientHeight - StatusBarHeight + 2, 71, StatusBarHeight - 4);
-        QVERIFY2(!InkOf(start->Shot, area).isNull(), qPrintable("no number in the panel at " + QString::number(left)));
+    // The numbers stand in the middle of their panels; the last panel runs to the window's edge.
+    for (const auto& [left, right] : {std::pair{150, 225}, std::pair{345, ClientWidth}}) {
+        const QRect area(left + 2, start->Top + ClientHeight - StatusBarHeight + 2, right - left - 4, StatusBarHeight - 4);
+        QRect ink;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (IsInk(start->Shot.pixel(x, y)))
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY2(!ink.isEmpty(), qPrintable("no number in the panel at " + QString::number(left)));
+        const double centre = (ink.left() + ink.right() + 1) / 2.0;
+        QVERIFY2(qAbs(centre - (left + right) / 2.0) <= 3,
+                 qPrintable(QStringLiteral("the number in the panel at %1 is centred at %2").arg(left).arg(centre)));
     }
 
     // Start on the toolbar, and wait until the duck has moved on a few frames.

@@ -139,3 +139,46 @@ def press_without_waiting(bus, acc):
     message.set_no_reply(True)
     bus.send_message(message)
     bus.flush()
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok  " + message, flush=True)
+
+
+def status_values(frame):
+    bar = find_one(frame, "status bar")
+    labels = find_all(bar, "label")
+    return [label.name for label in labels]
+
+
+def toolbar_buttons(frame):
+    return find_all(find_one(frame, "tool bar"), "push button")
+
+
+def menu_items(frame, menu_title):
+    menu_bar = find_one(frame, "menu bar")
+    title = find_one(menu_bar, "menu item", menu_title)
+    return [a for a in walk(title) if a.getRoleName() == "menu item" and a is not title and a.name != menu_title]
+
+
+def sensitive(acc):
+    import pyatspi
+    return has_state(acc, pyatspi.STATE_SENSITIVE) and has_state(acc, pyatspi.STATE_ENABLED)
+
+
+def expect_running(frame, running):
+    """The command states of Running or Stopped, as assistive technology sees them."""
+    def states_match():
+        buttons = {b.name: sensitive(b) for b in toolbar_buttons(frame)}
+        actions = {i.name: sensitive(i) for i in menu_items(frame, "アクション(A)")}
+        options = {i.name: sensitive(i) for i in menu_items(frame, "設定(O)")}
+        stopped = not running
+        want_buttons = {"リセット": stopped, "一時停止" if running else "スタート": True,
+                        "１コマ進む": stopped, "設定": stopped}
+        want_actions = {"スタート": stopped, "一時停止": True, "１コマ進む": stopped, "リセット": stopped}
+        want_options = {"設定(O)...": stopped, "終了(X)": True}
+        return buttons == want_buttons and actions == want_actions and options == want_options
+    wait_for("the %s state of every command" % ("Running" if running else "Stopped"), states_match)
+    check(True, "commands enabled and disabled as in the %s state" % ("Running" if running else "Stopped"))

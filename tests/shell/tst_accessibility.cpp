@@ -228,6 +228,68 @@ private slots:
             QVERIFY2(!text.contains(otherSeparator), qPrintable(text));
         }
     }
+
+    // A screen reader meets the up-down as a spin button: it reads the number, its range and step,
+    // changes it, and steps it with the actions, as the arrows would.
+    void upDownIsASpinButton()
+    {
+        Program program;
+        TUpDown* upDown = program.Dialog.UpDown1;
+        QLineEdit* edit = program.Dialog.Edit1;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(upDown);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::SpinBox);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("表示の速さの増減"));
+        QCOMPARE(face->text(QAccessible::Description), QStringLiteral("表示の速さを1ずつ増やしたり減らしたりします"));
+        QAccessibleValueInterface* value = face->valueInterface();
+        QAccessibleActionInterface* actions = face->actionInterface();
+        QVERIFY(value != nullptr);
+        QVERIFY(actions != nullptr);
+        QCOMPARE(value->currentValue().toInt(), 16);
+        QCOMPARE(value->minimumValue().toInt(), 1);
+        QCOMPARE(value->maximumValue().toInt(), 20);
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+        const QStringList names = actions->actionNames();
+        QVERIFY2(names.contains(QAccessibleActionInterface::increaseAction())
+                     && names.contains(QAccessibleActionInterface::decreaseAction()),
+                 qPrintable(names.join(", ")));
+        // The keys that do the same from the edit, as a reader tells the user.
+        QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::increaseAction()), QStringList{QStringLiteral("Up")});
+        QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::decreaseAction()), QStringList{QStringLiteral("Down")});
+
+        // Up to the end and no further, as a reader pressing "increase" again and again.
+        for (int i = 0; i < 6; ++i)
+            actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(value->currentValue().toInt(), 20);
+        QCOMPARE(edit->text(), QStringLiteral("20"));
+        actions->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(edit->text(), QStringLiteral("19"));
+        // Set directly: within the range as asked, beyond it at the end.
+        value->setCurrentValue(3);
+        QCOMPARE(edit->text(), QStringLiteral("3"));
+        value->setCurrentValue(50);
+        QCOMPARE(edit->text(), QStringLiteral("20"));
+        value->setCurrentValue(QStringLiteral("abc"));
+        QCOMPARE(edit->text(), QStringLiteral("20"));
+        // What the user types is what a step starts from, and so the value read.
+        edit->setText(QStringLiteral("7"));
+        QCOMPARE(value->currentValue().toInt(), 7);
+        actions->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(edit->text(), QStringLiteral("6"));
+        // Text that is no number in the range reads as the last position.
+        edit->setText(QStringLiteral("abc"));
+        QCOMPARE(value->currentValue().toInt(), 6);
+        edit->setText(QStringLiteral("21"));
+        QCOMPARE(value->currentValue().toInt(), 6);
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+
+        // Greyed out, the actions do nothing.
+        upDown->setEnabled(false);
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+    }
+
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <array>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -92,6 +94,7 @@ private slots:
     void directionMarksStayInTheQuote_data();
     void directionMarksStayInTheQuote();
     void resizeWhileRunning();
+    void lastPanelFollowsResizes();
     void sceneWrapsTheBitmap();
     void exitClosesTheWindow();
 };
@@ -201,7 +204,8 @@ void TestDopplerForm::layout()
     QCOMPARE(form.StartPouseBottun->toolButtonStyle(), Qt::ToolButtonIconOnly);
 
     const int lefts[] = {0, 150, 225, 345};
-    const int widths[] = {150, 75, 120, 75};
+    // The last panel runs to the bar's right end.
+    const int widths[] = {150, 75, 120, 490 - 345};
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
     for (int i = 0; i < 4; ++i) {
         const QLabel* panel = form.Panels[static_cast<std::size_t>(i)];
@@ -569,6 +573,44 @@ void TestDopplerForm::resizeWhileRunning()
     const QImage composed = form.Scene()->ShownImage().convertToFormat(QImage::Format_RGB32);
     const QString difference = SceneDifference(composed, ReferenceFrame(form.State().DrawCounter, device), program.Ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestDopplerForm::lastPanelFollowsResizes()
+{
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    const qreal ratio = program.Ratio();
+
+    // Wider, narrower, narrower than where the last panel starts, and wide again.
+    for (const int width : {490, 800, 420, 300, 700}) {
+        form.resize(width, form.height());
+        QTRY_COMPARE(form.StatusBar->width(), width);
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(form.Panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
+        QLabel* last = form.Panels[3];
+        QCOMPARE(last->geometry(), QRect(345, 0, std::max(0, width - 345), 19));
+        if (width <= 345)
+            continue;
+
+        // Its number is drawn in the middle of the panel, not of the designed 75 pixels.
+        const QImage bar = form.StatusBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect content = last->contentsRect().translated(last->pos());
+        int leftInk = -1;
+        int rightInk = -1;
+        for (int x = qRound(content.left() * ratio); x < qRound((content.right() + 1) * ratio); ++x)
+            for (int y = qRound(content.top() * ratio); y < qRound((content.bottom() + 1) * ratio); ++y)
+                if (qGray(bar.pixel(x, y)) < 110) {
+                    if (leftInk < 0)
+                        leftInk = x;
+                    rightInk = x;
+                }
+        QVERIFY2(leftInk >= 0, qPrintable(QStringLiteral("no number in the last panel at width %1").arg(width)));
+        const double inkCentre = (leftInk + rightInk + 1) / 2.0 / ratio;
+        const double panelCentre = 345 + (width - 345) / 2.0;
+        QVERIFY2(std::abs(inkCentre - panelCentre) <= 3,
+                 qPrintable(QStringLiteral("width %1: number centred at %2, panel at %3").arg(width).arg(inkCentre).arg(panelCentre)));
+    }
 }
 
 void TestDopplerForm::sceneWrapsTheBitmap()

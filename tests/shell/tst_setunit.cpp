@@ -1,10 +1,14 @@
 // The options dialog through its real widgets: its values, the ratio text, the results, the layout.
+#include "qttranslation.h"
 #include "setunit.h"
 #include "updown.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -76,6 +80,7 @@ private slots:
     void labelsFitTheirText_data();
     void labelsFitTheirText();
     void window();
+    void qtTextsInJapanese();
 
 private:
     // Runs the dialog modally, doing whileShown once it is up; closes it if whileShown did not.
@@ -413,6 +418,61 @@ void TestSetUnit::window()
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(!dialog.isSizeGripEnabled());
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+}
+
+namespace {
+
+// The texts of the menu that a right click on the frame-rate edit opens, shortcuts left out;
+// empty if no menu opened.
+QStringList ContextMenuTexts(QLineEdit* edit)
+{
+    QStringList texts;
+    bool read = false;
+    QTimer::singleShot(0, edit, [&texts, &read] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                texts << action->text().section(QLatin1Char('\t'), 0, 0);
+            menu->close();
+        }
+        read = true;
+    });
+    const QPoint inside = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, edit->mapToGlobal(inside));
+    QApplication::sendEvent(edit, &event);
+    if (!QTest::qWaitFor([&read] { return read; }, 5000))
+        return {};
+    return texts;
+}
+
+} // namespace
+
+void TestSetUnit::qtTextsInJapanese()
+{
+    const QStringList english{QStringLiteral("&Undo"), QStringLiteral("&Redo"), QString(), QStringLiteral("Cu&t"),
+                              QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("Delete"), QString(),
+                              QStringLiteral("Select All")};
+    Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+    QCOMPARE(ContextMenuTexts(Dialog->Edit1), english);
+
+    QVERIFY(InstallQtTranslation(*QCoreApplication::instance()));
+    // A dialog built once Qt speaks Japanese, as the program builds its windows.
+    Dialog = std::make_unique<TOptionDialog>();
+    Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+    const QStringList japanese{QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"), QString(),
+                               QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
+                               QStringLiteral("削除"), QString(), QStringLiteral("すべてを選択")};
+    QCOMPARE(ContextMenuTexts(Dialog->Edit1), japanese);
+    // Twice in a row, as a user would: the second menu is as Japanese as the first.
+    QCOMPARE(ContextMenuTexts(Dialog->Edit1), japanese);
+
+    // The captions the dialog sets itself stay as they are.
+    QCOMPARE(Dialog->OKButton->text(), QStringLiteral("OK"));
+    QCOMPARE(Dialog->CancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(Dialog->windowTitle(), QStringLiteral("設定"));
+    QCOMPARE(Dialog->Label3->text(), QStringLiteral("表示の速さ(コマ/秒)"));
+    QCOMPARE(Dialog->Label1->text(), QStringLiteral("音源の速さ（音速=1）"));
 }
 
 QTEST_MAIN(TestSetUnit)
