@@ -76,6 +76,8 @@ private slots:
     void pictureCopyClips();
     void fillClips();
     void sizeThatCannotBeHadLeavesAnEmptySurface();
+    void largestSizeExactly();
+    void tallStripMatchesDrawingInPieces();
     void composedFrameMatchesReference_data();
     void composedFrameMatchesReference();
 };
@@ -251,6 +253,59 @@ void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
     QCOMPARE(raster.Width(), 0);
     QVERIFY(raster.SetSize(490, 338));
     QCOMPARE(raster.Width(), 490);
+}
+
+// The largest bitmap we allocate is taken; one row or column more is refused like a failed
+// allocation, leaving an empty surface, and the next ordinary size is taken again.
+void TestRasterSurface::largestSizeExactly()
+{
+    constexpr std::int32_t side = 16384;
+    static_assert(std::int64_t{side} * side == RasterSurface::MaxPixels);
+    RasterSurface raster;
+    for (const auto& [width, height] : {std::pair{side, side + 1}, std::pair{side + 1, side}}) {
+        QVERIFY(raster.SetSize(490, 338));
+        QVERIFY(!raster.SetSize(width, height));
+        QCOMPARE(raster.Width(), 0);
+        QCOMPARE(raster.Height(), 0);
+    }
+    QVERIFY(raster.SetSize(side, side));
+    QCOMPARE(raster.Width(), side);
+    QCOMPARE(raster.Height(), side);
+    raster.UpperHalfCircle(side / 2, side - 1, side - 1);
+    QCOMPARE(raster.PixelAt(side / 2, 0), Black); // the top of the circle, on the first row
+    QVERIFY(raster.SetSize(490, 338));
+    QCOMPARE(raster.Width(), 490);
+}
+
+// A side of more than 65 534 pixels has more rows than the arc's column scratch holds, so arcs are
+// drawn by another path there. A narrow strip 70 000 rows tall must show the same pixels as the
+// same arc drawn in pieces short enough for the ordinary path.
+void TestRasterSurface::tallStripMatchesDrawingInPieces()
+{
+    constexpr std::int32_t width = 4;
+    constexpr std::int32_t height = 70'000;
+    constexpr std::int32_t piece = 30'000;
+    // A huge circle whose right side runs steeply down the strip, from x 3 at its bottom row.
+    constexpr std::int32_t r = 1'000'000'000;
+    constexpr std::int32_t centreX = 3 - r;
+    RasterSurface strip = WhiteRaster(width, height);
+    strip.UpperHalfCircle(centreX, height, r);
+    int rowsWithArc = 0;
+    for (std::int32_t top = 0; top < height; top += piece) {
+        const std::int32_t rows = std::min(piece, height - top);
+        RasterSurface part = WhiteRaster(width, rows);
+        part.UpperHalfCircle(centreX, height - top, r);
+        for (std::int32_t y = 0; y < rows; ++y) {
+            bool arcInRow = false;
+            for (std::int32_t x = 0; x < width; ++x) {
+                QVERIFY2(strip.PixelAt(x, top + y) == part.PixelAt(x, y),
+                         qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(top + y)));
+                arcInRow = arcInRow || part.PixelAt(x, y) == Black;
+            }
+            rowsWithArc += arcInRow ? 1 : 0;
+        }
+    }
+    QCOMPARE(rowsWithArc, height); // the arc crosses every row, so every row was compared with it
 }
 
 void TestRasterSurface::upperHalfCircleIsThatArc_data()
