@@ -70,7 +70,44 @@ QList<QAction*> Enabled(const QList<QAction*>& actions)
     return enabled;
 }
 
+
+// How a sequence test reaches a command: the toolbar's buttons, or the items of the menu bar's menus.
+enum class Reach { ToolBar, Menu };
+
+// Clicks what a person would click for the command; a disabled button or item does nothing.
+// Options steps are written "options ok <slider> <rate>" or "options cancel <slider> <rate>".
+void Press(Program& program, const QString& step, Reach reach)
+{
+    TDopplerForm& form = program.Form;
+    const QStringList words = step.split(QLatin1Char(' '));
+    const QString& command = words.first();
+    if (command == QLatin1String("options"))
+        program.AnswerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
+    if (reach == Reach::ToolBar) {
+        QToolButton* button = command == QLatin1String("step")    ? form.ToolButton2
+                            : command == QLatin1String("reset")   ? form.ToolButton4
+                            : command == QLatin1String("options") ? form.ToolButton6
+                                                                  : form.StartPouseBottun; // start and pause
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    QAction* action = command == QLatin1String("start")   ? form.StartAction
+                    : command == QLatin1String("pause")   ? form.PouseAction
+                    : command == QLatin1String("step")    ? form.NextFrameAction
+                    : command == QLatin1String("reset")   ? form.ResetAction
+                                                          : form.OptionAction;
+    QMenu* menu = command == QLatin1String("options") ? form.OptionSubMenu : form.ActionSubMenu;
+    QTest::mouseClick(form.MainMenu1, Qt::LeftButton, {}, form.MainMenu1->actionGeometry(menu->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    // A disabled item leaves its menu open.
+    if (menu->isVisible())
+        menu->hide();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reach)
 
 class TestDopplerForm : public QObject {
     Q_OBJECT
@@ -88,6 +125,8 @@ private slots:
     void optionsAccepted();
     void optionsRejected_data();
     void optionsRejected();
+    void settingsTakeEffectThroughCommands_data();
+    void settingsTakeEffectThroughCommands();
     void errorBoxShowsPlainText();
     void errorBoxFitsTheScreen_data();
     void errorBoxFitsTheScreen();
@@ -389,6 +428,107 @@ void TestDopplerForm::optionsRejected()
     QVERIFY(!form.IsPerforming());
     QVERIFY(form.StartAction->isEnabled());
     QVERIFY(form.OptionAction->isEnabled());
+}
+
+void TestDopplerForm::settingsTakeEffectThroughCommands_data()
+{
+    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("interval");      // the timer's, at the end
+    QTest::addColumn<double>("velRatio");
+    QTest::addColumn<int>("sourceSpeed");
+    QTest::addColumn<QString>("ratioText");
+    QTest::addColumn<QString>("rateText");
+    QTest::addColumn<int>("errors");        // messages shown on the way
+    QTest::addColumn<int>("drawCounter");   // at the end; -1 when the timer has run
+
+    for (const Reach reach : {Reach::ToolBar, Reach::Menu}) {
+        const char* by = reach == Reach::ToolBar ? "toolbar: " : "menu: ";
+        const auto row = [by](const char* name) -> QTestData& { return QTest::newRow(qPrintable(QString::fromLatin1(by) + QLatin1String(name))); };
+        row("OK at 7 a second, then Start runs at 143 ms")
+            << reach << QStringList{"options ok 20 7", "start"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+        row("the new rate again after Pause and Start")
+            << reach << QStringList{"options ok 20 7", "start", "pause", "start"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+        row("the new rate and speed after steps and Reset")
+            << reach << QStringList{"options ok 0 20", "step", "step", "reset", "start"} << 50 << 0.0 << 0 << "0" << "20" << 0 << -1;
+        row("Cancel keeps the last accepted rate and speed")
+            << reach << QStringList{"options ok 20 7", "step", "options cancel 0 20", "start"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+        row("a refused rate keeps the last accepted rate and speed")
+            << reach << QStringList{"options ok 20 7", "options ok 10 abc", "start"} << 143 << 2.0 << 10 << "2" << "7" << 1 << -1;
+        row("a second OK replaces the first")
+            << reach << QStringList{"options ok 20 7", "start", "pause", "options ok 10 12", "start"} << 83 << 1.0 << 5 << "1" << "12" << 0 << -1;
+        row("steps, reset and options pressed while running do nothing")
+            << reach << QStringList{"start", "step", "reset", "options ok 20 7", "pause", "step", "step"} << 62 << 0.2 << 1 << "0.2" << "16" << 0 << -1;
+        row("stopped again: steps count from the reset")
+            << reach << QStringList{"step", "step", "reset", "step", "step", "step"} << 62 << 0.2 << 1 << "0.2" << "16" << 0 << 3;
+    }
+    QTest::newRow("menu: Pause while stopped changes nothing")
+        << Reach::Menu << QStringList{"options ok 20 7", "step", "pause", "pause", "step"} << 143 << 2.0 << 10 << "2" << "7" << 0 << 2;
+    QTest::newRow("menu: Start twice, the second greyed")
+        << Reach::Menu << QStringList{"options ok 20 7", "start", "start", "pause", "pause"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+}
+
+// Each command pressed as a person would, a sequence at a time. After every press the timer, the
+// commands offered and the start/pause button agree with the run state; at the end the timer runs
+// at the rate last accepted and the model moves at the speed last accepted.
+void TestDopplerForm::settingsTakeEffectThroughCommands()
+{
+    QFETCH(Reach, reach);
+    QFETCH(QStringList, steps);
+    QFETCH(int, interval);
+    QFETCH(double, velRatio);
+    QFETCH(int, sourceSpeed);
+    QFETCH(QString, ratioText);
+    QFETCH(QString, rateText);
+    QFETCH(int, errors);
+    QFETCH(int, drawCounter);
+
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    const QList<QAction*> all{form.StartAction, form.NextFrameAction, form.ResetAction,
+                              form.PouseAction, form.OptionAction, form.ExitAction};
+    bool running = false;
+    for (const QString& step : steps) {
+        Press(program, step, reach);
+        if (QTest::currentTestFailed())
+            return;
+        if (step == QLatin1String("start"))
+            running = true;
+        else if (step == QLatin1String("pause"))
+            running = false;
+        const QString at = QStringLiteral("after \"%1\" in %2").arg(step, steps.join(QStringLiteral(", ")));
+        QVERIFY2(form.IsPerforming() == running, qPrintable(at));
+        QVERIFY2(form.Timer->isActive() == running, qPrintable(at));
+        QVERIFY2(Enabled(all) == (running ? QList<QAction*>{form.PouseAction, form.ExitAction} : all), qPrintable(at));
+        // The toolbar and the menus follow the actions.
+        QVERIFY2(form.StartPouseBottun->defaultAction() == (running ? form.PouseAction : form.StartAction), qPrintable(at));
+        QVERIFY2(form.StartPouseBottun->isEnabled(), qPrintable(at));
+        QVERIFY2(form.ToolButton2->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(form.ToolButton4->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(form.ToolButton6->isEnabled() == !running, qPrintable(at));
+        for (QMenu* menu : {form.ActionSubMenu, form.OptionSubMenu})
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator())
+                    QVERIFY2(item->isEnabled() == (!running || item == form.PouseAction || item == form.ExitAction), qPrintable(at));
+        QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(at));
+    }
+
+    QCOMPARE(form.Timer->interval(), interval);
+    QCOMPARE(form.State().VelRatio, velRatio);
+    QCOMPARE(form.State().SourceSpeed, sourceSpeed);
+    QCOMPARE(form.Panels[1]->text(), ratioText);
+    QCOMPARE(form.Panels[3]->text(), rateText);
+    QCOMPARE(program.Reporter->Messages.size(), errors);
+    if (drawCounter >= 0)
+        QCOMPARE(form.State().DrawCounter, drawCounter);
+    if (!running)
+        return;
+    // Running: the ticks step the model at the accepted speed.
+    const int from = form.State().DrawCounter;
+    QTRY_VERIFY(form.State().DrawCounter >= from + 2);
+    const doppler::SimulationState& state = form.State();
+    QCOMPARE(state.Xs, state.Xs0 + state.DrawCounter * sourceSpeed);
 }
 
 void TestDopplerForm::errorBoxShowsPlainText()
