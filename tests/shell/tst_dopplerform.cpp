@@ -1,5 +1,6 @@
 // The main window through its real widgets: start-up, layout, run control, single steps as shown on
-// the screen, the options command with its errors, and a resize while running.
+// the screen, the options command with its errors, commands pressed in sequence from the toolbar and
+// the menus, and a resize while running.
 #include "dopplerform.h"
 #include "duckscene.h"
 #include "errorreporter.h"
