@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <vector>
 #include <cmath>
 #include <memory>
 
@@ -136,6 +137,8 @@ private slots:
     void resizeWhileRunning();
     void lastPanelFollowsResizes();
     void sceneWrapsTheBitmap();
+    void bitmapSmallerInOneDirection_data();
+    void bitmapSmallerInOneDirection();
     void exitClosesTheWindow();
 };
 
@@ -779,6 +782,48 @@ void TestDopplerForm::sceneWrapsTheBitmap()
     QCOMPARE(shown.size(), size);
     QCOMPARE(shown.pixel(15, 10), qRgb(0, 0, 0));
     QCOMPARE(shown.pixel(15, 11), qRgb(255, 255, 255));
+}
+
+void TestDopplerForm::bitmapSmallerInOneDirection_data()
+{
+    QTest::addColumn<int>("narrower"); // device pixels short of the widget
+    QTest::addColumn<int>("shorter");
+    QTest::newRow("one pixel narrower") << 1 << 0;
+    QTest::newRow("three pixels narrower") << 3 << 0;
+    QTest::newRow("one pixel shorter") << 0 << 1;
+    QTest::newRow("three pixels shorter") << 0 << 3;
+    QTest::newRow("narrower and shorter") << 2 << 3;
+}
+
+// Until a refit the bitmap may fall short of the widget: every pixel it has shows, white beyond
+// it, in whole device pixels at any scale.
+void TestDopplerForm::bitmapSmallerInOneDirection()
+{
+    QFETCH(int, narrower);
+    QFETCH(int, shorter);
+    doppler::RasterSurface raster;
+    SceneWidget scene;
+    scene.resize(49, 34);
+    scene.SetRaster(&raster);
+    connect(&scene, &SceneWidget::PaintRequested, &scene, [&scene] { scene.Present(); });
+    const QSize device = scene.DeviceSize();
+    const QSize size(device.width() - narrower, device.height() - shorter);
+    QVERIFY(raster.SetSize(size.width(), size.height()));
+    // Black all over, as no frame is.
+    doppler::Picture black{size.width(), size.height(),
+                           std::vector<std::uint32_t>(static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()), doppler::Black)};
+    raster.CopyPicture(0, 0, black);
+
+    const QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), device);
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+            const bool inBitmap = x < size.width() && y < size.height();
+            if (shown.pixel(x, y) != (inBitmap ? qRgb(0, 0, 0) : qRgb(255, 255, 255)))
+                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) of a %3 × %4 bitmap in %5 × %6 is %7")
+                                     .arg(x).arg(y).arg(size.width()).arg(size.height())
+                                     .arg(device.width()).arg(device.height()).arg(shown.pixel(x, y), 8, 16)));
+        }
 }
 
 void TestDopplerForm::exitClosesTheWindow()
