@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <QBackingStore>
+#include <QEventLoop>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
@@ -139,7 +140,7 @@ private slots:
     void sceneWrapsTheBitmap();
     void bitmapSmallerInOneDirection_data();
     void bitmapSmallerInOneDirection();
-    void exitClosesTheWindow();
+    void exitEndsTheEventLoop();
 };
 
 void TestDopplerForm::startUp()
@@ -826,13 +827,21 @@ void TestDopplerForm::bitmapSmallerInOneDirection()
         }
 }
 
-void TestDopplerForm::exitClosesTheWindow()
+void TestDopplerForm::exitEndsTheEventLoop()
 {
     Program program;
     TDopplerForm& form = program.Form;
     QVERIFY(program.Show());
     form.StartAction->trigger();
-    form.ExitAction->trigger();
+    // Exit from inside the running event loop, as a click would: the loop ends with code 0, not
+    // only the window hides (a timeout ends it with 1).
+    QEventLoop loop;
+    QTimer::singleShot(0, &form, [&form] { form.ExitAction->trigger(); });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    timeout.start(20000);
+    QCOMPARE(loop.exec(), 0);
     QVERIFY(!form.isVisible());
 }
 
