@@ -1,6 +1,6 @@
 // The main window through its real widgets: start-up, layout, run control, single steps as shown on
 // the screen, the options command with its errors, commands pressed in sequence from the toolbar and
-// the menus, and a resize while running.
+// the menus, the window system painting between cycles, a resize while running, and Exit.
 #include "dopplerform.h"
 #include "duckscene.h"
 #include "errorreporter.h"
@@ -136,6 +136,8 @@ private slots:
     void directionMarksStayInTheQuote_data();
     void directionMarksStayInTheQuote();
     void resizeWhileRunning();
+    void windowSystemBetweenCycles_data();
+    void windowSystemBetweenCycles();
     void lastPanelFollowsResizes();
     void sceneWrapsTheBitmap();
     void bitmapSmallerInOneDirection_data();
@@ -718,6 +720,64 @@ void TestDopplerForm::resizeWhileRunning()
     const QImage composed = form.Scene()->ShownImage().convertToFormat(QImage::Format_RGB32);
     const QString difference = SceneDifference(composed, ReferenceFrame(form.State().DrawCounter, device), program.Ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestDopplerForm::windowSystemBetweenCycles_data()
+{
+    // Each event with the frame the screen then shows.
+    //   step, reset       the commands
+    //   expose            the window system has the whole scene painted again
+    //   resize:W          the window made W pixels wide
+    //   hide and show     the window hidden and shown again
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("an expose between a step and a reset")
+        << QStringList{"step => 0", "step => 1", "expose => 2", "reset => 0", "expose => 0", "step => 0"};
+    QTest::newRow("an expose between two steps")
+        << QStringList{"step => 0", "expose => 1", "step => 1", "expose => 2", "step => 2", "step => 3"};
+    QTest::newRow("several exposes, then steps repaint only what changed")
+        << QStringList{"step => 0", "step => 1", "step => 2", "expose => 3", "expose => 3", "step => 3", "step => 4", "step => 5"};
+    QTest::newRow("after a resize")
+        << QStringList{"step => 0", "step => 1", "resize:560 => 2", "expose => 2", "step => 2", "resize:430 => 3", "step => 3", "expose => 4"};
+    QTest::newRow("after hide and show")
+        << QStringList{"step => 0", "step => 1", "hide and show => 2", "step => 2", "hide and show => 3", "reset => 0", "step => 0"};
+}
+
+// Between the program's own cycles the window system asks for paints of its own: whatever it
+// asks, the screen then holds exactly the frame the composer says, pixel for pixel. The program's
+// own cycles show their frame at once, not at some later paint.
+void TestDopplerForm::windowSystemBetweenCycles()
+{
+    QFETCH(QStringList, events);
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    for (const QString& event : events) {
+        const qsizetype arrowAt = event.indexOf(QStringLiteral(" => "));
+        QVERIFY2(arrowAt > 0, qPrintable(event));
+        const QString action = event.left(arrowAt);
+        const int frame = event.mid(arrowAt + 4).toInt();
+        if (action == QLatin1String("step")) {
+            form.NextFrameAction->trigger();
+        } else if (action == QLatin1String("reset")) {
+            form.ResetAction->trigger();
+        } else if (action == QLatin1String("expose")) {
+            form.Scene()->repaint();
+        } else if (action.startsWith(QLatin1String("resize:"))) {
+            const int width = action.mid(7).toInt();
+            form.resize(width, form.height());
+            QTRY_COMPARE(form.Scene()->width(), width);
+        } else if (action == QLatin1String("hide and show")) {
+            form.hide();
+            QVERIFY(QTest::qWaitFor([&form] { return !form.isVisible(); }));
+            QVERIFY(program.Show());
+            // The window system has it painted once it is shown again, not at once.
+            QTRY_COMPARE(SceneDifference(program.ShownScene(), ReferenceFrame(frame, form.Scene()->DeviceSize()), program.Ratio()), QString());
+        } else {
+            QFAIL(qPrintable("no such event: " + action));
+        }
+        const QString difference = SceneDifference(program.ShownScene(), ReferenceFrame(frame, form.Scene()->DeviceSize()), program.Ratio());
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1 in %2: %3").arg(action, events.join(QStringLiteral(", ")), difference)));
+    }
 }
 
 void TestDopplerForm::lastPanelFollowsResizes()
