@@ -76,6 +76,8 @@ private slots:
     void pictureCopyClips();
     void fillClips();
     void sizeThatCannotBeHadLeavesAnEmptySurface();
+    void sizeAtTheLimit_data();
+    void sizeAtTheLimit();
     void composedFrameMatchesReference_data();
     void composedFrameMatchesReference();
 };
@@ -251,6 +253,37 @@ void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
     QCOMPARE(raster.Width(), 0);
     QVERIFY(raster.SetSize(490, 338));
     QCOMPARE(raster.Width(), 490);
+}
+
+void TestRasterSurface::sizeAtTheLimit_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("accepted");
+    static_assert(RasterSurface::MaxPixels == 16384 * 16384 && RasterSurface::MaxPixels + 1 == 17LL * 15790321);
+    QTest::newRow("the largest bitmap exactly") << 16384 << 16384 << true;
+    QTest::newRow("one pixel more") << 17 << 15790321 << false;
+    QTest::newRow("one row more") << 16384 << 16385 << false;
+    QTest::newRow("one column more") << 16385 << 16384 << false;
+}
+
+// Up to the limit a bitmap is had and drawn on to its far corner; one pixel past it is refused,
+// and the next size is tried afresh.
+void TestRasterSurface::sizeAtTheLimit()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, accepted);
+    RasterSurface raster;
+    QVERIFY(raster.SetSize(490, 338));
+    QCOMPARE(raster.SetSize(width, height), accepted);
+    QCOMPARE(raster.Width(), accepted ? width : 0);
+    QCOMPARE(raster.Height(), accepted ? height : 0);
+    raster.CopyPicture(width - 1, height - 1, Picture{1, 1, {Black}});
+    QCOMPARE(raster.PixelAt(width - 1, height - 1), accepted ? Black : White);
+    QVERIFY(raster.SetSize(490, 338));
+    QCOMPARE(raster.Width(), 490);
+    QCOMPARE(raster.Height(), 338);
 }
 
 void TestRasterSurface::upperHalfCircleIsThatArc_data()
