@@ -76,6 +76,8 @@ private slots:
     void fallbackIsLastPosition();
     void upDownSequences_data();
     void upDownSequences();
+    void arrowsWhereTheyAreClicked_data();
+    void arrowsWhereTheyAreClicked();
 
     void tabOrder();
     void controlGeometry_data();
@@ -439,6 +441,33 @@ void TestSetUnit::upDownSequences()
         QVERIFY2(edit->text() == shown,
                  qPrintable(QStringLiteral("after %1 in %2: shows \"%3\"").arg(action, inputs.join(QStringLiteral(", ")), edit->text())));
     }
+}
+
+void TestSetUnit::arrowsWhereTheyAreClicked_data()
+{
+    // A point of the control, in its own pixels (15 × 20), and what a click there shows.
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("top left: up") << QPoint(0, 0) << "17";
+    QTest::newRow("top right: up") << QPoint(14, 0) << "17";
+    QTest::newRow("just above the middle: up") << QPoint(7, 9) << "17";
+    QTest::newRow("just below the middle: down") << QPoint(7, 10) << "15";
+    QTest::newRow("bottom left: down") << QPoint(0, 19) << "15";
+    QTest::newRow("bottom right: down") << QPoint(14, 19) << "15";
+}
+
+// The window system delivers a click to whatever lies under the pointer: the two arrows share the
+// control, the upper half and the lower half, edge to edge.
+void TestSetUnit::arrowsWhereTheyAreClicked()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QString, shown);
+    Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+    QCOMPARE(Dialog->UpDown1->size(), QSize(15, 20));
+    const QPoint inWindow = Dialog->UpDown1->mapTo(Dialog.get(), point);
+    QTest::mouseClick(Dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QCOMPARE(Dialog->Edit1->text(), shown);
 }
 
 void TestSetUnit::tabOrder()
