@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 #include "damagetracker.h"
@@ -134,13 +135,14 @@ void SceneWidget::DrawBitmap(QPainter& painter)
         return;
     }
     painter.drawImage(QPointF(0, 0), image);
-    // Until the next refit the bitmap may be smaller than the widget: the rest is white.
+    // Until the next refit the bitmap may be smaller than the widget: the rest is white. The edges
+    // stay on the bitmap's own device pixels: at a fractional scale a whole logical pixel would
+    // whiten its last row or column.
     const QSizeF shown = image.deviceIndependentSize();
-    const QRect covered(0, 0, static_cast<int>(std::floor(shown.width())), static_cast<int>(std::floor(shown.height())));
-    if (covered.width() < width() || covered.height() < height()) {
-        for (const QRect& rest : QRegion(rect()) - QRegion(covered))
-            painter.fillRect(rest, Qt::white);
-    }
+    if (shown.width() < width())
+        painter.fillRect(QRectF(shown.width(), 0, width() - shown.width(), height()), Qt::white);
+    if (shown.height() < height())
+        painter.fillRect(QRectF(0, shown.height(), std::min<qreal>(shown.width(), width()), height() - shown.height()), Qt::white);
 }
 
 QRegion SceneWidget::UncoveredRegion() const

@@ -15,7 +15,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
 from atspidriver import (TIMEOUT, Failure, check, expect_running, find_all, find_one, find_program,  # noqa: E402
-                         fresh, has_state, menu_items, press, press_without_waiting, scene_description,
+                         fresh, has_state, menu_items, passed, press, press_without_waiting, scene_description,
                          scene_frame, sensitive, start_program, start_registry, status_values,
                          toolbar_buttons, walk, wait_for, x_window)
 
@@ -119,7 +119,7 @@ def tab_to(dialog, role, name):
 
 def run(bus, program):
     app, frame = find_program(program)
-    check(True, "the main window 'Doppler Effect' is on the accessibility bus")
+    passed("the main window 'Doppler Effect' is on the accessibility bus")
 
     # What a screen reader finds.
     check([b.name for b in toolbar_buttons(frame)] == ["リセット", "スタート", "１コマ進む", "設定"],
@@ -135,7 +135,7 @@ def run(bus, program):
     press(find_one(frame, "push button", "スタート"))
     expect_running(frame, True)
     wait_for("frames to advance while running", lambda: scene_frame(frame) >= 3)
-    check(True, "the scene's frame advances while running")
+    passed("the scene's frame advances while running")
     press(find_one(frame, "push button", "一時停止"))
     expect_running(frame, False)
     paused_at = scene_frame(frame)
@@ -155,10 +155,10 @@ def run(bus, program):
     slider.queryValue().currentValue = 20
     wait_for("the ratio label to show 2", lambda: find_all(dialog, "label", "2"))
     wait_for("the slider to describe 2", lambda: "音速の2倍" in fresh(slider).description)
-    check(True, "setting the slider to 20 shows 2 beside it and in its description")
+    passed("setting the slider to 20 shows 2 beside it and in its description")
     edit.queryEditableText().setTextContents("10")
     wait_for("the edit to hold 10", lambda: fresh(edit).queryText().getText(0, -1) == "10")
-    check(True, "the frame-rate edit takes 10")
+    passed("the frame-rate edit takes 10")
     # The up-down, as a screen reader meets it: a spin button with its value, range, step and actions.
     spin = find_one(dialog, "spin button", "表示の速さの増減")
     value = spin.queryValue()
@@ -179,11 +179,11 @@ def run(bus, program):
     wait_for("the edit to hold 11", lambda: fresh(edit).queryText().getText(0, -1) == "11")
     fresh(spin).queryValue().currentValue = 10
     wait_for("the edit to hold 10 again", lambda: fresh(edit).queryText().getText(0, -1) == "10")
-    check(True, "Decrease gives 11; setting the value to 10 writes 10 into the edit")
+    passed("Decrease gives 11; setting the value to 10 writes 10 into the edit")
     press_without_waiting(bus, find_one(dialog, "push button", "OK"))
     wait_for("the dialog to close", lambda: not find_all(app, "dialog", "設定"))
     wait_for("the status bar to show 2 and 10", lambda: status_values(frame)[1::2] == ["2", "10"])
-    check(True, "after OK the status bar reads 2 and 10")
+    passed("after OK the status bar reads 2 and 10")
     check("音速の2倍" in scene_description(frame) and "1コマに10ピクセル" in scene_description(frame),
           "the scene describes a source at twice the speed of sound, 10 pixels a frame")
     check("衝撃波" in scene_description(frame), "the scene mentions the shock cone")
@@ -202,7 +202,7 @@ def run(bus, program):
     wait_for("frame 0 after リセット", lambda: scene_frame(frame) == 0)
     choose_from_menu(frame, "a", "アクション(A)", "１コマ進む")
     wait_for("frame 1 after １コマ進む", lambda: scene_frame(frame) == 1)
-    check(True, "アクション(A): スタート, 一時停止, リセット and １コマ進む work from the keyboard")
+    passed("アクション(A): スタート, 一時停止, リセット and １コマ進む work from the keyboard")
 
     # The dialog with Tab, arrows, Enter and Esc.
     choose_from_menu(frame, "o", "設定(O)", "設定(O)...")
@@ -216,7 +216,7 @@ def run(bus, program):
     tab_to(dialog, "text", "表示の速さ(コマ/秒)")
     key("Up", "Up")
     wait_for("the edit to hold 12", lambda: fresh(edit).queryText().getText(0, -1) == "12")
-    check(True, "Tab reaches the slider and the edit; arrows move them (1, 12)")
+    passed("Tab reaches the slider and the edit; arrows move them (1, 12)")
     # Qt's own menu for the edit speaks Japanese too. A popup menu is no child of the application
     # in the tree: a screen reader meets it through the focus moving onto its first item.
     key("Menu")
@@ -242,7 +242,7 @@ def run(bus, program):
     key("Return")
     wait_for("Enter to close the dialog", lambda: not find_all(app, "dialog", "設定"))
     wait_for("the status bar to show 1 and 12", lambda: status_values(frame)[1::2] == ["1", "12"])
-    check(True, "Enter presses OK: the status bar reads 1 and 12")
+    passed("Enter presses OK: the status bar reads 1 and 12")
 
     choose_from_menu(frame, "o", "設定(O)", "終了(X)")
     code = program.wait(timeout=TIMEOUT)

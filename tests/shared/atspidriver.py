@@ -144,6 +144,11 @@ def press_without_waiting(bus, acc):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+    passed(message)
+
+
+def passed(message):
+    """Reports a step that the waits and checks before it have already proved."""
     print("ok  " + message, flush=True)
 
 
@@ -181,4 +186,4 @@ def expect_running(frame, running):
         want_options = {"設定(O)...": stopped, "終了(X)": True}
         return buttons == want_buttons and actions == want_actions and options == want_options
     wait_for("the %s state of every command" % ("Running" if running else "Stopped"), states_match)
-    check(True, "commands enabled and disabled as in the %s state" % ("Running" if running else "Stopped"))
+    passed("commands enabled and disabled as in the %s state" % ("Running" if running else "Stopped"))

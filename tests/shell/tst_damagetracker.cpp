@@ -76,14 +76,6 @@ public:
     std::int64_t PartialArea = 0; // of the bitmap at those presents
 };
 
-// The frame composed afresh at the creation speed, as an image.
-QImage Composed(QSize size, int frame)
-{
-    DuckScene scene(size);
-    scene.StepTo(frame);
-    return scene.Image();
-}
-
 doppler::FrameComposer MakeComposer(doppler::DrawingSurface& surface, int speedPosition)
 {
     doppler::FrameComposer composer;
@@ -103,8 +95,6 @@ private slots:
     void everyArcIsCleared_data();
     void everyArcIsCleared();
     void windowShowsEachFrame();
-    void windowSystemPaintsShowTheHeldFrame_data();
-    void windowSystemPaintsShowTheHeldFrame();
 };
 
 void TestDamageTracker::framesAsDrawnDirectly_data()
@@ -216,71 +206,6 @@ void TestDamageTracker::windowShowsEachFrame()
         const QString difference = SceneDifference(ShownScene(form), before, ratio);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
     }
-}
-
-enum class Between { TwoSteps, StepAndReset, Resize, HideAndShow };
-Q_DECLARE_METATYPE(Between)
-
-void TestDamageTracker::windowSystemPaintsShowTheHeldFrame_data()
-{
-    QTest::addColumn<Between>("between");
-    QTest::newRow("between two steps") << Between::TwoSteps;
-    QTest::newRow("between a step and a reset") << Between::StepAndReset;
-    QTest::newRow("after a resize") << Between::Resize;
-    QTest::newRow("after hide and show") << Between::HideAndShow;
-}
-
-// The window system may ask for the scene at any moment between cycles (an uncovered window, a
-// compositor's repaint): the whole scene then shows the frame the bitmap holds, and the steps after
-// it, which show only what the tracker calls changed, still leave the right frames on screen.
-void TestDamageTracker::windowSystemPaintsShowTheHeldFrame()
-{
-    QFETCH(Between, between);
-    TDopplerForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const qreal ratio = form.devicePixelRatioF();
-    // What is on screen must be the given frame, composed afresh at the scene's present size.
-    const auto expectShown = [&](int frame, const char* when) {
-        const QString difference = SceneDifference(ShownScene(form), Composed(form.Scene()->DeviceSize(), frame), ratio);
-        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(when), difference)));
-    };
-    const auto step = [&] { form.NextFrameAction->trigger(); };
-    const auto expose = [&] { form.Scene()->repaint(); }; // the whole scene, as the window system asks
-
-    for (int i = 0; i < 6; ++i)
-        step();
-    switch (between) {
-    case Between::TwoSteps:
-        expose();
-        expectShown(6, "exposed after six steps");
-        break;
-    case Between::StepAndReset:
-        expose();
-        expectShown(6, "exposed after six steps");
-        form.ResetAction->trigger();
-        expectShown(0, "reset");
-        return;
-    case Between::Resize:
-        form.resize(form.width() + 111, form.height() + 57);
-        QTRY_COMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
-        expectShown(6, "resized");
-        expose();
-        expectShown(6, "exposed after the resize");
-        break;
-    case Between::HideAndShow:
-        form.hide();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        // The window system asks for the whole scene once the window is back; Qt paints it when the
-        // loop runs.
-        QTRY_VERIFY(SceneDifference(ShownScene(form), Composed(form.Scene()->DeviceSize(), 6), ratio).isEmpty());
-        break;
-    }
-    step(); // shows the frame the bitmap held, then composes the next
-    expectShown(6, "one step after");
-    step();
-    expectShown(7, "two steps after");
 }
 
 QTEST_MAIN(TestDamageTracker)

@@ -1,5 +1,6 @@
 // The main window through its real widgets: start-up, layout, run control, single steps as shown on
-// the screen, the options command with its errors, and a resize while running.
+// the screen, the options command with its errors, commands pressed in sequence from the toolbar and
+// the menus, the window system painting between cycles, a resize while running, and Exit.
 #include "dopplerform.h"
 #include "duckscene.h"
 #include "errorreporter.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <QBackingStore>
+#include <QEventLoop>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <vector>
 #include <cmath>
 #include <memory>
 
@@ -70,7 +73,44 @@ QList<QAction*> Enabled(const QList<QAction*>& actions)
     return enabled;
 }
 
+
+// How a sequence test reaches a command: the toolbar's buttons, or the items of the menu bar's menus.
+enum class Reach { ToolBar, Menu };
+
+// Clicks what a person would click for the command; a disabled button or item does nothing.
+// Options steps are written "options ok <slider> <rate>" or "options cancel <slider> <rate>".
+void Press(Program& program, const QString& step, Reach reach)
+{
+    TDopplerForm& form = program.Form;
+    const QStringList words = step.split(QLatin1Char(' '));
+    const QString& command = words.first();
+    if (command == QLatin1String("options"))
+        program.AnswerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
+    if (reach == Reach::ToolBar) {
+        QToolButton* button = command == QLatin1String("step")    ? form.ToolButton2
+                            : command == QLatin1String("reset")   ? form.ToolButton4
+                            : command == QLatin1String("options") ? form.ToolButton6
+                                                                  : form.StartPouseBottun; // start and pause
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    QAction* action = command == QLatin1String("start")   ? form.StartAction
+                    : command == QLatin1String("pause")   ? form.PouseAction
+                    : command == QLatin1String("step")    ? form.NextFrameAction
+                    : command == QLatin1String("reset")   ? form.ResetAction
+                                                          : form.OptionAction;
+    QMenu* menu = command == QLatin1String("options") ? form.OptionSubMenu : form.ActionSubMenu;
+    QTest::mouseClick(form.MainMenu1, Qt::LeftButton, {}, form.MainMenu1->actionGeometry(menu->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    // A disabled item leaves its menu open.
+    if (menu->isVisible())
+        menu->hide();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reach)
 
 class TestDopplerForm : public QObject {
     Q_OBJECT
@@ -88,15 +128,21 @@ private slots:
     void optionsAccepted();
     void optionsRejected_data();
     void optionsRejected();
+    void settingsTakeEffectThroughCommands_data();
+    void settingsTakeEffectThroughCommands();
     void errorBoxShowsPlainText();
     void errorBoxFitsTheScreen_data();
     void errorBoxFitsTheScreen();
     void directionMarksStayInTheQuote_data();
     void directionMarksStayInTheQuote();
     void resizeWhileRunning();
+    void windowSystemBetweenCycles_data();
+    void windowSystemBetweenCycles();
     void lastPanelFollowsResizes();
     void sceneWrapsTheBitmap();
-    void exitClosesTheWindow();
+    void bitmapSmallerInOneDirection_data();
+    void bitmapSmallerInOneDirection();
+    void exitEndsTheEventLoop();
 };
 
 void TestDopplerForm::startUp()
@@ -391,6 +437,107 @@ void TestDopplerForm::optionsRejected()
     QVERIFY(form.OptionAction->isEnabled());
 }
 
+void TestDopplerForm::settingsTakeEffectThroughCommands_data()
+{
+    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("interval");      // the timer's, at the end
+    QTest::addColumn<double>("velRatio");
+    QTest::addColumn<int>("sourceSpeed");
+    QTest::addColumn<QString>("ratioText");
+    QTest::addColumn<QString>("rateText");
+    QTest::addColumn<int>("errors");        // messages shown on the way
+    QTest::addColumn<int>("drawCounter");   // at the end; -1 when the timer has run
+
+    for (const Reach reach : {Reach::ToolBar, Reach::Menu}) {
+        const char* by = reach == Reach::ToolBar ? "toolbar: " : "menu: ";
+        const auto row = [by](const char* name) -> QTestData& { return QTest::newRow(qPrintable(QString::fromLatin1(by) + QLatin1String(name))); };
+        row("OK at 7 a second, then Start runs at 143 ms")
+            << reach << QStringList{"options ok 20 7", "start"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+        row("the new rate again after Pause and Start")
+            << reach << QStringList{"options ok 20 7", "start", "pause", "start"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+        row("the new rate and speed after steps and Reset")
+            << reach << QStringList{"options ok 0 20", "step", "step", "reset", "start"} << 50 << 0.0 << 0 << "0" << "20" << 0 << -1;
+        row("Cancel keeps the last accepted rate and speed")
+            << reach << QStringList{"options ok 20 7", "step", "options cancel 0 20", "start"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+        row("a refused rate keeps the last accepted rate and speed")
+            << reach << QStringList{"options ok 20 7", "options ok 10 abc", "start"} << 143 << 2.0 << 10 << "2" << "7" << 1 << -1;
+        row("a second OK replaces the first")
+            << reach << QStringList{"options ok 20 7", "start", "pause", "options ok 10 12", "start"} << 83 << 1.0 << 5 << "1" << "12" << 0 << -1;
+        row("steps, reset and options pressed while running do nothing")
+            << reach << QStringList{"start", "step", "reset", "options ok 20 7", "pause", "step", "step"} << 62 << 0.2 << 1 << "0.2" << "16" << 0 << -1;
+        row("stopped again: steps count from the reset")
+            << reach << QStringList{"step", "step", "reset", "step", "step", "step"} << 62 << 0.2 << 1 << "0.2" << "16" << 0 << 3;
+    }
+    QTest::newRow("menu: Pause while stopped changes nothing")
+        << Reach::Menu << QStringList{"options ok 20 7", "step", "pause", "pause", "step"} << 143 << 2.0 << 10 << "2" << "7" << 0 << 2;
+    QTest::newRow("menu: Start twice, the second greyed")
+        << Reach::Menu << QStringList{"options ok 20 7", "start", "start", "pause", "pause"} << 143 << 2.0 << 10 << "2" << "7" << 0 << -1;
+}
+
+// Each command pressed as a person would, a sequence at a time. After every press the timer, the
+// commands offered and the start/pause button agree with the run state; at the end the timer runs
+// at the rate last accepted and the model moves at the speed last accepted.
+void TestDopplerForm::settingsTakeEffectThroughCommands()
+{
+    QFETCH(Reach, reach);
+    QFETCH(QStringList, steps);
+    QFETCH(int, interval);
+    QFETCH(double, velRatio);
+    QFETCH(int, sourceSpeed);
+    QFETCH(QString, ratioText);
+    QFETCH(QString, rateText);
+    QFETCH(int, errors);
+    QFETCH(int, drawCounter);
+
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    const QList<QAction*> all{form.StartAction, form.NextFrameAction, form.ResetAction,
+                              form.PouseAction, form.OptionAction, form.ExitAction};
+    bool running = false;
+    for (const QString& step : steps) {
+        Press(program, step, reach);
+        if (QTest::currentTestFailed())
+            return;
+        if (step == QLatin1String("start"))
+            running = true;
+        else if (step == QLatin1String("pause"))
+            running = false;
+        const QString at = QStringLiteral("after \"%1\" in %2").arg(step, steps.join(QStringLiteral(", ")));
+        QVERIFY2(form.IsPerforming() == running, qPrintable(at));
+        QVERIFY2(form.Timer->isActive() == running, qPrintable(at));
+        QVERIFY2(Enabled(all) == (running ? QList<QAction*>{form.PouseAction, form.ExitAction} : all), qPrintable(at));
+        // The toolbar and the menus follow the actions.
+        QVERIFY2(form.StartPouseBottun->defaultAction() == (running ? form.PouseAction : form.StartAction), qPrintable(at));
+        QVERIFY2(form.StartPouseBottun->isEnabled(), qPrintable(at));
+        QVERIFY2(form.ToolButton2->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(form.ToolButton4->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(form.ToolButton6->isEnabled() == !running, qPrintable(at));
+        for (QMenu* menu : {form.ActionSubMenu, form.OptionSubMenu})
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator())
+                    QVERIFY2(item->isEnabled() == (!running || item == form.PouseAction || item == form.ExitAction), qPrintable(at));
+        QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(at));
+    }
+
+    QCOMPARE(form.Timer->interval(), interval);
+    QCOMPARE(form.State().VelRatio, velRatio);
+    QCOMPARE(form.State().SourceSpeed, sourceSpeed);
+    QCOMPARE(form.Panels[1]->text(), ratioText);
+    QCOMPARE(form.Panels[3]->text(), rateText);
+    QCOMPARE(program.Reporter->Messages.size(), errors);
+    if (drawCounter >= 0)
+        QCOMPARE(form.State().DrawCounter, drawCounter);
+    if (!running)
+        return;
+    // Running: the ticks step the model at the accepted speed.
+    const int from = form.State().DrawCounter;
+    QTRY_VERIFY(form.State().DrawCounter >= from + 2);
+    const doppler::SimulationState& state = form.State();
+    QCOMPARE(state.Xs, state.Xs0 + state.DrawCounter * sourceSpeed);
+}
+
 void TestDopplerForm::errorBoxShowsPlainText()
 {
     QWidget parent;
@@ -575,6 +722,64 @@ void TestDopplerForm::resizeWhileRunning()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+void TestDopplerForm::windowSystemBetweenCycles_data()
+{
+    // Each event with the frame the screen then shows.
+    //   step, reset       the commands
+    //   expose            the window system has the whole scene painted again
+    //   resize:W          the window made W pixels wide
+    //   hide and show     the window hidden and shown again
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("an expose between a step and a reset")
+        << QStringList{"step => 0", "step => 1", "expose => 2", "reset => 0", "expose => 0", "step => 0"};
+    QTest::newRow("an expose between two steps")
+        << QStringList{"step => 0", "expose => 1", "step => 1", "expose => 2", "step => 2", "step => 3"};
+    QTest::newRow("several exposes, then steps repaint only what changed")
+        << QStringList{"step => 0", "step => 1", "step => 2", "expose => 3", "expose => 3", "step => 3", "step => 4", "step => 5"};
+    QTest::newRow("after a resize")
+        << QStringList{"step => 0", "step => 1", "resize:560 => 2", "expose => 2", "step => 2", "resize:430 => 3", "step => 3", "expose => 4"};
+    QTest::newRow("after hide and show")
+        << QStringList{"step => 0", "step => 1", "hide and show => 2", "step => 2", "hide and show => 3", "reset => 0", "step => 0"};
+}
+
+// Between the program's own cycles the window system asks for paints of its own: whatever it
+// asks, the screen then holds exactly the frame the composer says, pixel for pixel. The program's
+// own cycles show their frame at once, not at some later paint.
+void TestDopplerForm::windowSystemBetweenCycles()
+{
+    QFETCH(QStringList, events);
+    Program program;
+    TDopplerForm& form = program.Form;
+    QVERIFY(program.Show());
+    for (const QString& event : events) {
+        const qsizetype arrowAt = event.indexOf(QStringLiteral(" => "));
+        QVERIFY2(arrowAt > 0, qPrintable(event));
+        const QString action = event.left(arrowAt);
+        const int frame = event.mid(arrowAt + 4).toInt();
+        if (action == QLatin1String("step")) {
+            form.NextFrameAction->trigger();
+        } else if (action == QLatin1String("reset")) {
+            form.ResetAction->trigger();
+        } else if (action == QLatin1String("expose")) {
+            form.Scene()->repaint();
+        } else if (action.startsWith(QLatin1String("resize:"))) {
+            const int width = action.mid(7).toInt();
+            form.resize(width, form.height());
+            QTRY_COMPARE(form.Scene()->width(), width);
+        } else if (action == QLatin1String("hide and show")) {
+            form.hide();
+            QVERIFY(QTest::qWaitFor([&form] { return !form.isVisible(); }));
+            QVERIFY(program.Show());
+            // The window system has it painted once it is shown again, not at once.
+            QTRY_COMPARE(SceneDifference(program.ShownScene(), ReferenceFrame(frame, form.Scene()->DeviceSize()), program.Ratio()), QString());
+        } else {
+            QFAIL(qPrintable("no such event: " + action));
+        }
+        const QString difference = SceneDifference(program.ShownScene(), ReferenceFrame(frame, form.Scene()->DeviceSize()), program.Ratio());
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1 in %2: %3").arg(action, events.join(QStringLiteral(", ")), difference)));
+    }
+}
+
 void TestDopplerForm::lastPanelFollowsResizes()
 {
     Program program;
@@ -640,13 +845,63 @@ void TestDopplerForm::sceneWrapsTheBitmap()
     QCOMPARE(shown.pixel(15, 11), qRgb(255, 255, 255));
 }
 
-void TestDopplerForm::exitClosesTheWindow()
+void TestDopplerForm::bitmapSmallerInOneDirection_data()
+{
+    QTest::addColumn<int>("narrower"); // device pixels short of the widget
+    QTest::addColumn<int>("shorter");
+    QTest::newRow("one pixel narrower") << 1 << 0;
+    QTest::newRow("three pixels narrower") << 3 << 0;
+    QTest::newRow("one pixel shorter") << 0 << 1;
+    QTest::newRow("three pixels shorter") << 0 << 3;
+    QTest::newRow("narrower and shorter") << 2 << 3;
+}
+
+// Until a refit the bitmap may fall short of the widget: every pixel it has shows, white beyond
+// it, in whole device pixels at any scale.
+void TestDopplerForm::bitmapSmallerInOneDirection()
+{
+    QFETCH(int, narrower);
+    QFETCH(int, shorter);
+    doppler::RasterSurface raster;
+    SceneWidget scene;
+    scene.resize(49, 34);
+    scene.SetRaster(&raster);
+    connect(&scene, &SceneWidget::PaintRequested, &scene, [&scene] { scene.Present(); });
+    const QSize device = scene.DeviceSize();
+    const QSize size(device.width() - narrower, device.height() - shorter);
+    QVERIFY(raster.SetSize(size.width(), size.height()));
+    // Black all over, as no frame is.
+    doppler::Picture black{size.width(), size.height(),
+                           std::vector<std::uint32_t>(static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()), doppler::Black)};
+    raster.CopyPicture(0, 0, black);
+
+    const QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), device);
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+            const bool inBitmap = x < size.width() && y < size.height();
+            if (shown.pixel(x, y) != (inBitmap ? qRgb(0, 0, 0) : qRgb(255, 255, 255)))
+                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) of a %3 × %4 bitmap in %5 × %6 is %7")
+                                     .arg(x).arg(y).arg(size.width()).arg(size.height())
+                                     .arg(device.width()).arg(device.height()).arg(shown.pixel(x, y), 8, 16)));
+        }
+}
+
+void TestDopplerForm::exitEndsTheEventLoop()
 {
     Program program;
     TDopplerForm& form = program.Form;
     QVERIFY(program.Show());
     form.StartAction->trigger();
-    form.ExitAction->trigger();
+    // Exit from inside the running event loop, as a click would: the loop ends with code 0, not
+    // only the window hides (a timeout ends it with 1).
+    QEventLoop loop;
+    QTimer::singleShot(0, &form, [&form] { form.ExitAction->trigger(); });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    timeout.start(20000);
+    QCOMPARE(loop.exec(), 0);
     QVERIFY(!form.isVisible());
 }
 

@@ -1,4 +1,5 @@
-// The options dialog through its real widgets: its values, the ratio text, the results, the layout.
+// The options dialog through its real widgets: its values, the ratio text, the results, the layout,
+// and the up-down stepped by sequences of typing, keys, clicks, held arrows and wheels.
 #include "qttranslation.h"
 #include "setunit.h"
 #include "updown.h"
@@ -73,6 +74,10 @@ private slots:
     void stepInputs_data();
     void stepInputs();
     void fallbackIsLastPosition();
+    void upDownSequences_data();
+    void upDownSequences();
+    void arrowsWhereTheyAreClicked_data();
+    void arrowsWhereTheyAreClicked();
 
     void tabOrder();
     void controlGeometry_data();
@@ -337,6 +342,132 @@ void TestSetUnit::fallbackIsLastPosition()
     QCOMPARE(Dialog->Edit1->text(), QStringLiteral("20"));
     QTest::keyClick(Dialog->Edit1, Qt::Key_Down);
     QCOMPARE(Dialog->Edit1->text(), QStringLiteral("19"));
+}
+
+void TestSetUnit::upDownSequences_data()
+{
+    // Each input with what the edit shows after it. Keys go to whichever widget has the focus.
+    //   type:T       the edit's text selected and T typed over it (focus on the edit)
+    //   tab          Tab from the edit: the focus moves to the control
+    //   key:up|down, keypad:up|down    an arrow key, from the main block or the keypad
+    //   click:up|down                  a click on an arrow
+    //   hold:up|down                   an arrow held until the edit shows the number, then let go
+    //   wheel:N, wheelarrows:N         a wheel turned by N eighths of a degree over the edit, the arrows
+    //   wait                           the time of a few repeats, nothing pressed
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("the minimum typed, stepped below and back")
+        << QStringList{"type:1 => 1", "click:down => 1", "key:down => 1", "wheel:-120 => 1", "click:up => 2"};
+    QTest::newRow("the maximum typed, stepped above and back")
+        << QStringList{"type:20 => 20", "click:up => 20", "wheel:120 => 20", "keypad:up => 20", "key:down => 19"};
+    QTest::newRow("one below the minimum typed: from the last step's number")
+        << QStringList{"type:0 => 0", "click:up => 17", "type:0 => 0", "key:down => 16"};
+    QTest::newRow("one above the maximum typed: from the last step's number")
+        << QStringList{"type:21 => 21", "click:down => 15", "type:21 => 21", "wheel:120 => 16"};
+    QTest::newRow("text that is not a number, then nothing at all")
+        << QStringList{"type:abc => abc", "key:up => 17", "type:1a => 1a", "click:down => 16", "type: => ", "wheel:-120 => 15"};
+    QTest::newRow("a typed number within the range replaces the last position")
+        << QStringList{"type:3 => 3", "type:x => x", "key:up => 17", "type:3 => 3", "key:up => 4", "type:x => x", "key:up => 5"};
+    QTest::newRow("several wheel notches in a row, over the edit and the arrows")
+        << QStringList{"wheel:120 => 17", "wheel:120 => 18", "wheelarrows:240 => 20", "wheel:120 => 20",
+                       "wheel:-120 => 19", "wheelarrows:-360 => 16"};
+    QTest::newRow("a fine wheel: small deltas add up to a notch")
+        << QStringList{"wheel:40 => 16", "wheel:40 => 16", "wheel:40 => 17", "wheelarrows:60 => 17",
+                       "wheel:-60 => 17", "wheel:-40 => 17", "wheel:-80 => 16"};
+    QTest::newRow("a fine wheel turned back does not step")
+        << QStringList{"wheel:100 => 16", "wheel:-100 => 16", "wheel:-100 => 16", "wheel:100 => 16", "wheel:119 => 16", "wheel:1 => 17"};
+    QTest::newRow("a fine wheel: what goes past a notch counts toward the next")
+        << QStringList{"wheel:100 => 16", "wheel:100 => 17", "wheel:40 => 18", "wheel:-100 => 18", "wheel:-100 => 17"};
+    QTest::newRow("the keypad's arrows in the edit")
+        << QStringList{"keypad:up => 17", "keypad:up => 18", "keypad:down => 17", "key:down => 16"};
+    QTest::newRow("focus on the control: its own keys and the keypad's step")
+        << QStringList{"type:9 => 9", "tab => 9", "key:up => 10", "keypad:up => 11", "keypad:down => 10", "key:down => 9"};
+    QTest::newRow("an arrow held repeats to the end and stops when let go")
+        << QStringList{"hold:up => 20", "type:5 => 5", "wait => 5", "hold:down => 1", "wait => 1", "click:up => 2"};
+}
+
+// The up-down as people use it: typed numbers at and beyond the ends, then stepped by every input
+// it takes, in sequences.
+void TestSetUnit::upDownSequences()
+{
+    QFETCH(QStringList, inputs);
+    Dialog->show();
+    Dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
+    TUpDown* upDown = Dialog->UpDown1;
+    QLineEdit* edit = Dialog->Edit1;
+    edit->setFocus();
+    QCOMPARE(edit->text(), QStringLiteral("16"));
+
+    for (const QString& input : inputs) {
+        const qsizetype arrowAt = input.indexOf(QStringLiteral(" => "));
+        QVERIFY2(arrowAt > 0, qPrintable(input));
+        const QString action = input.left(arrowAt);
+        const QString shown = input.mid(arrowAt + 4);
+        const qsizetype colon = action.indexOf(QLatin1Char(':'));
+        const QString verb = action.left(colon);
+        const QString argument = colon < 0 ? QString() : action.mid(colon + 1);
+        QToolButton* arrow = argument == QLatin1String("down") ? upDown->DownButton() : upDown->UpButton();
+        const Qt::Key key = argument == QLatin1String("down") ? Qt::Key_Down : Qt::Key_Up;
+        if (verb == QLatin1String("type")) {
+            edit->setFocus();
+            edit->selectAll();
+            if (argument.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(edit, argument);
+        } else if (verb == QLatin1String("tab")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), upDown);
+        } else if (verb == QLatin1String("key")) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        } else if (verb == QLatin1String("keypad")) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::KeypadModifier);
+        } else if (verb == QLatin1String("click")) {
+            QTest::mouseClick(arrow, Qt::LeftButton);
+        } else if (verb == QLatin1String("hold")) {
+            QTest::mousePress(arrow, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(edit->text(), shown, 20000);
+            QTest::mouseRelease(arrow, Qt::LeftButton);
+        } else if (verb == QLatin1String("wheel")) {
+            TurnWheel(edit, argument.toInt());
+        } else if (verb == QLatin1String("wheelarrows")) {
+            TurnWheel(argument.toInt() < 0 ? upDown->DownButton() : upDown->UpButton(), argument.toInt());
+        } else if (verb == QLatin1String("wait")) {
+            QToolButton* button = upDown->UpButton();
+            QTest::qWait(button->autoRepeatDelay() + 3 * button->autoRepeatInterval());
+        } else {
+            QFAIL(qPrintable("no such input: " + action));
+        }
+        QVERIFY2(edit->text() == shown,
+                 qPrintable(QStringLiteral("after %1 in %2: shows \"%3\"").arg(action, inputs.join(QStringLiteral(", ")), edit->text())));
+    }
+}
+
+void TestSetUnit::arrowsWhereTheyAreClicked_data()
+{
+    // A point of the control, in its own pixels (15 × 20), and what a click there shows.
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("top left: up") << QPoint(0, 0) << "17";
+    QTest::newRow("top right: up") << QPoint(14, 0) << "17";
+    QTest::newRow("just above the middle: up") << QPoint(7, 9) << "17";
+    QTest::newRow("just below the middle: down") << QPoint(7, 10) << "15";
+    QTest::newRow("bottom left: down") << QPoint(0, 19) << "15";
+    QTest::newRow("bottom right: down") << QPoint(14, 19) << "15";
+}
+
+// The window system delivers a click to whatever lies under the pointer: the two arrows share the
+// control, the upper half and the lower half, edge to edge.
+void TestSetUnit::arrowsWhereTheyAreClicked()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QString, shown);
+    Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+    QCOMPARE(Dialog->UpDown1->size(), QSize(15, 20));
+    const QPoint inWindow = Dialog->UpDown1->mapTo(Dialog.get(), point);
+    QTest::mouseClick(Dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QCOMPARE(Dialog->Edit1->text(), shown);
 }
 
 void TestSetUnit::tabOrder()

@@ -1,6 +1,8 @@
-// The exact conversions of the user's settings: tables, ratio text, integer reading, the options rule.
+// The exact conversions of the user's settings: tables, ratio text, integer reading, the options rule,
+// and the ratio for slider maxima other than 20 against the hardware's extended division.
 #include <QTest>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +12,26 @@
 
 using namespace doppler;
 
+namespace {
+
+// The quotient as an extended-precision FPU divides it (a 64-bit mantissa, half to even), then
+// stored as a double: the hardware's own answer, where long double is that format.
+constexpr bool HasExtendedPrecision = std::numeric_limits<long double>::digits == 64;
+
+double ExtendedRatio(std::int32_t position, std::int32_t maximum)
+{
+    return static_cast<double>(static_cast<long double>(2 * static_cast<std::int64_t>(position))
+                               / static_cast<long double>(maximum));
+}
+
+// Round(waveSpeed × ratio): the product is exact in a 64-bit mantissa; rounding is half to even.
+std::int32_t ExtendedSourceSpeed(std::int32_t waveSpeed, double ratio)
+{
+    return static_cast<std::int32_t>(std::nearbyint(static_cast<long double>(waveSpeed) * static_cast<long double>(ratio)));
+}
+
+} // namespace
+
 class TestConversions : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +39,9 @@ private slots:
     void speedTable();
     void storedRatioIsTheDoubleNearestTheTenth();
     void creationRatio();
+    void ratioRoundedTwice_data();
+    void ratioRoundedTwice();
+    void ratioForOtherMaxima();
     void frameRateTable_data();
     void frameRateTable();
     void ratioText_data();
@@ -72,6 +97,65 @@ void TestConversions::creationRatio()
     QCOMPARE(SourceSpeedFor(5, ratio), 1);
 }
 
+void TestConversions::ratioRoundedTwice_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("maximum");
+    // Maxima where rounding to 64 bits and then to 53 differs from one rounding of the quotient.
+    QTest::newRow("2051 positions, at 115: the second rounding goes up") << 115 << 2051;
+    QTest::newRow("2055 positions, at 1999: the second rounding goes down") << 1999 << 2055;
+    QTest::newRow("2067 positions, at 41: a small ratio") << 41 << 2067;
+    QTest::newRow("2051 positions, at -115: the same below zero") << -115 << 2051;
+    QTest::newRow("-2055 positions, at 1999: a negative maximum") << 1999 << -2055;
+}
+
+void TestConversions::ratioRoundedTwice()
+{
+    if (!HasExtendedPrecision)
+        QSKIP("long double is not the extended format here");
+    QFETCH(int, position);
+    QFETCH(int, maximum);
+    const double expected = ExtendedRatio(position, maximum);
+    // The row shows double rounding only if one rounding would give another double.
+    QVERIFY(expected != 2.0 * position / maximum);
+    QCOMPARE(SpeedRatio(position, maximum), expected);
+    QCOMPARE(SourceSpeedFor(2051, SpeedRatio(position, maximum)), ExtendedSourceSpeed(2051, expected));
+}
+
+// Every position of slider maxima other than the designed 20: the ratio and the speed in pixels
+// the hardware's extended division gives.
+void TestConversions::ratioForOtherMaxima()
+{
+    if (!HasExtendedPrecision)
+        QSKIP("long double is not the extended format here");
+    QList<int> maxima;
+    for (int maximum = 1; maximum <= 64; ++maximum)
+        maxima << maximum;
+    for (int maximum = 2040; maximum <= 2110; ++maximum)
+        maxima << maximum;
+    maxima << 65535 << 1000003;
+    int compared = 0;
+    for (const int maximum : maxima) {
+        const int stride = maximum > 5000 ? maximum / 997 : 1;
+        for (int position = -maximum; position <= maximum; position += stride) {
+            const double expected = ExtendedRatio(position, maximum);
+            const double ratio = SpeedRatio(position, maximum);
+            if (ratio != expected)
+                QFAIL(qPrintable(QStringLiteral("position %1 of %2: %3, expected %4")
+                                     .arg(position).arg(maximum).arg(ratio, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+            for (const std::int32_t waveSpeed : {5, 7, 2051}) {
+                const std::int32_t speed = SourceSpeedFor(waveSpeed, ratio);
+                if (speed != ExtendedSourceSpeed(waveSpeed, expected))
+                    QFAIL(qPrintable(QStringLiteral("position %1 of %2 at wave speed %3: %4 pixels, expected %5")
+                                         .arg(position).arg(maximum).arg(waveSpeed).arg(speed)
+                                         .arg(ExtendedSourceSpeed(waveSpeed, expected))));
+            }
+            ++compared;
+        }
+    }
+    QVERIFY(compared > 100000);
+}
+
 void TestConversions::frameRateTable_data()
 {
     QTest::addColumn<int>("framesPerSecond");
@@ -108,6 +192,16 @@ void TestConversions::ratioText_data()
     QTest::newRow("smaller is scientific") << 0.000001 << "." << "1E-6";
     QTest::newRow("15 integer digits stay fixed") << 123456789012345.0 << "." << "123456789012345";
     QTest::newRow("16 integer digits are scientific") << 1234567890123456.0 << "." << "1.23456789012346E15";
+    // The separator in each notation the formatter writes.
+    QTest::newRow("comma: fraction after whole digits") << 12345.678 << "," << "12345,678";
+    QTest::newRow("comma: negative") << -1.5 << "," << "-1,5";
+    QTest::newRow("comma: leading zeros after it") << 0.00015 << "," << "0,00015";
+    QTest::newRow("comma: scientific with a fraction") << 1234567890123456.0 << "," << "1,23456789012346E15";
+    QTest::newRow("comma: small scientific with a fraction") << 0.0000015 << "," << "1,5E-6";
+    QTest::newRow("comma: scientific, one digit, none") << 1e15 << "," << "1E15";
+    QTest::newRow("comma: 15 digits, none") << 123456789012345.0 << "," << "123456789012345";
+    QTest::newRow("a separator of two bytes") << -0.25 << "٫" << "-0٫25";
+    QTest::newRow("a separator of two bytes, scientific") << 2.5e-7 << "٫" << "2٫5E-7";
 }
 
 void TestConversions::ratioText()

@@ -76,7 +76,8 @@ private slots:
     void pictureCopyClips();
     void fillClips();
     void sizeThatCannotBeHadLeavesAnEmptySurface();
-    void largestSizeExactly();
+    void sizeAtTheLimit_data();
+    void sizeAtTheLimit();
     void tallStripMatchesDrawingInPieces();
     void composedFrameMatchesReference_data();
     void composedFrameMatchesReference();
@@ -255,26 +256,35 @@ void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
     QCOMPARE(raster.Width(), 490);
 }
 
-// The largest bitmap we allocate is taken; one row or column more is refused like a failed
-// allocation, leaving an empty surface, and the next ordinary size is taken again.
-void TestRasterSurface::largestSizeExactly()
+void TestRasterSurface::sizeAtTheLimit_data()
 {
-    constexpr std::int32_t side = 16384;
-    static_assert(std::int64_t{side} * side == RasterSurface::MaxPixels);
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("accepted");
+    static_assert(RasterSurface::MaxPixels == 16384 * 16384 && RasterSurface::MaxPixels + 1 == 17LL * 15790321);
+    QTest::newRow("the largest bitmap exactly") << 16384 << 16384 << true;
+    QTest::newRow("one pixel more") << 17 << 15790321 << false;
+    QTest::newRow("one row more") << 16384 << 16385 << false;
+    QTest::newRow("one column more") << 16385 << 16384 << false;
+}
+
+// Up to the limit a bitmap is had and drawn on to its far corner; one pixel past it is refused,
+// and the next size is tried afresh.
+void TestRasterSurface::sizeAtTheLimit()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, accepted);
     RasterSurface raster;
-    for (const auto& [width, height] : {std::pair{side, side + 1}, std::pair{side + 1, side}}) {
-        QVERIFY(raster.SetSize(490, 338));
-        QVERIFY(!raster.SetSize(width, height));
-        QCOMPARE(raster.Width(), 0);
-        QCOMPARE(raster.Height(), 0);
-    }
-    QVERIFY(raster.SetSize(side, side));
-    QCOMPARE(raster.Width(), side);
-    QCOMPARE(raster.Height(), side);
-    raster.UpperHalfCircle(side / 2, side - 1, side - 1);
-    QCOMPARE(raster.PixelAt(side / 2, 0), Black); // the top of the circle, on the first row
+    QVERIFY(raster.SetSize(490, 338));
+    QCOMPARE(raster.SetSize(width, height), accepted);
+    QCOMPARE(raster.Width(), accepted ? width : 0);
+    QCOMPARE(raster.Height(), accepted ? height : 0);
+    raster.CopyPicture(width - 1, height - 1, Picture{1, 1, {Black}});
+    QCOMPARE(raster.PixelAt(width - 1, height - 1), accepted ? Black : White);
     QVERIFY(raster.SetSize(490, 338));
     QCOMPARE(raster.Width(), 490);
+    QCOMPARE(raster.Height(), 338);
 }
 
 // A side of more than 65 534 pixels has more rows than the arc's column scratch holds, so arcs are

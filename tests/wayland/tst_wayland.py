@@ -20,7 +20,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
 import atspidriver as atspi  # noqa: E402
-from atspidriver import Failure, check, wait_for  # noqa: E402
+from atspidriver import Failure, check, passed, wait_for  # noqa: E402
 
 PROGRAM = sys.argv[1]
 SOCKET = "doppler-wayland-test"
@@ -169,7 +169,7 @@ def run(bus, program, screen):
     first = wait_for("the first frame on the screen", lambda: (lambda shot: (shot, find_scene(shot))
                                                                if find_scene(shot) else None)(screen.shot()))
     shot, scene = first
-    check(True, "the scene is on the screen, 490 pixels wide, at %s (placed by the compositor)" % (scene,))
+    passed("the scene is on the screen, 490 pixels wide, at %s (placed by the compositor)" % (scene,))
     first_duck = duck_box(shot, scene)
     check(first_duck is not None and XS0 - 6 <= first_duck[2] <= XS0 and YS0 - 20 < first_duck[1] < first_duck[3] < YS0 + 20,
           "frame 0: the duck ends at the start point x %d, on its line (box %s)" % (XS0, first_duck))
@@ -195,7 +195,7 @@ def run(bus, program, screen):
         box = duck_box(screen.shot(), scene)
         return box if box and box != first_duck and wanted[0] <= box[2] <= wanted[1] else None
     duck = wait_for("the duck at x %d-%d on the screen" % wanted, duck_moved)
-    check(True, "the duck moved on to x %d on the screen (frame %d)" % (duck[2], paused_at))
+    passed("the duck moved on to x %d on the screen (frame %d)" % (duck[2], paused_at))
 
     # The options dialog: a frame rate of 5 applied.
     atspi.press_without_waiting(bus, atspi.find_one(frame, "push button", "設定"))
@@ -208,7 +208,7 @@ def run(bus, program, screen):
     atspi.press_without_waiting(bus, atspi.find_one(dialog, "push button", "OK"))
     wait_for("the dialog to close", lambda: not atspi.find_all(app, "dialog", "設定"))
     wait_for("the status bar to show 0.5 and 5", lambda: atspi.status_values(frame)[1::2] == ["0.5", "5"])
-    check(True, "OK applied: the status bar reads 0.5 and 5")
+    passed("OK applied: the status bar reads 0.5 and 5")
     def panel_shows_new_rate():
         shot = screen.shot()
         centre = ink_centre(shot, scene, 345, CLIENT_WIDTH)
@@ -217,7 +217,7 @@ def run(bus, program, screen):
     atspi.press(atspi.find_one(frame, "push button", "スタート"))
     wait_for("frames to advance at the new rate", lambda: atspi.scene_frame(frame) >= 2)
     atspi.press(atspi.find_one(frame, "push button", "一時停止"))
-    check(True, "it runs again after the new settings")
+    passed("it runs again after the new settings")
 
     # Exits through its menu, cleanly.
     exit_item = next(i for i in atspi.menu_items(frame, "設定(O)") if i.name == "終了(X)")
