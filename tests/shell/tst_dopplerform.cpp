@@ -17,11 +17,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QTextLayout>
 #include <QBackingStore>
 #include <QEventLoop>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QTextLayout>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +141,7 @@ private slots:
     void windowSystemBetweenCycles();
     void lastPanelFollowsResizes();
     void sceneWrapsTheBitmap();
+    void screenScaleChangeRefitsTheScene();
     void bitmapSmallerInOneDirection_data();
     void bitmapSmallerInOneDirection();
     void exitEndsTheEventLoop();
@@ -816,6 +818,19 @@ void TestDopplerForm::lastPanelFollowsResizes()
         QVERIFY2(std::abs(inkCentre - panelCentre) <= 3,
                  qPrintable(QStringLiteral("width %1: number centred at %2, panel at %3").arg(width).arg(inkCentre).arg(panelCentre)));
     }
+}
+
+// A new scale on the same screen changes the device size without a resize event: the screen's
+// signal must run the resize cycle, or the bitmap would stay at the old number of device pixels.
+void TestDopplerForm::screenScaleChangeRefitsTheScene()
+{
+    Program program;
+    QVERIFY(program.Show());
+    QSignalSpy resized(program.Form.Scene(), &SceneWidget::Resized);
+    QScreen* screen = program.Form.windowHandle()->screen();
+    QVERIFY(screen != nullptr);
+    emit screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
+    QTRY_COMPARE(resized.count(), 1);
 }
 
 void TestDopplerForm::sceneWrapsTheBitmap()
