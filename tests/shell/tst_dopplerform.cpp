@@ -244,6 +244,8 @@ void TestDopplerForm::layout()
     for (const auto& [button, left] : buttons) {
         QCOMPARE(button->x(), left);
         QCOMPARE(button->size(), QSize(23, 24));
+        // The image list's icons at their own 16 × 16: any other size would draw them scaled, blurred.
+        QCOMPARE(qobject_cast<QToolButton*>(button)->iconSize(), QSize(16, 16));
     }
     QCOMPARE(form.ToolButton5->geometry().left(), 23);
     QCOMPARE(form.ToolButton5->width(), 8);
