@@ -150,6 +150,11 @@ private slots:
         }
         QCOMPARE(AccessibleText(form.ToolButton6, QAccessible::Name), QStringLiteral("設定"));
         QCOMPARE(AccessibleText(form.Panels[1], QAccessible::Name), QStringLiteral("0.2"));
+        // Each button says what its own command does.
+        QCOMPARE(AccessibleText(form.ToolButton4, QAccessible::Description), QStringLiteral("最初のコマに戻します"));
+        QCOMPARE(AccessibleText(form.ToolButton2, QAccessible::Description), QStringLiteral("アニメーションを1コマだけ進めます"));
+        QCOMPARE(AccessibleText(form.ToolButton6, QAccessible::Description),
+                 QStringLiteral("音源の速さと表示の速さを設定します"));
     }
 
     // The start/pause button speaks for the action it shows now; the menus keep their captions.
