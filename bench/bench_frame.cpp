@@ -88,15 +88,20 @@ void Interleaved(benchmark::State& state, Size size)
     bench::FullFrameStep fullFast(width, height, 20); // speed ratio 2
     bench::ProgramStep programSlow(width, height, 2);
     bench::ProgramStep programFast(width, height, 20);
+    bench::LeastChange leastSlow(width, height, 2);
+    bench::LeastChange leastFast(width, height, 20);
     bench::FullFrameReset reset(width, height);
     bench::FullFrameResize resize(width, height);
 
-    std::vector<bench::Cycle*> cycles{&floor, &fullSlow, &fullFast, &programSlow, &programFast, &reset, &resize};
+    std::vector<bench::Cycle*> cycles{&floor, &fullSlow, &fullFast, &programSlow, &programFast, &leastSlow, &leastFast,
+                                    &reset, &resize};
     std::vector<Measured> measured{{"floor", 0, {}, {}},
                                    {"step v0.2, full frame", size.FullFrameBudget, {}, {}},
                                    {"step v2, full frame", size.FullFrameBudget, {}, {}},
                                    {"step v0.2, program", size.ProgramBudget, {}, {}},
                                    {"step v2, program", size.ProgramBudget, {}, {}},
+                                   {"least change v0.2", 0, {}, {}},
+                                   {"least change v2", 0, {}, {}},
                                    {"reset, full frame", 0, {}, {}},
                                    {"resize, full frame", 0, {}, {}}};
 

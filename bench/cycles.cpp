@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "composersetup.h"
@@ -89,6 +90,61 @@ void ProgramStep::Run()
 {
     Drawn.Composer.State().DrawCounter = 103 + (Frame++ & 3);
     Drawn.Composer.StepCycle(Shown);
+}
+
+LeastChange::LeastChange(int width, int height, int sliderPosition)
+{
+    // The frames the step cycles show, 104 to 107, each as the step composes it.
+    doppler::RasterSurface raster;
+    FullCopyPresenter shown(raster);
+    Scene scene(width, height, sliderPosition, raster, shown);
+    std::vector<std::vector<std::uint32_t>> frames;
+    for (std::int32_t frame = 104; frame <= 107; ++frame) {
+        scene.Composer.State().DrawCounter = frame - 1;
+        scene.Composer.StepCycle(shown);
+        frames.emplace_back(raster.Pixels(), raster.Pixels() + PixelCount(raster));
+    }
+    constexpr std::size_t LinePixels = 64 / sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::vector<std::uint32_t>& before = frames[(i + frames.size() - 1) % frames.size()];
+        const std::vector<std::uint32_t>& after = frames[i];
+        Change change;
+        for (std::size_t line = 0; line < after.size(); line += LinePixels) {
+            const std::size_t end = std::min(line + LinePixels, after.size());
+            bool changed = false;
+            for (std::size_t p = line; p < end; ++p) {
+                if (before[p] != after[p]) {
+                    change.Offsets.push_back(p);
+                    change.Values.push_back(after[p]);
+                    changed = true;
+                }
+            }
+            if (!changed)
+                continue;
+            if (!change.LineEnds.empty() && change.LineEnds.back() == line) {
+                change.LineEnds.back() = end;
+            } else {
+                change.LineStarts.push_back(line);
+                change.LineEnds.push_back(end);
+            }
+        }
+        Changes.push_back(std::move(change));
+    }
+    Frame = frames.back();
+    Screen = Frame;
+}
+
+void LeastChange::Run()
+{
+    const Change& change = Changes[Next];
+    Next = (Next + 1) % Changes.size();
+    for (std::size_t i = 0; i < change.Offsets.size(); ++i)
+        Frame[change.Offsets[i]] = change.Values[i];
+    benchmark::DoNotOptimize(Frame.data());
+    for (std::size_t i = 0; i < change.LineStarts.size(); ++i)
+        std::memcpy(Screen.data() + change.LineStarts[i], Frame.data() + change.LineStarts[i],
+                    (change.LineEnds[i] - change.LineStarts[i]) * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(Screen.data());
 }
 
 FullFrameReset::FullFrameReset(int width, int height)

@@ -89,6 +89,29 @@ private:
     std::int32_t Frame = 0;
 };
 
+// Not a path the program could take, but the least any could: the step's changes known beforehand,
+// each changed pixel written once and only the 64-byte lines they lie on copied to the screen.
+// Nothing is worked out and nothing cleared that has not changed, so no way of drawing the frame
+// and showing it can cost less than this.
+class LeastChange final : public Cycle {
+public:
+    LeastChange(int width, int height, int sliderPosition);
+    void Run() override;
+
+private:
+    struct Change {
+        std::vector<std::size_t> Offsets;  // of the pixels that differ from the frame before
+        std::vector<std::uint32_t> Values; // what they become
+        std::vector<std::size_t> LineStarts; // runs of changed lines, in pixels: [start, end)
+        std::vector<std::size_t> LineEnds;
+    };
+
+    std::vector<std::uint32_t> Frame;
+    std::vector<std::uint32_t> Screen;
+    std::vector<Change> Changes; // the same four steps as the step cycles, from each frame to the next
+    std::size_t Next = 0;
+};
+
 class FullFrameReset final : public Cycle {
 public:
     FullFrameReset(int width, int height);
