@@ -244,10 +244,7 @@ void TDopplerForm::BuildToolBar()
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(name);
         button->setDefaultAction(action);
-        button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setIconSize(IconSize);
         button->setFixedSize(ButtonSize);
         ToolBar1->addWidget(button);
         return button;

@@ -247,6 +247,24 @@ void TestDopplerForm::layout()
         // The image list's icons at their own 16 × 16: any other size would draw them scaled, blurred.
         QCOMPARE(qobject_cast<QToolButton*>(button)->iconSize(), QSize(16, 16));
     }
+    // At rest a button is flat, as a toolbar's are: its icon on the bar's own colour, no frame
+    // round it. Its outermost pixels, below the bar's top edge, are the colour of the bar's empty
+    // right end.
+    const QImage bar = form.ToolBar1->grab().toImage();
+    const qreal scale = bar.devicePixelRatio();
+    const auto barPixel = [&](qreal x, qreal y) { return bar.pixel(int(x * scale), int(y * scale)); };
+    const QRgb barColour = barPixel(form.ToolBar1->width() - 4, 14);
+    for (const auto& [button, left] : buttons) {
+        const QRect r = button->geometry().adjusted(0, form.ToolBar1->contentsMargins().top(), 0, 0);
+        for (qreal x = r.left() + 0.5; x < r.right(); x += 1) {
+            QCOMPARE(barPixel(x, r.top() + 0.5), barColour);
+            QCOMPARE(barPixel(x, r.bottom() - 0.5), barColour);
+        }
+        for (qreal y = r.top() + 0.5; y < r.bottom(); y += 1) {
+            QCOMPARE(barPixel(r.left() + 0.5, y), barColour);
+            QCOMPARE(barPixel(r.right() - 0.5, y), barColour);
+        }
+    }
     QCOMPARE(form.ToolButton5->geometry().left(), 23);
     QCOMPARE(form.ToolButton5->width(), 8);
     QCOMPARE(form.ToolButton3->geometry().left(), 77);
