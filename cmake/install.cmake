@@ -41,6 +41,8 @@ if(DOPPLER_BUILD_SHELL)
     endforeach()
     string(REGEX REPLACE "\n$" "" DOPPLER_LICENSE_TEXT "${DOPPLER_LICENSE_TEXT}")
     configure_file("${DOPPLER_DEBIAN_DIR}/copyright.in" "${PROJECT_BINARY_DIR}/debian/copyright" @ONLY)
+    # Signed by the package's maintainer, as the control file names them.
+    configure_file("${DOPPLER_DEBIAN_DIR}/changelog.in" "${PROJECT_BINARY_DIR}/debian/changelog" @ONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
     install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" DESTINATION ${DOPPLER_DOC_DIR})
     install(FILES "${PROJECT_SOURCE_DIR}/docs/model.md" DESTINATION ${DOPPLER_DOC_DIR})
@@ -51,16 +53,15 @@ if(DOPPLER_BUILD_SHELL)
 
     # Compressed as Debian wants them: best compression, no name or time stamp inside.
     set(compressed)
-    foreach(pair "debian/changelog:changelog.Debian.gz" "man/doppler-effect.1:man/man1/doppler-effect.1.gz"
-                 "man/ja/doppler-effect.1:man/ja/man1/doppler-effect.1.gz")
-        string(REPLACE ":" ";" pair "${pair}")
-        list(GET pair 0 source)
-        list(GET pair 1 target)
+    set(sources "${PROJECT_BINARY_DIR}/debian/changelog" "${PROJECT_SOURCE_DIR}/resources/man/doppler-effect.1"
+                "${PROJECT_SOURCE_DIR}/resources/man/ja/doppler-effect.1")
+    set(targets changelog.Debian.gz man/man1/doppler-effect.1.gz man/ja/man1/doppler-effect.1.gz)
+    foreach(source target IN ZIP_LISTS sources targets)
         set(output "${PROJECT_BINARY_DIR}/debian/${target}")
         add_custom_command(OUTPUT "${output}"
             COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/debian/man/man1" "${PROJECT_BINARY_DIR}/debian/man/ja/man1"
-            COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh "${PROJECT_SOURCE_DIR}/resources/${source}" "${output}"
-            DEPENDS "${PROJECT_SOURCE_DIR}/resources/${source}"
+            COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh "${source}" "${output}"
+            DEPENDS "${source}"
             VERBATIM)
         list(APPEND compressed "${output}")
     endforeach()

@@ -20,7 +20,7 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Doppler Effect developers <doppler-effect@users.noreply.github.com>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DOPPLER_MAINTAINER}") # see maintainer.cmake
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its window-system plugin and its Japanese translation at run time, and the layout's font
 # is looked up by name: no library link shows any of them.

@@ -19,6 +19,11 @@ fail() { echo "$deb: $*"; exit 1; }
 [[ "$(field Architecture)" == "$arch" ]] || fail "wrong architecture"
 # The project has no public home yet, so no address that does not exist.
 [[ -z "$(field Homepage)" ]] || fail "a homepage that does not exist: $(field Homepage)"
+# The maintainer is whoever built it, and the changelog is signed by the same.
+name_and_address='^[^<]+ <[^@>]+@[^>]+>$'
+[[ "$(field Maintainer)" =~ $name_and_address ]] || fail "Maintainer is not Name <address>: $(field Maintainer)"
+changelog=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/doppler-effect/changelog.Debian.gz | gzip -dc)
+grep -Fq -- " -- $(field Maintainer)  " <<< "$changelog" || fail "the changelog is not signed by the Maintainer: $changelog"
 
 # Run-time needs that no link shows, then libraries dpkg-shlibdeps must have found in the binary.
 depends=$(field Depends)
