@@ -70,6 +70,7 @@ private slots:
     void hugeRadiusAndFarCentres();
     void sweepFollowsStartAndEndRays();
     void zeroRadiusLeavesNoMark();
+    void boxOnePixelAcrossMarksThatPixel();
     void upperHalfCircleIsThatArc_data();
     void upperHalfCircleIsThatArc();
     void pictureCopyClips_data();
@@ -195,6 +196,21 @@ void TestRasterSurface::zeroRadiusLeavesNoMark()
     RasterSurface raster = WhiteRaster(10, 10);
     DrawUpperHalf(raster, 5, 5, 0);
     QVERIFY(BlackPixels(raster).empty());
+}
+
+void TestRasterSurface::boxOnePixelAcrossMarksThatPixel()
+{
+    // The smallest circle there is: a point, whichever way the arc is asked for, at the raster's
+    // edges and corners too.
+    for (const Pixel& at : {Pixel{4, 5}, Pixel{0, 0}, Pixel{9, 9}, Pixel{9, 0}, Pixel{0, 9}, Pixel{9, 4}}) {
+        const auto [x, y] = at;
+        RasterSurface upperHalf = WhiteRaster(10, 10);
+        upperHalf.Arc(x, y, x + 1, y + 1, x + 1, y, x - 1, y);
+        RasterSurface whole = WhiteRaster(10, 10);
+        whole.Arc(x, y, x + 1, y + 1, x + 1, y, x + 1, y);
+        QCOMPARE(BlackPixels(upperHalf), std::set<Pixel>{at});
+        QCOMPARE(BlackPixels(whole), std::set<Pixel>{at});
+    }
 }
 
 void TestRasterSurface::pictureCopyClips_data()
