@@ -233,6 +233,9 @@ void TestConversions::strToIntAccepts_data()
     QTest::newRow("hex sign bit") << "$80000000" << std::numeric_limits<int>::min();
     QTest::newRow("negated pattern") << "-$FFFFFFFF" << 1;
     QTest::newRow("hex leading zeros") << "$000000001" << 1;
+    QTest::newRow("every hex digit, low") << "$01234567" << 0x01234567;
+    QTest::newRow("every hex digit, high") << "x89abcdef" << static_cast<int>(0x89ABCDEFu);
+    QTest::newRow("every hex digit, capitals") << "0X9ABCDEF" << 0x9ABCDEF;
 }
 
 void TestConversions::strToIntAccepts()
@@ -259,6 +262,9 @@ void TestConversions::strToIntRejects_data()
     QTest::newRow("just past the top") << "2147483648";
     QTest::newRow("just past the bottom") << "-2147483649";
     QTest::newRow("hex past 32 bits") << "$100000000";
+    // The characters either side of each range of hex digits.
+    for (const char* text : {"$/", "$:", "$@", "$G", "$`", "$g"})
+        QTest::addRow("hex digit %s", text) << QString::fromLatin1(text);
     QTest::newRow("full-width digits") << "１６";
     QTest::newRow("Arabic-Indic digits") << "١٦";
     QTest::newRow("blank before sign's number") << "- 5";
