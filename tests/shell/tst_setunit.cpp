@@ -74,6 +74,7 @@ private slots:
     void stepInputs_data();
     void stepInputs();
     void fallbackIsLastPosition();
+    void upDownKeepsItsEditInStep();
     void upDownSequences_data();
     void upDownSequences();
     void arrowsWhereTheyAreClicked_data();
@@ -321,6 +322,27 @@ void TestSetUnit::stepInputs()
         break;
     }
     QCOMPARE(Dialog->Edit1->text(), shown);
+}
+
+void TestSetUnit::upDownKeepsItsEditInStep()
+{
+    // The up-down on its own, set up in another order than the dialog's.
+    TUpDown upDown;
+    QLineEdit first;
+    QLineEdit second;
+    upDown.SetRange(1, 20);
+    upDown.SetPosition(7);
+    upDown.SetAssociate(&first);
+    QCOMPARE(first.text(), QStringLiteral("7")); // an edit bound later shows the position at once
+    upDown.SetRange(1, 5);
+    QCOMPARE(first.text(), QStringLiteral("5")); // a narrower range pulls the position in
+    upDown.SetAssociate(&second);
+    QCOMPARE(second.text(), QStringLiteral("5"));
+    QTest::keyClick(&first, Qt::Key_Down); // the edit let go steps nothing
+    QCOMPARE(first.text(), QStringLiteral("5"));
+    QCOMPARE(second.text(), QStringLiteral("5"));
+    QTest::keyClick(&second, Qt::Key_Down);
+    QCOMPARE(second.text(), QStringLiteral("4"));
 }
 
 void TestSetUnit::fallbackIsLastPosition()
