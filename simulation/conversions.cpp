@@ -138,13 +138,12 @@ double SpeedRatio(std::int32_t position, std::int32_t maximum)
     const UInt128 b = static_cast<UInt128>(maximum < 0 ? -static_cast<std::int64_t>(maximum)
                                                        : static_cast<std::int64_t>(maximum));
 
-    // Scale so that the quotient has exactly 64 significant bits: the extended mantissa.
+    // Scale so that the quotient has exactly 64 significant bits: the extended mantissa. With a
+    // and b of la and lb bits, a / b lies in (2^(la-lb-1), 2^(la-lb+1)), so the scaled quotient
+    // lies in (2^62, 2^64): at most one bit short, never one too many.
     int shift = 63 + BitLength(b) - BitLength(a);
     UInt128 quotient = (a << shift) / b;
-    if (quotient >= (UInt128{1} << 64)) {
-        --shift;
-        quotient = (a << shift) / b;
-    } else if (quotient < (UInt128{1} << 63)) {
+    if (quotient < (UInt128{1} << 63)) {
         ++shift;
         quotient = (a << shift) / b;
     }
