@@ -387,6 +387,9 @@ void TestSetUnit::upDownSequences_data()
         << QStringList{"type:21 => 21", "click:down => 15", "type:21 => 21", "wheel:120 => 16"};
     QTest::newRow("text that is not a number, then nothing at all")
         << QStringList{"type:abc => abc", "key:up => 17", "type:1a => 1a", "click:down => 16", "type: => ", "wheel:-120 => 15"};
+    // Read digit by digit, a blank or a slash after a digit would still land in the range.
+    QTest::newRow("a number with a blank or a slash after it is not a number")
+        << QStringList{"type:2  => 2 ", "key:up => 17", "type:2/ => 2/", "key:down => 16"};
     QTest::newRow("a typed number within the range replaces the last position")
         << QStringList{"type:3 => 3", "type:x => x", "key:up => 17", "type:3 => 3", "key:up => 4", "type:x => x", "key:up => 5"};
     QTest::newRow("several wheel notches in a row, over the edit and the arrows")
