@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
@@ -38,12 +39,16 @@ struct DefaultLocaleGuard {
     ~DefaultLocaleGuard() { QLocale::setDefault(Saved); }
 };
 
+// As the window system delivers it: a wheel event nobody accepts goes on to the parent widget, so
+// a control that handles it and forgets to say so steps twice.
 void TurnWheel(QWidget* widget, int angleDelta)
 {
     const QPointF centre = QRectF(widget->rect()).center();
     QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, angleDelta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
+    // sendEvent would mark it as the program's own; notify delivers it as it stands.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::instance()->notify(widget, &event);
 }
 
 } // namespace
