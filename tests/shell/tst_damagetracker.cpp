@@ -94,6 +94,8 @@ private slots:
     void framesAsDrawnDirectly();
     void everyArcIsCleared_data();
     void everyArcIsCleared();
+    void partialFillsAsDrawnDirectly_data();
+    void partialFillsAsDrawnDirectly();
     void windowShowsEachFrame();
 };
 
@@ -186,6 +188,35 @@ void TestDamageTracker::everyArcIsCleared()
 
     // Clearing only what the tracker counts as drawn must leave nothing behind.
     QVERIFY(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::Black) > 0);
+    tracker.FillRect(doppler::Rect{0, 0, 100, 80});
+    QCOMPARE(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::White), 100 * 80);
+}
+
+void TestDamageTracker::partialFillsAsDrawnDirectly_data()
+{
+    QTest::addColumn<doppler::Rect>("fill");
+    // All but one row or column: only a fill of the whole bitmap may clear by what was drawn.
+    QTest::newRow("all but the top row") << doppler::Rect{0, 1, 100, 80};
+    QTest::newRow("all but the left column") << doppler::Rect{1, 0, 100, 80};
+    QTest::newRow("all but the right column") << doppler::Rect{0, 0, 99, 80};
+    QTest::newRow("all but the bottom row") << doppler::Rect{0, 0, 100, 79};
+    QTest::newRow("the middle") << doppler::Rect{30, 20, 70, 60};
+}
+
+void TestDamageTracker::partialFillsAsDrawnDirectly()
+{
+    QFETCH(doppler::Rect, fill);
+    doppler::RasterSurface direct;
+    doppler::RasterSurface raster;
+    DamageTracker tracker(raster);
+    for (doppler::DrawingSurface* surface : std::initializer_list<doppler::DrawingSurface*>{&direct, &tracker}) {
+        QVERIFY(surface->SetSize(100, 80));
+        surface->FillRect(doppler::Rect{0, 0, 100, 80});
+        surface->Arc(-10, -10, 110, 90, 110, 40, 110, 40); // a circle through all four edges
+        surface->FillRect(fill);
+    }
+    QVERIFY(SamePixels(direct, raster));
+    // What is left of the circle still counts as drawn: the next whole fill clears it.
     tracker.FillRect(doppler::Rect{0, 0, 100, 80});
     QCOMPARE(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::White), 100 * 80);
 }
