@@ -7,6 +7,7 @@
 #include "shownscene.h"
 
 #include <QAction>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -17,6 +18,18 @@
 #include "rastersurface.h"
 
 namespace {
+
+// The region of every paint the watched widget gets.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Regions.append(static_cast<QPaintEvent*>(event)->region());
+        return QObject::eventFilter(watched, event);
+    }
+    QList<QRegion> Regions;
+};
 
 bool SamePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b)
 {
@@ -231,11 +244,24 @@ void TestDamageTracker::windowShowsEachFrame()
     const qreal ratio = form.devicePixelRatioF();
     QVERIFY(!ShownScene(form).isNull());
 
+    PaintRecorder painted;
+    form.Scene()->installEventFilter(&painted);
+    const int sceneArea = form.Scene()->width() * form.Scene()->height();
     for (int step = 0; step < 40; ++step) {
         const QImage before = form.Scene()->ShownImage().copy();
+        painted.Regions.clear();
         form.NextFrameAction->trigger();
         const QString difference = SceneDifference(ShownScene(form), before, ratio);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
+        // The first frames hold the duck and a few small fronts about it: a tenth of the scene.
+        if (step < 4) {
+            QVERIFY(!painted.Regions.isEmpty());
+            for (const QRegion& region : painted.Regions) {
+                const QRect box = region.boundingRect();
+                QVERIFY2(box.width() * box.height() * 10 < sceneArea, qPrintable(QStringLiteral("step %1 repainted %2 × %3")
+                                                                                  .arg(step).arg(box.width()).arg(box.height())));
+            }
+        }
     }
 }
 

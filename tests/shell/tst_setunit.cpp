@@ -509,9 +509,25 @@ void TestSetUnit::tabOrder()
     QCOMPARE(QApplication::focusWidget(), Dialog->SourceSpeedBar);
     const QList<QWidget*> expected{Dialog->OKButton, Dialog->CancelButton, Dialog->Edit1,
                                    Dialog->UpDown1, Dialog->SourceSpeedBar};
+    // A keyboard user sees where the focus is: on the up-down, a frame round all of it (it
+    // tints every pixel), gone again when the focus moves on.
+    const QImage upDownUnfocused = Dialog->UpDown1->grab().toImage();
+    const auto changedPixels = [&upDownUnfocused](const QImage& now) {
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                changed += now.pixel(x, y) != upDownUnfocused.pixel(x, y) ? 1 : 0;
+        return changed;
+    };
+    const int upDownPixels = upDownUnfocused.width() * upDownUnfocused.height();
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
+        const int changed = changedPixels(Dialog->UpDown1->grab().toImage());
+        if (next == Dialog->UpDown1)
+            QVERIFY2(changed * 2 > upDownPixels, qPrintable(QString::number(changed)));
+        else
+            QCOMPARE(changed, 0);
     }
 
     // The arrows step without taking the focus from the edit box.
