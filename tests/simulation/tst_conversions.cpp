@@ -42,6 +42,8 @@ private slots:
     void ratioRoundedTwice_data();
     void ratioRoundedTwice();
     void ratioForOtherMaxima();
+    void sourceSpeedRoundsThenWraps_data();
+    void sourceSpeedRoundsThenWraps();
     void frameRateTable_data();
     void frameRateTable();
     void ratioText_data();
@@ -95,6 +97,33 @@ void TestConversions::creationRatio()
     std::memcpy(&bits, &ratio, sizeof bits);
     QCOMPARE(bits, std::uint64_t{0x3FC999999999999A});
     QCOMPARE(SourceSpeedFor(5, ratio), 1);
+}
+
+void TestConversions::sourceSpeedRoundsThenWraps_data()
+{
+    // Round(wave speed × ratio), halves to even, kept to its low 32 bits, at every scale of the
+    // ratio: a fraction shifted out, none (2^52), shifted in (2^53), shifted past 32 bits.
+    QTest::addColumn<int>("waveSpeed");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("sourceSpeed");
+    QTest::newRow("a half rounds down to even") << 1 << 2.5 << 2;
+    QTest::newRow("a half rounds up to even") << 1 << 3.5 << 4;
+    QTest::newRow("negative wave speed") << -3 << 2.5 << -8;
+    QTest::newRow("2^31 wraps to the lowest") << 1 << std::ldexp(1.0, 31) << std::numeric_limits<int>::min();
+    QTest::newRow("past 2^32 keeps the low bits") << 1 << std::ldexp(1.0, 32) + 5 << 5;
+    QTest::newRow("one fraction bit, at 2^51") << 5 << std::ldexp(1.0, 51) + 3 << 15;
+    QTest::newRow("one fraction bit, negative") << -5 << std::ldexp(1.0, 51) + 3 << -15;
+    QTest::newRow("no fraction bits, at 2^52") << 3 << std::ldexp(1.0, 52) + 1 << 3;
+    QTest::newRow("shifted in, at 2^53") << 3 << std::ldexp(1.0, 53) + 2 << 6;
+    QTest::newRow("a multiple of 2^32") << 7 << 1e300 << 0;
+}
+
+void TestConversions::sourceSpeedRoundsThenWraps()
+{
+    QFETCH(int, waveSpeed);
+    QFETCH(double, ratio);
+    QFETCH(int, sourceSpeed);
+    QCOMPARE(SourceSpeedFor(waveSpeed, ratio), sourceSpeed);
 }
 
 void TestConversions::ratioRoundedTwice_data()
