@@ -189,6 +189,15 @@ void TestRasterSurface::sweepFollowsStartAndEndRays()
     raster.Arc(c - r, c - r, c + r, c + r, c + r, c, c + 2 * r, c);
     black = BlackPixels(raster);
     QVERIFY(black.count({c, c + r}) && black.count({c, c - r}) && black.count({c - r, c}));
+
+    // A start or an end at the centre gives no direction: it counts as the ray to the right.
+    const auto arc = [&](int x3, int y3, int x4, int y4) {
+        raster.FillRect(Rect{0, 0, 61, 61});
+        raster.Arc(c - r, c - r, c + r, c + r, x3, y3, x4, y4);
+        return BlackPixels(raster);
+    };
+    QCOMPARE(arc(c, c - r, c, c), arc(c, c - r, c + 1, c)); // from the top round to the right
+    QCOMPARE(arc(c, c, c, c - r), arc(c + 1, c, c, c - r)); // the upper right quarter
 }
 
 void TestRasterSurface::zeroRadiusLeavesNoMark()
