@@ -19,6 +19,8 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -137,6 +139,7 @@ private slots:
         TDopplerForm& form = program.Form;
         TOptionDialog& dialog = program.Dialog;
         const QList<QWidget*> controls{
+            static_cast<QWidget*>(&form), form.MainMenu1, form.OptionSubMenu, form.ActionSubMenu, &dialog,
             form.Scene(), form.ToolBar1, form.ToolButton4, form.StartPouseBottun, form.ToolButton2,
             form.ToolButton6, form.StatusBar, form.Panels[0], form.Panels[1], form.Panels[2], form.Panels[3],
             dialog.SourceSpeedBar, dialog.Edit1, dialog.UpDown1, dialog.UpDown1->UpButton(),

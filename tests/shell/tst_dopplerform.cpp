@@ -215,6 +215,8 @@ void TestDopplerForm::menus()
     Program program;
     TDopplerForm& form = program.Form;
     QCOMPARE(form.menuBar(), form.MainMenu1);
+    // In the window, above the scene, on desktops that offer a global menu bar too.
+    QVERIFY(!form.MainMenu1->isNativeMenuBar());
     QCOMPARE(form.MainMenu1->actions(), (QList<QAction*>{form.OptionSubMenu->menuAction(), form.ActionSubMenu->menuAction()}));
     QCOMPARE(form.OptionSubMenu->title(), QStringLiteral("設定(&O)"));
     QCOMPARE(form.OptionSubMenu->actions(), (QList<QAction*>{form.OptionAction, form.N1, form.ExitAction}));
