@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,7 @@ private slots:
     void stepInputs();
     void fallbackIsLastPosition();
     void upDownKeepsItsEditInStep();
+    void editKeepsItsOwnKeys();
     void upDownSequences_data();
     void upDownSequences();
     void arrowsWhereTheyAreClicked_data();
@@ -348,6 +350,25 @@ void TestSetUnit::upDownKeepsItsEditInStep()
     QCOMPARE(second.text(), QStringLiteral("5"));
     QTest::keyClick(&second, Qt::Key_Down);
     QCOMPARE(second.text(), QStringLiteral("4"));
+}
+
+void TestSetUnit::editKeepsItsOwnKeys()
+{
+    // The up-down takes only the plain arrows from the edit: select all, paste and a shifted
+    // arrow still do what they do in any edit box.
+    Dialog->show();
+    Dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
+    QLineEdit* edit = Dialog->Edit1;
+    edit->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(edit->text(), QStringLiteral("8"));
 }
 
 void TestSetUnit::fallbackIsLastPosition()
