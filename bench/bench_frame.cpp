@@ -14,20 +14,20 @@
 #include <vector>
 
 #include "cycles.h"
-#include "dopplerform.h"
+#include "mainwindow.h"
 
 using namespace doppler;
 
 namespace {
 
 struct Size {
-    int Width;
-    int Height;
-    double FullFrameBudget;   // the step that clears and copies the whole bitmap ÷ floor; 0 for none
-    double ProgramBudget;     // the step as the window takes it, through the damage tracker ÷ floor
+    int width;
+    int height;
+    double fullFrameBudget;   // the step that clears and copies the whole bitmap ÷ floor; 0 for none
+    double programBudget;     // the step as the window takes it, through the damage tracker ÷ floor
 };
 
-const Size Sizes[] = {{TDopplerForm::ClientWidth, TDopplerForm::ClientHeight, 2.0, 1.0},
+const Size sizes[] = {{MainWindow::ClientWidth, MainWindow::ClientHeight, 2.0, 1.0},
                       {1920, 1080, 0.0, 1.0},
                       {3840, 2160, 1.1, 1.0}};
 
@@ -37,18 +37,18 @@ constexpr int Rounds = 101;
 constexpr std::chrono::nanoseconds RoundShare = std::chrono::microseconds(500);
 
 struct Measured {
-    std::string Label;
-    double Budget = 0;
-    std::vector<double> Ratios; // one per round
-    std::vector<double> Nanoseconds;
+    std::string label;
+    double budget = 0;
+    std::vector<double> ratios; // one per round
+    std::vector<double> nanoseconds;
 };
 
 // Per size, in the order of the table: every cycle's ratios over the rounds.
-std::map<std::string, std::vector<Measured>> Results;
+std::map<std::string, std::vector<Measured>> results;
 
-std::string SizeName(const Size& size)
+std::string sizeName(const Size& size)
 {
-    return std::to_string(size.Width) + "x" + std::to_string(size.Height);
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
 double Quantile(std::vector<double> values, double fraction)
@@ -62,27 +62,27 @@ double Quantile(std::vector<double> values, double fraction)
 
 // This thread's CPU time, not the wall clock: a round in which another process takes the core away
 // would otherwise count that process's slice (milliseconds) to whichever cycle it fell on.
-double ThreadNanoseconds()
+double threadNanoseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-double NanosecondsPerRun(bench::Cycle& cycle, int repeats)
+double nanosecondsPerRun(bench::Cycle& cycle, int repeats)
 {
-    const double start = ThreadNanoseconds();
+    const double start = threadNanoseconds();
     for (int i = 0; i < repeats; ++i) {
-        cycle.Run();
+        cycle.run();
         benchmark::ClobberMemory();
     }
-    return (ThreadNanoseconds() - start) / repeats;
+    return (threadNanoseconds() - start) / repeats;
 }
 
-void Interleaved(benchmark::State& state, Size size)
+void interleaved(benchmark::State& state, Size size)
 {
-    const int width = size.Width;
-    const int height = size.Height;
+    const int width = size.width;
+    const int height = size.height;
     bench::Floor floor(width, height);
     bench::FullFrameStep fullSlow(width, height, 2);  // speed ratio 0.2
     bench::FullFrameStep fullFast(width, height, 20); // speed ratio 2
@@ -96,10 +96,10 @@ void Interleaved(benchmark::State& state, Size size)
     std::vector<bench::Cycle*> cycles{&floor, &fullSlow, &fullFast, &programSlow, &programFast, &leastSlow, &leastFast,
                                     &reset, &resize};
     std::vector<Measured> measured{{"floor", 0, {}, {}},
-                                   {"step v0.2, full frame", size.FullFrameBudget, {}, {}},
-                                   {"step v2, full frame", size.FullFrameBudget, {}, {}},
-                                   {"step v0.2, program", size.ProgramBudget, {}, {}},
-                                   {"step v2, program", size.ProgramBudget, {}, {}},
+                                   {"step v0.2, full frame", size.fullFrameBudget, {}, {}},
+                                   {"step v2, full frame", size.fullFrameBudget, {}, {}},
+                                   {"step v0.2, program", size.programBudget, {}, {}},
+                                   {"step v2, program", size.programBudget, {}, {}},
                                    {"least change v0.2", 0, {}, {}},
                                    {"least change v2", 0, {}, {}},
                                    {"reset, full frame", 0, {}, {}},
@@ -107,8 +107,8 @@ void Interleaved(benchmark::State& state, Size size)
 
     // Warm every buffer, then size the repeats on the floor.
     for (bench::Cycle* cycle : cycles)
-        NanosecondsPerRun(*cycle, 3);
-    const double floorNs = NanosecondsPerRun(floor, 5);
+        nanosecondsPerRun(*cycle, 3);
+    const double floorNs = nanosecondsPerRun(floor, 5);
     const int repeats = std::max(1, static_cast<int>(static_cast<double>(RoundShare.count()) / floorNs));
 
     std::size_t round = 0;
@@ -117,25 +117,25 @@ void Interleaved(benchmark::State& state, Size size)
         // Each round starts with another cycle, so none always follows the floor.
         for (std::size_t k = 0; k < cycles.size(); ++k) {
             const std::size_t i = (round + k) % cycles.size();
-            spent[i] = NanosecondsPerRun(*cycles[i], repeats);
+            spent[i] = nanosecondsPerRun(*cycles[i], repeats);
         }
         for (std::size_t i = 0; i < cycles.size(); ++i) {
-            measured[i].Nanoseconds.push_back(spent[i]);
-            measured[i].Ratios.push_back(spent[i] / spent[0]);
+            measured[i].nanoseconds.push_back(spent[i]);
+            measured[i].ratios.push_back(spent[i] / spent[0]);
         }
         state.SetIterationTime(spent[0] * 1e-9);
         ++round;
     }
     for (std::size_t i = 1; i < measured.size(); ++i)
-        state.counters[measured[i].Label] = Quantile(measured[i].Ratios, 0.5);
+        state.counters[measured[i].label] = Quantile(measured[i].ratios, 0.5);
     state.counters["repeats"] = repeats;
-    Results[SizeName(size)] = std::move(measured);
+    results[sizeName(size)] = std::move(measured);
 }
 
-void RegisterAll()
+void registerAll()
 {
-    for (const Size& size : Sizes)
-        benchmark::RegisterBenchmark(("rounds/" + SizeName(size)).c_str(), Interleaved, size)
+    for (const Size& size : sizes)
+        benchmark::RegisterBenchmark(("rounds/" + sizeName(size)).c_str(), interleaved, size)
             ->Iterations(Rounds)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
@@ -143,26 +143,26 @@ void RegisterAll()
 
 // The table: per size and cycle the median time, the median ratio to the floor of the same round,
 // its spread (the middle half of the rounds, and the extremes) and the budget.
-bool PrintTable()
+bool printTable()
 {
     bool withinBudget = true;
     std::printf("\n%d rounds; ratio = cycle / floor of the same round; the budget holds on the median\n", Rounds);
     std::printf("%-10s %-22s %10s %7s %13s %13s %7s\n", "size", "cycle", "median ns", "ratio", "p25-p75",
                 "min-max", "budget");
-    for (const Size& size : Sizes) {
-        const auto found = Results.find(SizeName(size));
-        if (found == Results.end())
+    for (const Size& size : sizes) {
+        const auto found = results.find(sizeName(size));
+        if (found == results.end())
             continue;
         for (const Measured& m : found->second) {
-            const double median = Quantile(m.Ratios, 0.5);
-            const bool ok = m.Budget <= 0 || median <= m.Budget;
+            const double median = Quantile(m.ratios, 0.5);
+            const bool ok = m.budget <= 0 || median <= m.budget;
             withinBudget = withinBudget && ok;
             char budget[16] = "-";
-            if (m.Budget > 0)
-                std::snprintf(budget, sizeof budget, "%.2f", m.Budget);
-            std::printf("%-10s %-22s %10.0f %7.2f %6.2f-%-6.2f %6.2f-%-6.2f %7s%s\n", SizeName(size).c_str(),
-                        m.Label.c_str(), Quantile(m.Nanoseconds, 0.5), median, Quantile(m.Ratios, 0.25),
-                        Quantile(m.Ratios, 0.75), Quantile(m.Ratios, 0), Quantile(m.Ratios, 1), budget,
+            if (m.budget > 0)
+                std::snprintf(budget, sizeof budget, "%.2f", m.budget);
+            std::printf("%-10s %-22s %10.0f %7.2f %6.2f-%-6.2f %6.2f-%-6.2f %7s%s\n", sizeName(size).c_str(),
+                        m.label.c_str(), Quantile(m.nanoseconds, 0.5), median, Quantile(m.ratios, 0.25),
+                        Quantile(m.ratios, 0.75), Quantile(m.ratios, 0), Quantile(m.ratios, 1), budget,
                         ok ? "" : "  OVER BUDGET");
         }
     }
@@ -177,9 +177,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
-    RegisterAll();
+    registerAll();
     benchmark::RunSpecifiedBenchmarks();
-    const bool withinBudget = PrintTable();
+    const bool withinBudget = printTable();
     benchmark::Shutdown();
     return withinBudget ? 0 : 1;
 }

@@ -7,57 +7,57 @@
 #include <cstring>
 
 #include "composersetup.h"
-#include "dopplerform.h"
+#include "mainwindow.h"
 
 namespace bench {
 
 namespace {
 
-std::size_t PixelCount(const doppler::RasterSurface& raster)
+std::size_t pixelCount(const doppler::RasterSurface& raster)
 {
-    return static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height());
+    return static_cast<std::size_t>(raster.width()) * static_cast<std::size_t>(raster.height());
 }
 
 } // namespace
 
 Floor::Floor(int width, int height)
-    : Frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    , Screen(Frame.size())
+    : frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    , Screen(frame.size())
 {
 }
 
-void Floor::Run()
+void Floor::run()
 {
-    std::memset(Frame.data(), 0xFF, Frame.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(Frame.data());
-    std::memcpy(Screen.data(), Frame.data(), Frame.size() * sizeof(std::uint32_t));
+    std::memset(frame.data(), 0xFF, frame.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(frame.data());
+    std::memcpy(Screen.data(), frame.data(), frame.size() * sizeof(std::uint32_t));
     benchmark::DoNotOptimize(Screen.data());
 }
 
-void FullCopyPresenter::Present()
+void FullCopyPresenter::present()
 {
-    Screen.resize(PixelCount(Raster));
-    std::memcpy(Screen.data(), Raster.Pixels(), Screen.size() * sizeof(std::uint32_t));
+    Screen.resize(pixelCount(raster));
+    std::memcpy(Screen.data(), raster.pixels(), Screen.size() * sizeof(std::uint32_t));
     benchmark::DoNotOptimize(Screen.data());
 }
 
-ChangedPartPresenter::ChangedPartPresenter(const doppler::RasterSurface& raster, DamageTracker& damage)
-    : Raster(raster)
-    , Damage(damage)
+ChangedPartPresenter::ChangedPartPresenter(const doppler::RasterSurface& bitmap, DamageTracker& tracker)
+    : raster(bitmap)
+    , damage(tracker)
 {
 }
 
-void ChangedPartPresenter::Present()
+void ChangedPartPresenter::present()
 {
-    const int width = Raster.Width();
-    const QRect whole(0, 0, width, Raster.Height());
-    const std::optional<QRegion> changed = Damage.TakeChanged();
-    const QRect uncovered = whole.adjusted(0, TDopplerForm::ToolBarHeight, 0, -TDopplerForm::StatusBarHeight);
+    const int width = raster.width();
+    const QRect whole(0, 0, width, raster.height());
+    const std::optional<QRegion> changed = damage.takeChanged();
+    const QRect uncovered = whole.adjusted(0, MainWindow::ToolBarHeight, 0, -MainWindow::StatusBarHeight);
     const QRect area = (changed ? changed->boundingRect() : whole) & uncovered;
-    Screen.resize(PixelCount(Raster));
+    Screen.resize(pixelCount(raster));
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(area.left());
-        std::memcpy(Screen.data() + offset, Raster.Pixels() + offset,
+        std::memcpy(Screen.data() + offset, raster.pixels() + offset,
                     static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t));
     }
     benchmark::DoNotOptimize(Screen.data());
@@ -65,31 +65,31 @@ void ChangedPartPresenter::Present()
 
 Scene::Scene(int width, int height, int sliderPosition, doppler::DrawingSurface& bitmap, doppler::Presenter& shown)
 {
-    SetUpComposer(Composer, bitmap, SolidPicture(38, 0xFF808080u), SolidPicture(39, 0xFF808080u), width, height);
-    Composer.State().ApplySpeedSetting(sliderPosition, 20);
-    Composer.ResizeCycle(width, height, shown);
+    setUpComposer(composer, bitmap, solidPicture(38, 0xFF808080u), solidPicture(39, 0xFF808080u), width, height);
+    composer.state().applySpeedSetting(sliderPosition, 20);
+    composer.resizeCycle(width, height, shown);
 }
 
 FullFrameStep::FullFrameStep(int width, int height, int sliderPosition)
-    : Drawn(width, height, sliderPosition, Raster, Shown)
+    : drawn(width, height, sliderPosition, raster, shown)
 {
 }
 
-void FullFrameStep::Run()
+void FullFrameStep::run()
 {
-    Drawn.Composer.State().DrawCounter = 103 + (Frame++ & 3);
-    Drawn.Composer.StepCycle(Shown);
+    drawn.composer.state().frame = 103 + (frame++ & 3);
+    drawn.composer.stepCycle(shown);
 }
 
 ProgramStep::ProgramStep(int width, int height, int sliderPosition)
-    : Drawn(width, height, sliderPosition, Damage, Shown)
+    : drawn(width, height, sliderPosition, damage, shown)
 {
 }
 
-void ProgramStep::Run()
+void ProgramStep::run()
 {
-    Drawn.Composer.State().DrawCounter = 103 + (Frame++ & 3);
-    Drawn.Composer.StepCycle(Shown);
+    drawn.composer.state().frame = 103 + (frame++ & 3);
+    drawn.composer.stepCycle(shown);
 }
 
 LeastChange::LeastChange(int width, int height, int sliderPosition)
@@ -99,10 +99,10 @@ LeastChange::LeastChange(int width, int height, int sliderPosition)
     FullCopyPresenter shown(raster);
     Scene scene(width, height, sliderPosition, raster, shown);
     std::vector<std::vector<std::uint32_t>> frames;
-    for (std::int32_t frame = 104; frame <= 107; ++frame) {
-        scene.Composer.State().DrawCounter = frame - 1;
-        scene.Composer.StepCycle(shown);
-        frames.emplace_back(raster.Pixels(), raster.Pixels() + PixelCount(raster));
+    for (std::int32_t shownFrame = 104; shownFrame <= 107; ++shownFrame) {
+        scene.composer.state().frame = shownFrame - 1;
+        scene.composer.stepCycle(shown);
+        frames.emplace_back(raster.pixels(), raster.pixels() + pixelCount(raster));
     }
     constexpr std::size_t LinePixels = 64 / sizeof(std::uint32_t);
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -114,61 +114,61 @@ LeastChange::LeastChange(int width, int height, int sliderPosition)
             bool changed = false;
             for (std::size_t p = line; p < end; ++p) {
                 if (before[p] != after[p]) {
-                    change.Offsets.push_back(p);
-                    change.Values.push_back(after[p]);
+                    change.offsets.push_back(p);
+                    change.values.push_back(after[p]);
                     changed = true;
                 }
             }
             if (!changed)
                 continue;
-            if (!change.LineEnds.empty() && change.LineEnds.back() == line) {
-                change.LineEnds.back() = end;
+            if (!change.lineEnds.empty() && change.lineEnds.back() == line) {
+                change.lineEnds.back() = end;
             } else {
-                change.LineStarts.push_back(line);
-                change.LineEnds.push_back(end);
+                change.lineStarts.push_back(line);
+                change.lineEnds.push_back(end);
             }
         }
-        Changes.push_back(std::move(change));
+        changes.push_back(std::move(change));
     }
-    Frame = frames.back();
-    Screen = Frame;
+    frame = frames.back();
+    Screen = frame;
 }
 
-void LeastChange::Run()
+void LeastChange::run()
 {
-    const Change& change = Changes[Next];
-    Next = (Next + 1) % Changes.size();
-    for (std::size_t i = 0; i < change.Offsets.size(); ++i)
-        Frame[change.Offsets[i]] = change.Values[i];
-    benchmark::DoNotOptimize(Frame.data());
-    for (std::size_t i = 0; i < change.LineStarts.size(); ++i)
-        std::memcpy(Screen.data() + change.LineStarts[i], Frame.data() + change.LineStarts[i],
-                    (change.LineEnds[i] - change.LineStarts[i]) * sizeof(std::uint32_t));
+    const Change& change = changes[next];
+    next = (next + 1) % changes.size();
+    for (std::size_t i = 0; i < change.offsets.size(); ++i)
+        frame[change.offsets[i]] = change.values[i];
+    benchmark::DoNotOptimize(frame.data());
+    for (std::size_t i = 0; i < change.lineStarts.size(); ++i)
+        std::memcpy(Screen.data() + change.lineStarts[i], frame.data() + change.lineStarts[i],
+                    (change.lineEnds[i] - change.lineStarts[i]) * sizeof(std::uint32_t));
     benchmark::DoNotOptimize(Screen.data());
 }
 
 FullFrameReset::FullFrameReset(int width, int height)
-    : Drawn(width, height, 5, Raster, Shown)
+    : drawn(width, height, 5, raster, shown)
 {
 }
 
-void FullFrameReset::Run()
+void FullFrameReset::run()
 {
-    Drawn.Composer.ResetCycle(Shown);
+    drawn.composer.resetCycle(shown);
 }
 
-FullFrameResize::FullFrameResize(int width, int height)
-    : Drawn(width, height, 5, Raster, Shown)
-    , Width(width)
-    , Height(height)
+FullFrameResize::FullFrameResize(int clientWidth, int clientHeight)
+    : drawn(clientWidth, clientHeight, 5, raster, shown)
+    , width(clientWidth)
+    , height(clientHeight)
 {
-    Drawn.Composer.State().DrawCounter = 104;
+    drawn.composer.state().frame = 104;
 }
 
-void FullFrameResize::Run()
+void FullFrameResize::run()
 {
-    Shrink ^= 1;
-    Drawn.Composer.ResizeCycle(Width - Shrink, Height - Shrink, Shown);
+    shrink ^= 1;
+    drawn.composer.resizeCycle(width - shrink, height - shrink, shown);
 }
 
 } // namespace bench

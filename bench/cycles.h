@@ -17,28 +17,28 @@ namespace bench {
 class Cycle {
 public:
     virtual ~Cycle() = default;
-    virtual void Run() = 0;
+    virtual void run() = 0;
 };
 
 // Clearing a buffer of the frame's size and copying it once: the least any frame can cost.
 class Floor final : public Cycle {
 public:
     Floor(int width, int height);
-    void Run() override;
+    void run() override;
 
 private:
-    std::vector<std::uint32_t> Frame;
+    std::vector<std::uint32_t> frame;
     std::vector<std::uint32_t> Screen;
 };
 
 // Stands in for the copy to the window: the whole bitmap.
 class FullCopyPresenter final : public doppler::Presenter {
 public:
-    explicit FullCopyPresenter(const doppler::RasterSurface& raster) : Raster(raster) {}
-    void Present() override;
+    explicit FullCopyPresenter(const doppler::RasterSurface& bitmap) : raster(bitmap) {}
+    void present() override;
 
 private:
-    const doppler::RasterSurface& Raster;
+    const doppler::RasterSurface& raster;
     std::vector<std::uint32_t> Screen;
 };
 
@@ -47,11 +47,11 @@ private:
 class ChangedPartPresenter final : public doppler::Presenter {
 public:
     ChangedPartPresenter(const doppler::RasterSurface& raster, DamageTracker& damage);
-    void Present() override;
+    void present() override;
 
 private:
-    const doppler::RasterSurface& Raster;
-    DamageTracker& Damage;
+    const doppler::RasterSurface& raster;
+    DamageTracker& damage;
     std::vector<std::uint32_t> Screen;
 };
 
@@ -59,34 +59,34 @@ private:
 class Scene {
 public:
     Scene(int width, int height, int sliderPosition, doppler::DrawingSurface& bitmap, doppler::Presenter& shown);
-    doppler::FrameComposer Composer;
+    doppler::FrameComposer composer;
 };
 
 // The steady state: frames 104 to 107 over and over, 26 wave fronts each.
 class FullFrameStep final : public Cycle {
 public:
     FullFrameStep(int width, int height, int sliderPosition);
-    void Run() override;
+    void run() override;
 
 private:
-    doppler::RasterSurface Raster;
-    FullCopyPresenter Shown{Raster};
-    Scene Drawn;
-    std::int32_t Frame = 0;
+    doppler::RasterSurface raster;
+    FullCopyPresenter shown{raster};
+    Scene drawn;
+    std::int32_t frame = 0;
 };
 
 // The same steady state as the window draws and shows it.
 class ProgramStep final : public Cycle {
 public:
     ProgramStep(int width, int height, int sliderPosition);
-    void Run() override;
+    void run() override;
 
 private:
-    doppler::RasterSurface Raster;
-    DamageTracker Damage{Raster};
-    ChangedPartPresenter Shown{Raster, Damage};
-    Scene Drawn;
-    std::int32_t Frame = 0;
+    doppler::RasterSurface raster;
+    DamageTracker damage{raster};
+    ChangedPartPresenter shown{raster, damage};
+    Scene drawn;
+    std::int32_t frame = 0;
 };
 
 // Not a path the program could take, but the least any could: the step's changes known beforehand,
@@ -96,46 +96,46 @@ private:
 class LeastChange final : public Cycle {
 public:
     LeastChange(int width, int height, int sliderPosition);
-    void Run() override;
+    void run() override;
 
 private:
     struct Change {
-        std::vector<std::size_t> Offsets;  // of the pixels that differ from the frame before
-        std::vector<std::uint32_t> Values; // what they become
-        std::vector<std::size_t> LineStarts; // runs of changed lines, in pixels: [start, end)
-        std::vector<std::size_t> LineEnds;
+        std::vector<std::size_t> offsets;  // of the pixels that differ from the frame before
+        std::vector<std::uint32_t> values; // what they become
+        std::vector<std::size_t> lineStarts; // runs of changed lines, in pixels: [start, end)
+        std::vector<std::size_t> lineEnds;
     };
 
-    std::vector<std::uint32_t> Frame;
+    std::vector<std::uint32_t> frame;
     std::vector<std::uint32_t> Screen;
-    std::vector<Change> Changes; // the same four steps as the step cycles, from each frame to the next
-    std::size_t Next = 0;
+    std::vector<Change> changes; // the same four steps as the step cycles, from each frame to the next
+    std::size_t next = 0;
 };
 
 class FullFrameReset final : public Cycle {
 public:
     FullFrameReset(int width, int height);
-    void Run() override;
+    void run() override;
 
 private:
-    doppler::RasterSurface Raster;
-    FullCopyPresenter Shown{Raster};
-    Scene Drawn;
+    doppler::RasterSurface raster;
+    FullCopyPresenter shown{raster};
+    Scene drawn;
 };
 
 // Alternates between two sizes, as a window being dragged does.
 class FullFrameResize final : public Cycle {
 public:
     FullFrameResize(int width, int height);
-    void Run() override;
+    void run() override;
 
 private:
-    doppler::RasterSurface Raster;
-    FullCopyPresenter Shown{Raster};
-    Scene Drawn;
-    int Width;
-    int Height;
-    int Shrink = 0;
+    doppler::RasterSurface raster;
+    FullCopyPresenter shown{raster};
+    Scene drawn;
+    int width;
+    int height;
+    int shrink = 0;
 };
 
 } // namespace bench

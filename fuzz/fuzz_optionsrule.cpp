@@ -23,7 +23,7 @@ constexpr std::int32_t SpeedTable[SliderMaximum + 1] = {0, 1, 1, 1, 2, 2, 3, 3, 
                                                         6, 6, 7, 7, 8, 8, 8, 9, 9, 10};
 
 // The text as C escapes, so that NULs and control characters show in the report.
-std::string Escaped(std::string_view text)
+std::string escaped(std::string_view text)
 {
     static constexpr char Hex[] = "0123456789abcdef";
     std::string escaped;
@@ -40,17 +40,17 @@ std::string Escaped(std::string_view text)
     return escaped;
 }
 
-[[noreturn]] void Fail(const std::string& what, std::string_view text, std::int32_t position)
+[[noreturn]] void fail(const std::string& what, std::string_view text, std::int32_t position)
 {
     const std::string report = "options rule: " + what + " (position " + std::to_string(position) +
-                               ", text \"" + Escaped(text) + "\")\n";
+                               ", text \"" + escaped(text) + "\")\n";
     std::fputs(report.c_str(), stderr);
     std::abort();
 }
 
 // The integer the frame-rate text stands for, read a second way (std::from_chars for the digits)
 // so that the rule's own reader is checked, not restated.
-std::optional<std::int32_t> ReferenceInteger(std::string_view text)
+std::optional<std::int32_t> referenceInteger(std::string_view text)
 {
     const std::size_t start = text.find_first_not_of(" \t");
     if (start == std::string_view::npos)
@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t position = data[0] % (SliderMaximum + 1);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const doppler::OptionsOutcome outcome = doppler::ApplyOptionsRule(position, SliderMaximum, text);
-    if (outcome.Accepted.has_value() == !outcome.Error.empty())
-        Fail("not exactly one of an outcome and an error", text, position);
+    const doppler::OptionsOutcome outcome = doppler::applyOptionsRule(position, SliderMaximum, text);
+    if (outcome.accepted.has_value() == !outcome.error.empty())
+        fail("not exactly one of an outcome and an error", text, position);
 
     const std::string typed(text);
-    const std::optional<std::int32_t> framesPerSecond = ReferenceInteger(text);
+    const std::optional<std::int32_t> framesPerSecond = referenceInteger(text);
     std::string expectedError;
     if (!framesPerSecond)
         expectedError = "'" + typed + "' は整数ではありません";
@@ -111,29 +111,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectedError = "'" + typed + "' は 1 から 1999 までの整数ではありません";
 
     if (!expectedError.empty()) {
-        if (outcome.Error != expectedError)
-            Fail("wrong error \"" + Escaped(outcome.Error) + "\"", text, position);
+        if (outcome.error != expectedError)
+            fail("wrong error \"" + escaped(outcome.error) + "\"", text, position);
         return 0;
     }
-    if (!outcome.Accepted)
-        Fail("rejected an integer frame rate with \"" + Escaped(outcome.Error) + "\"", text, position);
-    const doppler::AcceptedOptions& accepted = *outcome.Accepted;
+    if (!outcome.accepted)
+        fail("rejected an integer frame rate with \"" + escaped(outcome.error) + "\"", text, position);
+    const doppler::AcceptedOptions& accepted = *outcome.accepted;
     // 1000 ÷ n in extended precision, rounded half to even (the default rounding mode).
     std::fesetround(FE_TONEAREST);
     const long double interval = std::nearbyint(1000.0L / static_cast<long double>(*framesPerSecond));
-    if (accepted.TimerIntervalMs < 1 || accepted.TimerIntervalMs > 1000 ||
-        static_cast<long double>(accepted.TimerIntervalMs) != interval)
-        Fail("interval " + std::to_string(accepted.TimerIntervalMs) + " ms", text, position);
-    if (accepted.VelRatio != position / 10.0 || accepted.SourceSpeed != SpeedTable[position])
-        Fail("speed " + std::to_string(accepted.SourceSpeed) + " for ratio " + std::to_string(accepted.VelRatio),
+    if (accepted.timerIntervalMs < 1 || accepted.timerIntervalMs > 1000 ||
+        static_cast<long double>(accepted.timerIntervalMs) != interval)
+        fail("interval " + std::to_string(accepted.timerIntervalMs) + " ms", text, position);
+    if (accepted.speedRatio != position / 10.0 || accepted.sourceSpeed != SpeedTable[position])
+        fail("speed " + std::to_string(accepted.sourceSpeed) + " for ratio " + std::to_string(accepted.speedRatio),
              text, position);
     // Applied as the window applies it: the speed changes, the clock and the constants do not.
     doppler::SimulationState state;
-    state.Initialise();
-    state.DrawCounter = 7;
-    doppler::ApplyAcceptedOptions(state, accepted);
-    if (state.VelRatio != accepted.VelRatio || state.SourceSpeed != accepted.SourceSpeed || state.DrawCounter != 7 ||
-        state.TimePeriod != 4 || state.WaveSpeed != 5 || state.MaxWaveFronts != 25)
-        Fail("applying the accepted options changed more than the speed", text, position);
+    state.initialise();
+    state.frame = 7;
+    doppler::applyAcceptedOptions(state, accepted);
+    if (state.speedRatio != accepted.speedRatio || state.sourceSpeed != accepted.sourceSpeed || state.frame != 7 ||
+        state.emissionPeriod != 4 || state.waveSpeed != 5 || state.lastWaveFront != 25)
+        fail("applying the accepted options changed more than the speed", text, position);
     return 0;
 }

@@ -17,28 +17,28 @@
 #include <QToolButton>
 
 #include "conversions.h"
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "ratiotext.h"
 #include "scenewidget.h"
-#include "setunit.h"
+#include "optionsdialog.h"
 #include "simulationstate.h"
 #include "updown.h"
 
 namespace {
 
 // What each command does, by action name; the buttons' names come from the actions' captions.
-QString ActionDescription(const QAction* action)
+QString actionDescription(const QAction* action)
 {
     const QString name = action->objectName();
-    if (name == QLatin1String("StartAction"))
+    if (name == QLatin1String("startAction"))
         return QStringLiteral("アニメーションを始めます");
-    if (name == QLatin1String("PouseAction"))
+    if (name == QLatin1String("pauseAction"))
         return QStringLiteral("アニメーションを一時停止します");
-    if (name == QLatin1String("NextFrameAction"))
+    if (name == QLatin1String("stepAction"))
         return QStringLiteral("アニメーションを1コマだけ進めます");
-    if (name == QLatin1String("ResetAction"))
+    if (name == QLatin1String("resetAction"))
         return QStringLiteral("最初のコマに戻します");
-    if (name == QLatin1String("OptionAction"))
+    if (name == QLatin1String("optionsAction"))
         return QStringLiteral("音源の速さと表示の速さを設定します");
     return action->toolTip();
 }
@@ -50,7 +50,7 @@ public:
     explicit ToolButtonDescriber(QToolButton* button)
         : QObject(button)
     {
-        Describe(button);
+        describe(button);
         button->installEventFilter(this);
     }
 
@@ -58,15 +58,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ToolTipChange)
-            Describe(static_cast<QToolButton*>(watched));
+            describe(static_cast<QToolButton*>(watched));
         return false;
     }
 
 private:
-    static void Describe(QToolButton* button)
+    static void describe(QToolButton* button)
     {
         if (const QAction* action = button->defaultAction())
-            button->setAccessibleDescription(ActionDescription(action));
+            button->setAccessibleDescription(actionDescription(action));
     }
 };
 
@@ -82,23 +82,23 @@ public:
         if (kind == QAccessible::Name)
             return QStringLiteral("ドップラー効果のアニメーション");
         if (kind == QAccessible::Description) {
-            const auto* form = qobject_cast<const TDopplerForm*>(widget()->window());
+            const auto* form = qobject_cast<const MainWindow*>(widget()->window());
             const auto* scene = static_cast<const SceneWidget*>(widget());
             if (form != nullptr)
-                return DescribeScene(form->State(), scene->DeviceSize().width());
+                return describeScene(form->state(), scene->deviceSize().width());
         }
         return QAccessibleWidget::text(kind);
     }
 };
 
-QAccessibleInterface* SceneFactory(const QString& className, QObject* object)
+QAccessibleInterface* sceneFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("SceneWidget") && object != nullptr && object->isWidgetType())
         return new SceneAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
-void Describe(QWidget* widget, const QString& name, const QString& description)
+void describe(QWidget* widget, const QString& name, const QString& description)
 {
     if (!name.isEmpty())
         widget->setAccessibleName(name);
@@ -106,67 +106,67 @@ void Describe(QWidget* widget, const QString& name, const QString& description)
 }
 
 // Every number in it with the locale's separator, as the ratio beside the slider shows it.
-QString SliderDescription(const QSlider* slider)
+QString sliderDescription(const QSlider* slider)
 {
-    const double ratio = doppler::SpeedRatio(slider->value(), slider->maximum());
-    const double step = doppler::SpeedRatio(slider->singleStep(), slider->maximum());
-    return QStringLiteral("いまは音速の%1倍。左右の矢印キーで%2ずつ、0から2まで").arg(RatioText(ratio), RatioText(step));
+    const double ratio = doppler::speedRatioFor(slider->value(), slider->maximum());
+    const double step = doppler::speedRatioFor(slider->singleStep(), slider->maximum());
+    return QStringLiteral("いまは音速の%1倍。左右の矢印キーで%2ずつ、0から2まで").arg(ratioText(ratio), ratioText(step));
 }
 
 } // namespace
 
-void InstallAccessibleScene()
+void installAccessibleScene()
 {
-    QAccessible::installFactory(SceneFactory);
+    QAccessible::installFactory(sceneFactory);
 }
 
-void DescribeControls(TDopplerForm& form, TOptionDialog& dialog)
+void describeControls(MainWindow& form, OptionsDialog& dialog)
 {
     form.setAccessibleDescription(QStringLiteral("ドップラー効果のアニメーションの画面"));
-    Describe(form.MainMenu1, QStringLiteral("メニュー"), QStringLiteral("設定とアクションのメニュー"));
-    Describe(form.OptionSubMenu, QStringLiteral("設定"), QStringLiteral("設定と終了"));
-    Describe(form.ActionSubMenu, QStringLiteral("アクション"), QStringLiteral("アニメーションの操作"));
-    Describe(form.ToolBar1, QStringLiteral("ツールバー"), QStringLiteral("アニメーションを操作するボタン"));
-    for (QToolButton* button : {form.ToolButton4, form.StartPouseBottun, form.ToolButton2, form.ToolButton6})
+    describe(form.mainMenu, QStringLiteral("メニュー"), QStringLiteral("設定とアクションのメニュー"));
+    describe(form.settingsMenu, QStringLiteral("設定"), QStringLiteral("設定と終了"));
+    describe(form.actionMenu, QStringLiteral("アクション"), QStringLiteral("アニメーションの操作"));
+    describe(form.toolBar, QStringLiteral("ツールバー"), QStringLiteral("アニメーションを操作するボタン"));
+    for (QToolButton* button : {form.resetButton, form.startPauseButton, form.stepButton, form.optionsButton})
         new ToolButtonDescriber(button);
     // The options button's action caption carries the menu's mnemonic and ellipsis.
-    form.ToolButton6->setAccessibleName(QStringLiteral("設定"));
+    form.optionsButton->setAccessibleName(QStringLiteral("設定"));
     // Qt's overflow button, hidden while the toolbar is wide enough for its buttons.
-    if (auto* extension = form.ToolBar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        Describe(extension, QStringLiteral("ほかのボタン"), QStringLiteral("入りきらないボタンを表示します"));
+    if (auto* extension = form.toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        describe(extension, QStringLiteral("ほかのボタン"), QStringLiteral("入りきらないボタンを表示します"));
 
     // The panels keep their texts as names; the descriptions say what the values measure.
-    Describe(form.StatusBar, QStringLiteral("ステータスバー"), QStringLiteral("音源の速さと表示の速さ"));
-    Describe(form.Panels[0], QString(), QStringLiteral("右の欄の見出し"));
-    Describe(form.Panels[1], QString(), QStringLiteral("音源の速さ。音速を1とした倍率"));
-    Describe(form.Panels[2], QString(), QStringLiteral("右の欄の見出し"));
-    Describe(form.Panels[3], QString(), QStringLiteral("表示の速さ。1秒あたりのコマ数"));
+    describe(form.statusPanelBar, QStringLiteral("ステータスバー"), QStringLiteral("音源の速さと表示の速さ"));
+    describe(form.panels[0], QString(), QStringLiteral("右の欄の見出し"));
+    describe(form.panels[1], QString(), QStringLiteral("音源の速さ。音速を1とした倍率"));
+    describe(form.panels[2], QString(), QStringLiteral("右の欄の見出し"));
+    describe(form.panels[3], QString(), QStringLiteral("表示の速さ。1秒あたりのコマ数"));
 
     dialog.setAccessibleDescription(QStringLiteral("音源の速さと表示の速さを設定します"));
-    Describe(dialog.SourceSpeedBar, QStringLiteral("音源の速さ（音速=1）"), SliderDescription(dialog.SourceSpeedBar));
-    QObject::connect(dialog.SourceSpeedBar, &QSlider::valueChanged, dialog.SourceSpeedBar,
-                     [slider = dialog.SourceSpeedBar] { slider->setAccessibleDescription(SliderDescription(slider)); });
-    Describe(dialog.Label2, QString(), QStringLiteral("スライダーの位置が表す音源の速さ"));
-    Describe(dialog.Edit1, QStringLiteral("表示の速さ(コマ/秒)"),
+    describe(dialog.speedSlider, QStringLiteral("音源の速さ（音速=1）"), sliderDescription(dialog.speedSlider));
+    QObject::connect(dialog.speedSlider, &QSlider::valueChanged, dialog.speedSlider,
+                     [slider = dialog.speedSlider] { slider->setAccessibleDescription(sliderDescription(slider)); });
+    describe(dialog.ratioLabel, QString(), QStringLiteral("スライダーの位置が表す音源の速さ"));
+    describe(dialog.frameRateEdit, QStringLiteral("表示の速さ(コマ/秒)"),
              QStringLiteral("1秒あたりのコマ数。上下の矢印キーで1ずつ、1から20まで"));
-    Describe(dialog.UpDown1, QStringLiteral("表示の速さの増減"), QStringLiteral("表示の速さを1ずつ増やしたり減らしたりします"));
-    Describe(dialog.UpDown1->UpButton(), QStringLiteral("増やす"), QStringLiteral("表示の速さを1増やします"));
-    Describe(dialog.UpDown1->DownButton(), QStringLiteral("減らす"), QStringLiteral("表示の速さを1減らします"));
-    Describe(dialog.OKButton, QString(), QStringLiteral("設定を適用して閉じます"));
-    Describe(dialog.CancelButton, QString(), QStringLiteral("設定を適用せずに閉じます"));
+    describe(dialog.frameRateUpDown, QStringLiteral("表示の速さの増減"), QStringLiteral("表示の速さを1ずつ増やしたり減らしたりします"));
+    describe(dialog.frameRateUpDown->upButton(), QStringLiteral("増やす"), QStringLiteral("表示の速さを1増やします"));
+    describe(dialog.frameRateUpDown->downButton(), QStringLiteral("減らす"), QStringLiteral("表示の速さを1減らします"));
+    describe(dialog.okButton, QString(), QStringLiteral("設定を適用して閉じます"));
+    describe(dialog.cancelButton, QString(), QStringLiteral("設定を適用せずに閉じます"));
 }
 
-QString DescribeScene(const doppler::SimulationState& state, int clientWidth)
+QString describeScene(const doppler::SimulationState& state, int clientWidth)
 {
     QString text = QStringLiteral("コマ%1。音源のアヒルは音速の%2倍（1コマに%3ピクセル、音は%4ピクセル）で右へ進み、"
                                   "%5コマごとに波面を出します。波面は%6個。")
-                       .arg(state.DrawCounter)
-                       .arg(RatioText(state.VelRatio))
-                       .arg(state.SourceSpeed)
-                       .arg(state.WaveSpeed)
-                       .arg(state.TimePeriod)
-                       .arg(state.WaveFrontCount());
-    switch (state.SpeedRegime()) {
+                       .arg(state.frame)
+                       .arg(ratioText(state.speedRatio))
+                       .arg(state.sourceSpeed)
+                       .arg(state.waveSpeed)
+                       .arg(state.emissionPeriod)
+                       .arg(state.waveFrontCount());
+    switch (state.speedRegime()) {
     case doppler::Regime::AtRest:
         text += QStringLiteral("音源は止まっていて、波面は同じ中心の半円です。");
         break;
@@ -180,7 +180,7 @@ QString DescribeScene(const doppler::SimulationState& state, int clientWidth)
         text += QStringLiteral("音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。");
         break;
     }
-    if (state.SourceX() >= clientWidth)
+    if (state.sourceXForFrame() >= clientWidth)
         text += QStringLiteral("音源は画面の右の外へ出ました。");
     return text;
 }

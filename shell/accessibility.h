@@ -4,17 +4,17 @@
 
 #include <QString>
 
-class TDopplerForm;
-class TOptionDialog;
+class MainWindow;
+class OptionsDialog;
 namespace doppler {
 struct SimulationState;
 }
 
 // Installs the scene's accessible interface; call before the main window is built.
-void InstallAccessibleScene();
+void installAccessibleScene();
 
 // Names and describes the controls that their visible text or tooltip does not explain.
-void DescribeControls(TDopplerForm& form, TOptionDialog& dialog);
+void describeControls(MainWindow& form, OptionsDialog& dialog);
 
 // One or two sentences on the frame shown: the clock, the speeds, the fronts and what they form.
-QString DescribeScene(const doppler::SimulationState& state, int clientWidth);
+QString describeScene(const doppler::SimulationState& state, int clientWidth);

@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-QFont LayoutFont(int pixelSize)
+QFont layoutFont(int pixelSize)
 {
     QFont font;
     font.setFamilies(QStringList{

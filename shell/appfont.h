@@ -4,4 +4,4 @@
 #include <QFont>
 
 // The layout's face first, then metric-compatible substitutes that Debian ships.
-QFont LayoutFont(int pixelSize = 12);
+QFont layoutFont(int pixelSize = 12);

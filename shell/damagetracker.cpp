@@ -9,7 +9,7 @@
 namespace {
 
 // [left, right) × [top, bottom) cut to the bitmap, in 64 bits so that no coordinate wraps.
-QRect Clipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QRect& bounds)
+QRect clipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QRect& bounds)
 {
     const auto l = static_cast<int>(std::clamp<std::int64_t>(left, 0, bounds.width()));
     const auto t = static_cast<int>(std::clamp<std::int64_t>(top, 0, bounds.height()));
@@ -22,77 +22,77 @@ QRect Clipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int6
 
 } // namespace
 
-DamageTracker::DamageTracker(doppler::RasterSurface& raster)
-    : Raster(raster)
-    , Drawn(Bounds())
+DamageTracker::DamageTracker(doppler::RasterSurface& target)
+    : raster(target)
+    , drawn(bounds())
 {
 }
 
-QRect DamageTracker::Bounds() const
+QRect DamageTracker::bounds() const
 {
-    return QRect(0, 0, Raster.Width(), Raster.Height());
+    return QRect(0, 0, raster.width(), raster.height());
 }
 
-bool DamageTracker::SetSize(std::int32_t width, std::int32_t height)
+bool DamageTracker::setSize(std::int32_t width, std::int32_t height)
 {
-    const bool ok = Raster.SetSize(width, height);
-    Drawn = QRegion(Bounds());
-    ScreenKnown = false;
+    const bool ok = raster.setSize(width, height);
+    drawn = QRegion(bounds());
+    screenKnown = false;
     return ok;
 }
 
-void DamageTracker::FillRect(const doppler::Rect& rect)
+void DamageTracker::fillRect(const doppler::Rect& rect)
 {
-    const QRect bounds = Bounds();
-    if (rect.Left > 0 || rect.Top > 0 || rect.Right < bounds.width() || rect.Bottom < bounds.height()) {
+    const QRect whole = bounds();
+    if (rect.left > 0 || rect.top > 0 || rect.right < whole.width() || rect.bottom < whole.height()) {
         // White on part of it: nothing new that is not white.
-        Raster.FillRect(rect);
+        raster.fillRect(rect);
         return;
     }
-    for (const QRect& part : Drawn)
-        Raster.FillRect(doppler::Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
-    Drawn = QRegion();
+    for (const QRect& part : drawn)
+        raster.fillRect(doppler::Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+    drawn = QRegion();
 }
 
-void DamageTracker::CopyPicture(std::int32_t x, std::int32_t y, const doppler::Picture& picture)
+void DamageTracker::copyPicture(std::int32_t x, std::int32_t y, const doppler::Picture& picture)
 {
-    Raster.CopyPicture(x, y, picture);
-    Drawn += Clipped(x, y, std::int64_t{x} + picture.Width, std::int64_t{y} + picture.Height, Bounds());
+    raster.copyPicture(x, y, picture);
+    drawn += clipped(x, y, std::int64_t{x} + picture.width, std::int64_t{y} + picture.height, bounds());
 }
 
-void DamageTracker::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+void DamageTracker::arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                         std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4)
 {
-    Raster.Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+    raster.arc(x1, y1, x2, y2, x3, y3, x4, y4);
     // Far beyond the raster's own clamp of ±2^40, so the sums below cannot overflow.
     constexpr std::int64_t Limit = std::int64_t{1} << 60;
     for (std::int64_t* v : {&x1, &y1, &x2, &y2})
         *v = std::clamp(*v, -Limit, Limit);
-    Drawn += Clipped(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2, std::max(y1, y2) + 2, Bounds());
+    drawn += clipped(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2, std::max(y1, y2) + 2, bounds());
 }
 
-void DamageTracker::UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
+void DamageTracker::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
 {
-    Raster.UpperHalfCircle(x, y, r);
+    raster.halfCircle(x, y, r);
     const std::int64_t cx = x;
     const std::int64_t cy = y;
     const std::int64_t radius = r;
     // A negative radius draws the lower half (the rays turn round): the whole box then.
     const std::int64_t bottom = radius > 0 ? cy : cy - radius;
-    Drawn += Clipped(cx - std::abs(radius) - 1, cy - std::abs(radius) - 1, cx + std::abs(radius) + 2, bottom + 2, Bounds());
+    drawn += clipped(cx - std::abs(radius) - 1, cy - std::abs(radius) - 1, cx + std::abs(radius) + 2, bottom + 2, bounds());
 }
 
-std::optional<QRegion> DamageTracker::TakeChanged()
+std::optional<QRegion> DamageTracker::takeChanged()
 {
     std::optional<QRegion> changed;
-    if (ScreenKnown)
-        changed = Drawn + OnScreen;
-    OnScreen = Drawn;
-    ScreenKnown = true;
+    if (screenKnown)
+        changed = drawn + onScreen;
+    onScreen = drawn;
+    screenKnown = true;
     return changed;
 }
 
-void DamageTracker::NoteShown()
+void DamageTracker::noteShown()
 {
-    OnScreen += Drawn;
+    onScreen += drawn;
 }

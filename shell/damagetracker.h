@@ -19,28 +19,28 @@ public:
     explicit DamageTracker(doppler::RasterSurface& raster);
 
     // Nothing is known of a resized bitmap or of the screen: all of it counts as drawn and shown.
-    bool SetSize(std::int32_t width, std::int32_t height) override;
+    bool setSize(std::int32_t width, std::int32_t height) override;
     // A fill of the whole bitmap clears only where something was drawn; the rest is white already.
-    void FillRect(const doppler::Rect& rect) override;
-    void CopyPicture(std::int32_t x, std::int32_t y, const doppler::Picture& picture) override;
-    void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+    void fillRect(const doppler::Rect& rect) override;
+    void copyPicture(std::int32_t x, std::int32_t y, const doppler::Picture& picture) override;
+    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
              std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
     // Only the box's upper half, down to the centre's row, can change.
-    void UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
+    void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
 
     // Where the screen may differ from the bitmap, in bitmap pixels: what is drawn now and what was
     // drawn when it was last shown; nothing when all of it may differ (after a resize). Counts the
     // bitmap as shown from now on.
-    std::optional<QRegion> TakeChanged();
+    std::optional<QRegion> takeChanged();
     // Part of the bitmap was shown (a paint the window system asked for): what is drawn now may be
     // on screen as well as what was there.
-    void NoteShown();
+    void noteShown();
 
 private:
-    QRect Bounds() const;
+    QRect bounds() const;
 
-    doppler::RasterSurface& Raster;
-    QRegion Drawn;         // outside it the bitmap is white
-    QRegion OnScreen;      // outside it the screen is white
-    bool ScreenKnown = false; // false until the whole bitmap is shown once after a resize
+    doppler::RasterSurface& raster;
+    QRegion drawn;         // outside it the bitmap is white
+    QRegion onScreen;      // outside it the screen is white
+    bool screenKnown = false; // false until the whole bitmap is shown once after a resize
 };

@@ -8,7 +8,7 @@
 
 // The picture stored under the given name in the program's picture resources, whatever the case of
 // either name; an empty picture when there is none.
-doppler::Picture LoadPictureResource(const QString& name);
+doppler::Picture loadPictureResource(const QString& name);
 
 // The image's pixels as the scene copies them: opaque 0xFFRRGGBB.
-doppler::Picture PictureFromImage(const QImage& image);
+doppler::Picture pictureFromImage(const QImage& image);

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
-void MessageBoxErrorReporter::ShowError(const QString& message)
+void MessageBoxErrorReporter::showError(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok, Parent);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok, parent);
     // The message quotes what the user typed, so "<b>" must show as typed.
     box.setTextFormat(Qt::PlainText);
     box.exec();

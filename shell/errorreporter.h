@@ -10,15 +10,15 @@ class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     // Shows the message exactly as given, never as markup.
-    virtual void ShowError(const QString& message) = 0;
+    virtual void showError(const QString& message) = 0;
 };
 
 // A modal critical message box over the given window.
 class MessageBoxErrorReporter final : public ErrorReporter {
 public:
-    explicit MessageBoxErrorReporter(QWidget* parent) : Parent(parent) {}
-    void ShowError(const QString& message) override;
+    explicit MessageBoxErrorReporter(QWidget* window) : parent(window) {}
+    void showError(const QString& message) override;
 
 private:
-    QWidget* Parent;
+    QWidget* parent;
 };

@@ -5,56 +5,56 @@
 #include "accessibility.h"
 #include "appfacts.h"
 #include "appfont.h"
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "qttranslation.h"
 #include "scenewidget.h"
-#include "setunit.h"
+#include "optionsdialog.h"
 #include "startmessages.h"
 
 namespace {
 // The two windows under their given names: the main window, created first, and its options dialog.
-TDopplerForm* DopplerForm = nullptr;
-TOptionDialog* OptionDialog = nullptr;
+MainWindow* mainWindow = nullptr;
+OptionsDialog* optionsDialog = nullptr;
 } // namespace
 
 int main(int argc, char* argv[])
 {
     // Without a display: one clear line and status 1, rather than Qt's plugin report and a core dump.
-    HoldStartMessages();
+    holdStartMessages();
     QApplication application(argc, argv);
-    ReleaseStartMessages();
+    releaseStartMessages();
     QApplication::setApplicationName(QStringLiteral("Doppler Effect"));
     QApplication::setApplicationVersion(QLatin1String(AppVersion));
     // Lets the desktop match the window to the installed menu entry and its icon.
     QApplication::setDesktopFileName(QLatin1String(AppId));
     // Menus and message boxes too, so that every Japanese text gets Japanese glyph forms.
-    QApplication::setFont(LayoutFont());
+    QApplication::setFont(layoutFont());
     // Before any window is built, so that everything Qt writes in them comes out in Japanese.
-    if (!InstallQtTranslation(application))
+    if (!installQtTranslation(application))
         qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own texts stay in English");
-    InstallAccessibleScene();
+    installAccessibleScene();
 
     // A top-level window without a parent has its own taskbar button; created first, it is the
     // main window, and closing it ends the loop.
-    TDopplerForm form;
-    DopplerForm = &form;
-    TOptionDialog dialog(&form);
-    OptionDialog = &dialog;
-    form.SetOptionDialog(OptionDialog);
-    DescribeControls(form, dialog);
+    MainWindow form;
+    mainWindow = &form;
+    OptionsDialog dialog(&form);
+    optionsDialog = &dialog;
+    form.setOptionDialog(optionsDialog);
+    describeControls(form, dialog);
 
     form.show();
     // The menu entry's icon, also in the title bar and the taskbar, once the first frame is out:
     // decoding its six sizes and handing them to the window system (which Qt does twice while it
     // creates a window) took longer than anything else on the way to that frame.
-    QObject::connect(form.Scene(), &SceneWidget::PaintRequested, &form, [] {
+    QObject::connect(form.Scene(), &SceneWidget::paintRequested, &form, [] {
         QIcon icon;
         for (const int size : AppIconSizes)
             icon.addFile(QStringLiteral(":/desktop/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(AppId)));
         QApplication::setWindowIcon(icon);
     }, static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     const int result = QApplication::exec();
-    OptionDialog = nullptr;
-    DopplerForm = nullptr;
+    optionsDialog = nullptr;
+    mainWindow = nullptr;
     return result;
 }

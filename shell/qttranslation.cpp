@@ -5,7 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-bool InstallQtTranslation(QCoreApplication& application)
+bool installQtTranslation(QCoreApplication& application)
 {
     // Always Japanese, whatever the user's locale: every other text of the program is.
     auto* translator = new QTranslator(&application);

@@ -5,4 +5,4 @@ class QCoreApplication;
 
 // Loads Qt's Japanese translation and installs it into the application, which owns it. Call
 // before any window is built; false (and Qt's English texts) when the translation is missing.
-bool InstallQtTranslation(QCoreApplication& application);
+bool installQtTranslation(QCoreApplication& application);

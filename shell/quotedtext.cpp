@@ -17,7 +17,7 @@ constexpr char16_t PopDirectionalIsolate = u'\u2069';
 
 // The end of the beginning that is kept: a grapheme boundary at or before `limit`, else a code
 // point boundary (a single cluster may be longer than the whole quote).
-qsizetype HeadEnd(const QString& text, qsizetype limit)
+qsizetype headEnd(const QString& text, qsizetype limit)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     graphemes.setPosition(limit);
@@ -29,7 +29,7 @@ qsizetype HeadEnd(const QString& text, qsizetype limit)
 
 // The start of the end that is kept: a grapheme boundary at or after `limit`, else a code point
 // boundary.
-qsizetype TailStart(const QString& text, qsizetype limit)
+qsizetype tailStart(const QString& text, qsizetype limit)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     graphemes.setPosition(limit);
@@ -39,17 +39,17 @@ qsizetype TailStart(const QString& text, qsizetype limit)
     return text.at(limit).isLowSurrogate() ? limit + 1 : limit;
 }
 
-QString Shortened(const QString& text)
+QString shortened(const QString& text)
 {
     if (text.size() <= LongestQuoted)
         return text;
-    const qsizetype headEnd = HeadEnd(text, KeptAtEachEnd);
-    const qsizetype tailStart = TailStart(text, text.size() - KeptAtEachEnd);
-    return text.left(headEnd) + QChar(Ellipsis) + text.mid(tailStart);
+    const qsizetype head = headEnd(text, KeptAtEachEnd);
+    const qsizetype tail = tailStart(text, text.size() - KeptAtEachEnd);
+    return text.left(head) + QChar(Ellipsis) + text.mid(tail);
 }
 
 // What breaks a line in a message box shows as a space, as the one-line edit box showed it.
-bool BreaksLine(QChar c)
+bool breaksLine(QChar c)
 {
     return (c.unicode() < 0x20 && c != u'\t') || c == u'\u0085' || c == QChar::LineSeparator
         || c == QChar::ParagraphSeparator;
@@ -57,7 +57,7 @@ bool BreaksLine(QChar c)
 
 // The text inside one isolate: a pop that would close it early is dropped, and isolates the text
 // opens and leaves open are closed before it ends.
-QString Isolated(const QString& text)
+QString isolated(const QString& text)
 {
     QString isolated;
     isolated.reserve(text.size() + 2);
@@ -71,7 +71,7 @@ QString Isolated(const QString& text)
                 continue;
             --open;
         }
-        isolated += BreaksLine(c) ? QChar(u' ') : c;
+        isolated += breaksLine(c) ? QChar(u' ') : c;
     }
     isolated += QString(open, QChar(PopDirectionalIsolate));
     isolated += QChar(PopDirectionalIsolate);
@@ -80,10 +80,10 @@ QString Isolated(const QString& text)
 
 } // namespace
 
-QString WithTextQuoted(const QString& message, const QString& typed)
+QString withTextQuoted(const QString& message, const QString& typed)
 {
     const QString quoted = QLatin1Char('\'') + typed + QLatin1Char('\'');
     if (!message.startsWith(quoted))
         return message;
-    return QLatin1Char('\'') + Isolated(Shortened(typed)) + QLatin1Char('\'') + message.mid(quoted.size());
+    return QLatin1Char('\'') + isolated(shortened(typed)) + QLatin1Char('\'') + message.mid(quoted.size());
 }

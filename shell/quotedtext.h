@@ -8,4 +8,4 @@
 // as quoted: a long text shortened to its beginning and end with an ellipsis between, line breaks
 // as the edit box shows them (spaces), and the whole isolated (first-strong isolate … pop isolate).
 // Any other message is returned as it is.
-QString WithTextQuoted(const QString& message, const QString& typed);
+QString withTextQuoted(const QString& message, const QString& typed);

@@ -3,8 +3,8 @@
 
 #include "conversions.h"
 
-QString RatioText(double ratio, const QLocale& locale)
+QString ratioText(double ratio, const QLocale& locale)
 {
     const QByteArray separator = locale.decimalPoint().toUtf8();
-    return QString::fromStdString(doppler::FloatToStr(ratio, std::string_view(separator.constData(), static_cast<std::size_t>(separator.size()))));
+    return QString::fromStdString(doppler::formatNumber(ratio, std::string_view(separator.constData(), static_cast<std::size_t>(separator.size()))));
 }

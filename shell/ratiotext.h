@@ -4,4 +4,4 @@
 #include <QLocale>
 #include <QString>
 
-QString RatioText(double ratio, const QLocale& locale = QLocale());
+QString ratioText(double ratio, const QLocale& locale = QLocale());

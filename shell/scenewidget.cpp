@@ -20,66 +20,66 @@ SceneWidget::SceneWidget(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SceneWidget::SetBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight)
+void SceneWidget::setBars(QWidget* top, int topStrip, QWidget* bottom, int bottomStrip)
 {
-    TopBar = topBar;
-    TopHeight = topHeight;
-    BottomBar = bottomBar;
-    BottomHeight = bottomHeight;
-    PlaceBars();
+    topBar = top;
+    topHeight = topStrip;
+    bottomBar = bottom;
+    bottomHeight = bottomStrip;
+    placeBars();
 }
 
-void SceneWidget::SetRaster(const doppler::RasterSurface* raster)
+void SceneWidget::setRaster(const doppler::RasterSurface* bitmap)
 {
-    Raster = raster;
-    Wrapper = QImage();
+    raster = bitmap;
+    wrapper = QImage();
 }
 
-void SceneWidget::SetDamageTracker(DamageTracker* tracker)
+void SceneWidget::setDamageTracker(DamageTracker* tracker)
 {
-    Damage = tracker;
+    damage = tracker;
 }
 
-QSize SceneWidget::DeviceSize() const
+QSize SceneWidget::deviceSize() const
 {
     const qreal ratio = devicePixelRatioF();
     return QSize(qRound(width() * ratio), qRound(height() * ratio));
 }
 
-const QImage& SceneWidget::ShownImage()
+const QImage& SceneWidget::shownImage()
 {
-    if (Raster == nullptr || Raster->Width() <= 0 || Raster->Height() <= 0) {
-        Wrapper = QImage();
-        return Wrapper;
+    if (raster == nullptr || raster->width() <= 0 || raster->height() <= 0) {
+        wrapper = QImage();
+        return wrapper;
     }
     // Refitting the bitmap may move or resize its buffer: wrap it again when it has.
-    const auto* bits = reinterpret_cast<const uchar*>(Raster->Pixels());
+    const auto* bits = reinterpret_cast<const uchar*>(raster->pixels());
     const qreal ratio = devicePixelRatioF();
-    if (Wrapper.isNull() || Wrapper.constBits() != bits || Wrapper.width() != Raster->Width()
-        || Wrapper.height() != Raster->Height() || Wrapper.devicePixelRatio() != ratio) {
-        Wrapper = QImage(bits, Raster->Width(), Raster->Height(), Raster->Width() * 4, QImage::Format_RGB32);
-        Wrapper.setDevicePixelRatio(ratio);
+    if (wrapper.isNull() || wrapper.constBits() != bits || wrapper.width() != raster->width()
+        || wrapper.height() != raster->height() || wrapper.devicePixelRatio() != ratio) {
+        wrapper = QImage(bits, raster->width(), raster->height(), raster->width() * 4, QImage::Format_RGB32);
+        wrapper.setDevicePixelRatio(ratio);
     }
-    return Wrapper;
+    return wrapper;
 }
 
-void SceneWidget::Present()
+void SceneWidget::present()
 {
-    if (ActivePainter != nullptr) {
-        DrawBitmap(*ActivePainter);
-        if (Damage != nullptr)
-            Damage->NoteShown();
+    if (activePainter != nullptr) {
+        drawBitmap(*activePainter);
+        if (damage != nullptr)
+            damage->noteShown();
         return;
     }
     // At once, not deferred: the caller draws the next frame into the bitmap right after this.
-    repaint(UncoveredRegion() & ChangedRegion());
+    repaint(uncoveredRegion() & changedRegion());
 }
 
 bool SceneWidget::event(QEvent* event)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     if (event->type() == QEvent::DevicePixelRatioChange)
-        emit Resized();
+        emit resized();
 #endif
     return QWidget::event(event);
 }
@@ -87,49 +87,49 @@ bool SceneWidget::event(QEvent* event)
 void SceneWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    ActivePainter = &painter;
-    emit PaintRequested();
-    ActivePainter = nullptr;
+    activePainter = &painter;
+    emit paintRequested();
+    activePainter = nullptr;
 }
 
 void SceneWidget::resizeEvent(QResizeEvent*)
 {
-    PlaceBars();
-    emit Resized();
+    placeBars();
+    emit resized();
 }
 
 void SceneWidget::showEvent(QShowEvent*)
 {
     // A new scale changes the device size without a resize event, so watch for it.
     QWindow* window = this->window()->windowHandle();
-    if (window == nullptr || ScreenChangedConnection)
+    if (window == nullptr || screenChangedConnection)
         return;
-    ScreenChangedConnection = connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) {
-        WatchScreen(screen);
-        emit Resized();
+    screenChangedConnection = connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        emit resized();
     }, Qt::QueuedConnection);
-    WatchScreen(window->screen());
+    watchScreen(window->screen());
 }
 
-void SceneWidget::WatchScreen(QScreen* screen)
+void SceneWidget::watchScreen(QScreen* screen)
 {
-    disconnect(DpiConnection);
+    disconnect(dpiConnection);
     if (screen != nullptr)
-        DpiConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this, &SceneWidget::Resized,
+        dpiConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this, &SceneWidget::resized,
                                 Qt::QueuedConnection);
 }
 
-void SceneWidget::PlaceBars()
+void SceneWidget::placeBars()
 {
-    if (TopBar != nullptr)
-        TopBar->setGeometry(0, 0, width(), TopHeight);
-    if (BottomBar != nullptr)
-        BottomBar->setGeometry(0, height() - BottomHeight, width(), BottomHeight);
+    if (topBar != nullptr)
+        topBar->setGeometry(0, 0, width(), topHeight);
+    if (bottomBar != nullptr)
+        bottomBar->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
 }
 
-void SceneWidget::DrawBitmap(QPainter& painter)
+void SceneWidget::drawBitmap(QPainter& painter)
 {
-    const QImage& image = ShownImage();
+    const QImage& image = shownImage();
     if (image.isNull()) {
         painter.fillRect(rect(), Qt::white);
         return;
@@ -145,10 +145,10 @@ void SceneWidget::DrawBitmap(QPainter& painter)
         painter.fillRect(QRectF(0, shown.height(), std::min<qreal>(shown.width(), width()), height() - shown.height()), Qt::white);
 }
 
-QRegion SceneWidget::UncoveredRegion() const
+QRegion SceneWidget::uncoveredRegion() const
 {
     QRegion region(rect());
-    for (const QWidget* bar : {TopBar, BottomBar}) {
+    for (const QWidget* bar : {topBar, bottomBar}) {
         if (bar != nullptr && bar->isVisible())
             region -= bar->geometry();
     }
@@ -157,10 +157,10 @@ QRegion SceneWidget::UncoveredRegion() const
 
 // One rectangle around all that changed, in widget coordinates: each rectangle repainted costs a
 // request to the window system, more than the pixels it would save.
-QRegion SceneWidget::ChangedRegion()
+QRegion SceneWidget::changedRegion()
 {
-    const std::optional<QRegion> changed = Damage != nullptr ? Damage->TakeChanged() : std::nullopt;
-    if (!changed || ShownImage().size() != DeviceSize())
+    const std::optional<QRegion> changed = damage != nullptr ? damage->takeChanged() : std::nullopt;
+    if (!changed || shownImage().size() != deviceSize())
         return QRegion(rect());
     const QRect device = changed->boundingRect();
     const qreal ratio = devicePixelRatioF();

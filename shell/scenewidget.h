@@ -21,25 +21,25 @@ public:
     explicit SceneWidget(QWidget* parent = nullptr);
 
     // The bars laid over the top and bottom strips, full width, placed again on every resize.
-    void SetBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight);
+    void setBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight);
     // The bitmap to show; not owned. Null (or an empty bitmap) shows plain white.
-    void SetRaster(const doppler::RasterSurface* raster);
+    void setRaster(const doppler::RasterSurface* raster);
     // What is drawn into the bitmap, so that presenting repaints only what changed; not owned.
     // Without one, presenting repaints the whole scene.
-    void SetDamageTracker(DamageTracker* tracker);
+    void setDamageTracker(DamageTracker* tracker);
     // The client area in device pixels, the size the bitmap is composed at.
-    QSize DeviceSize() const;
+    QSize deviceSize() const;
     // The image the scene paints: it wraps the bitmap's pixels, no copy.
-    const QImage& ShownImage();
+    const QImage& shownImage();
 
     // Paints the bitmap as it is at this moment, before anything draws into it again.
-    void Present() override;
+    void present() override;
 
 signals:
     // The client area took a new size, or its pixels a new scale: the resize cycle runs.
-    void Resized();
+    void resized();
     // The window system wants the scene drawn: the paint cycle runs, presenting into this paint.
-    void PaintRequested();
+    void paintRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -48,20 +48,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void PlaceBars();
-    void DrawBitmap(QPainter& painter);
-    void WatchScreen(QScreen* screen);
-    QRegion UncoveredRegion() const;
-    QRegion ChangedRegion();
+    void placeBars();
+    void drawBitmap(QPainter& painter);
+    void watchScreen(QScreen* screen);
+    QRegion uncoveredRegion() const;
+    QRegion changedRegion();
 
-    QWidget* TopBar = nullptr;
-    QWidget* BottomBar = nullptr;
-    int TopHeight = 0;
-    int BottomHeight = 0;
-    const doppler::RasterSurface* Raster = nullptr;
-    DamageTracker* Damage = nullptr;
-    QImage Wrapper;
-    QPainter* ActivePainter = nullptr; // set while a paint event runs the paint cycle
-    QMetaObject::Connection ScreenChangedConnection;
-    QMetaObject::Connection DpiConnection;
+    QWidget* topBar = nullptr;
+    QWidget* bottomBar = nullptr;
+    int topHeight = 0;
+    int bottomHeight = 0;
+    const doppler::RasterSurface* raster = nullptr;
+    DamageTracker* damage = nullptr;
+    QImage wrapper;
+    QPainter* activePainter = nullptr; // set while a paint event runs the paint cycle
+    QMetaObject::Connection screenChangedConnection;
+    QMetaObject::Connection dpiConnection;
 };

@@ -14,51 +14,51 @@ namespace {
 
 struct HeldMessage {
     QtMsgType Type;
-    QByteArray File;
-    int Line;
-    QByteArray Function;
-    QByteArray Category;
-    QString Text;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
 };
 
-std::mutex Lock;
-std::vector<HeldMessage> Held;
+std::mutex lock;
+std::vector<HeldMessage> held;
 QtMessageHandler QtHandler = nullptr;
 
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
         // Qt aborts after this handler returns; leave first, without running anything more of Qt.
         std::fputs("doppler-effect: ディスプレイを開けませんでした (could not open the display)\n", stderr);
         std::_Exit(1);
     }
-    const std::lock_guard<std::mutex> guard(Lock);
-    Held.push_back({type, QByteArray(context.file), context.line, QByteArray(context.function),
+    const std::lock_guard<std::mutex> guard(lock);
+    held.push_back({type, QByteArray(context.file), context.line, QByteArray(context.function),
                     QByteArray(context.category), text});
 }
 
 } // namespace
 
-void HoldStartMessages()
+void holdStartMessages()
 {
-    QtHandler = qInstallMessageHandler(HoldMessage);
+    QtHandler = qInstallMessageHandler(holdMessage);
 }
 
-void ReleaseStartMessages()
+void releaseStartMessages()
 {
     qInstallMessageHandler(QtHandler);
     std::vector<HeldMessage> messages;
     {
-        const std::lock_guard<std::mutex> guard(Lock);
-        messages.swap(Held);
+        const std::lock_guard<std::mutex> guard(lock);
+        messages.swap(held);
     }
     for (const HeldMessage& message : messages) {
-        const QMessageLogContext context(message.File.isNull() ? nullptr : message.File.constData(), message.Line,
-                                         message.Function.isNull() ? nullptr : message.Function.constData(),
-                                         message.Category.isNull() ? nullptr : message.Category.constData());
+        const QMessageLogContext context(message.file.isNull() ? nullptr : message.file.constData(), message.line,
+                                         message.function.isNull() ? nullptr : message.function.constData(),
+                                         message.category.isNull() ? nullptr : message.category.constData());
         if (QtHandler != nullptr)
-            QtHandler(message.Type, context, message.Text);
+            QtHandler(message.Type, context, message.text);
         else
-            qt_message_output(message.Type, context, message.Text);
+            qt_message_output(message.Type, context, message.text);
     }
 }

@@ -4,8 +4,8 @@
 
 // From here on Qt's messages are held back; a fatal one (the window system could not be reached)
 // prints one line in Japanese and English and ends the program with status 1.
-void HoldStartMessages();
+void holdStartMessages();
 
 // The application is built: the held messages go out as Qt would have printed them, and Qt's own
 // handling of messages is back.
-void ReleaseStartMessages();
+void releaseStartMessages();

@@ -18,7 +18,7 @@ namespace {
 
 // Plain decimal digits only, no sign, spaces or thousands separators, read by hand so that the
 // C locale plays no part. Anything else, or a number outside the range, reads as nothing.
-std::optional<int> DecimalInRange(QStringView text, int minimum, int maximum)
+std::optional<int> decimalInRange(QStringView text, int minimum, int maximum)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-QToolButton* ArrowButton(Qt::ArrowType arrow, const QString& name, QWidget* parent)
+QToolButton* arrowButton(Qt::ArrowType arrow, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -70,154 +70,154 @@ QToolButton* ArrowButton(Qt::ArrowType arrow, const QString& name, QWidget* pare
 
 } // namespace
 
-TUpDown::TUpDown(QWidget* parent)
+UpDown::UpDown(QWidget* parent)
     : QWidget(parent)
 {
-    InstallUpDownAccessible();
+    installUpDownAccessible();
     // Tab stops here; a click on an arrow leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
-    UpArrow = ArrowButton(Qt::UpArrow, QStringLiteral("UpArrow"), this);
-    DownArrow = ArrowButton(Qt::DownArrow, QStringLiteral("DownArrow"), this);
+    upArrow = arrowButton(Qt::UpArrow, QStringLiteral("UpArrow"), this);
+    downArrow = arrowButton(Qt::DownArrow, QStringLiteral("DownArrow"), this);
     // A step happens on the press, then repeats while the button is held.
-    connect(UpArrow, &QToolButton::pressed, this, [this] { Step(1); });
-    connect(DownArrow, &QToolButton::pressed, this, [this] { Step(-1); });
+    connect(upArrow, &QToolButton::pressed, this, [this] { step(1); });
+    connect(downArrow, &QToolButton::pressed, this, [this] { step(-1); });
     // The wheel steps over the arrows as well as over the edit.
-    UpArrow->installEventFilter(this);
-    DownArrow->installEventFilter(this);
-    FocusFrame = new FocusRectangle(this);
-    FocusFrame->hide();
+    upArrow->installEventFilter(this);
+    downArrow->installEventFilter(this);
+    focusFrame = new FocusRectangle(this);
+    focusFrame->hide();
 }
 
-void TUpDown::SetAssociate(QLineEdit* edit)
+void UpDown::setAssociate(QLineEdit* edit)
 {
-    if (Buddy) {
-        Buddy->removeEventFilter(this);
-        disconnect(Buddy, nullptr, this, nullptr);
+    if (buddy) {
+        buddy->removeEventFilter(this);
+        disconnect(buddy, nullptr, this, nullptr);
     }
-    Buddy = edit;
-    if (Buddy) {
-        Buddy->installEventFilter(this);
+    buddy = edit;
+    if (buddy) {
+        buddy->installEventFilter(this);
         // Whatever changes the edit, a step or typing, changes the value a screen reader reads.
-        connect(Buddy, &QLineEdit::textChanged, this, &TUpDown::AnnounceValue);
-        WriteBuddy();
+        connect(buddy, &QLineEdit::textChanged, this, &UpDown::announceValue);
+        writeBuddy();
     }
 }
 
-void TUpDown::SetRange(int minimum, int maximum)
+void UpDown::setRange(int minimum, int maximum)
 {
-    MinPosition = minimum;
-    MaxPosition = std::max(minimum, maximum);
-    SetPosition(CurrentPosition);
+    minPosition = minimum;
+    maxPosition = std::max(minimum, maximum);
+    setPosition(currentPosition);
 }
 
-void TUpDown::SetPosition(int position)
+void UpDown::setPosition(int position)
 {
-    CurrentPosition = std::clamp(position, MinPosition, MaxPosition);
-    WriteBuddy();
+    currentPosition = std::clamp(position, minPosition, maxPosition);
+    writeBuddy();
 }
 
-int TUpDown::ReadPosition() const
+int UpDown::readPosition() const
 {
-    if (Buddy) {
-        if (const auto typed = DecimalInRange(Buddy->text(), MinPosition, MaxPosition))
+    if (buddy) {
+        if (const auto typed = decimalInRange(buddy->text(), minPosition, maxPosition))
             return *typed;
     }
-    return CurrentPosition;
+    return currentPosition;
 }
 
-void TUpDown::Step(int delta)
+void UpDown::step(int delta)
 {
-    CurrentPosition = ReadPosition();
-    const long long target = static_cast<long long>(CurrentPosition) + delta;
-    const int next = static_cast<int>(std::clamp<long long>(target, MinPosition, MaxPosition));
+    currentPosition = readPosition();
+    const long long target = static_cast<long long>(currentPosition) + delta;
+    const int next = static_cast<int>(std::clamp<long long>(target, minPosition, maxPosition));
     // Even at an end the number is written back, so the edit always shows what a step chose.
-    SetPosition(next);
+    setPosition(next);
 }
 
-void TUpDown::WriteBuddy()
+void UpDown::writeBuddy()
 {
-    if (Buddy)
-        Buddy->setText(QString::number(CurrentPosition));
+    if (buddy)
+        buddy->setText(QString::number(currentPosition));
 }
 
-void TUpDown::AnnounceValue()
+void UpDown::announceValue()
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleValueChangeEvent event(this, ReadPosition());
+    QAccessibleValueChangeEvent event(this, readPosition());
     QAccessible::updateAccessibility(&event);
 }
 
-bool TUpDown::StepForKey(const QKeyEvent* event)
+bool UpDown::stepForKey(const QKeyEvent* event)
 {
     if (event->modifiers() & ~Qt::KeypadModifier)
         return false;
     if (event->key() == Qt::Key_Up) {
-        Step(1);
+        step(1);
         return true;
     }
     if (event->key() == Qt::Key_Down) {
-        Step(-1);
+        step(-1);
         return true;
     }
     return false;
 }
 
-void TUpDown::StepForWheel(const QWheelEvent* event)
+void UpDown::stepForWheel(const QWheelEvent* event)
 {
     // One step per notch (120 eighths of a degree); finer wheels add up to a notch.
-    WheelRemainder += event->angleDelta().y();
-    const int notches = WheelRemainder / 120;
-    WheelRemainder -= notches * 120;
+    wheelRemainder += event->angleDelta().y();
+    const int notches = wheelRemainder / 120;
+    wheelRemainder -= notches * 120;
     if (notches != 0)
-        Step(notches);
+        step(notches);
 }
 
-bool TUpDown::eventFilter(QObject* watched, QEvent* event)
+bool UpDown::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool ours = watched == Buddy || watched == UpArrow || watched == DownArrow;
+    const bool ours = watched == buddy || watched == upArrow || watched == downArrow;
     if (ours && isEnabled()) {
-        if (watched == Buddy && event->type() == QEvent::KeyPress
-            && StepForKey(static_cast<QKeyEvent*>(event)))
+        if (watched == buddy && event->type() == QEvent::KeyPress
+            && stepForKey(static_cast<QKeyEvent*>(event)))
             return true;
         if (event->type() == QEvent::Wheel) {
-            StepForWheel(static_cast<QWheelEvent*>(event));
+            stepForWheel(static_cast<QWheelEvent*>(event));
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TUpDown::keyPressEvent(QKeyEvent* event)
+void UpDown::keyPressEvent(QKeyEvent* event)
 {
-    if (!StepForKey(event))
+    if (!stepForKey(event))
         QWidget::keyPressEvent(event);
 }
 
-void TUpDown::wheelEvent(QWheelEvent* event)
+void UpDown::wheelEvent(QWheelEvent* event)
 {
-    StepForWheel(event);
+    stepForWheel(event);
 }
 
-void TUpDown::focusInEvent(QFocusEvent* event)
+void UpDown::focusInEvent(QFocusEvent* event)
 {
-    FocusFrame->raise();
-    FocusFrame->show();
+    focusFrame->raise();
+    focusFrame->show();
     QWidget::focusInEvent(event);
 }
 
-void TUpDown::focusOutEvent(QFocusEvent* event)
+void UpDown::focusOutEvent(QFocusEvent* event)
 {
-    FocusFrame->hide();
+    focusFrame->hide();
     QWidget::focusOutEvent(event);
 }
 
-void TUpDown::resizeEvent(QResizeEvent* event)
+void UpDown::resizeEvent(QResizeEvent* event)
 {
     // The arrows split the height, the up arrow taking the odd pixel.
     const int upHeight = height() - height() / 2;
-    UpArrow->setGeometry(0, 0, width(), upHeight);
-    DownArrow->setGeometry(0, upHeight, width(), height() - upHeight);
-    FocusFrame->setGeometry(rect());
+    upArrow->setGeometry(0, 0, width(), upHeight);
+    downArrow->setGeometry(0, upHeight, width(), height() - upHeight);
+    focusFrame->setGeometry(rect());
     QWidget::resizeEvent(event);
 }

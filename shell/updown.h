@@ -9,30 +9,30 @@ class QToolButton;
 // Each step reads the bound edit as a decimal within the range (falling back to the last
 // position when it holds anything else), moves by one without wrapping and writes the number
 // back. The edit itself accepts any text; only a step rewrites it.
-class TUpDown : public QWidget {
+class UpDown : public QWidget {
     Q_OBJECT
 public:
-    explicit TUpDown(QWidget* parent = nullptr);
+    explicit UpDown(QWidget* parent = nullptr);
 
     // Binds the edit: its Up/Down keys and mouse wheel step too, and it shows the position.
-    void SetAssociate(QLineEdit* edit);
+    void setAssociate(QLineEdit* edit);
 
-    void SetRange(int minimum, int maximum);
-    int Min() const { return MinPosition; }
-    int Max() const { return MaxPosition; }
+    void setRange(int minimum, int maximum);
+    int min() const { return minPosition; }
+    int max() const { return maxPosition; }
 
     // The number a step starts from: what the edit holds when it reads as a number within the
     // range, else the last position.
-    int ReadPosition() const;
+    int readPosition() const;
 
     // Clamped to the range; written into the edit.
-    void SetPosition(int position);
+    void setPosition(int position);
 
     // Moves by delta positions from what the edit holds, stopping at the ends.
-    void Step(int delta);
+    void step(int delta);
 
-    QToolButton* UpButton() const { return UpArrow; }
-    QToolButton* DownButton() const { return DownArrow; }
+    QToolButton* upButton() const { return upArrow; }
+    QToolButton* downButton() const { return downArrow; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,17 +43,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool StepForKey(const QKeyEvent* event);
-    void StepForWheel(const QWheelEvent* event);
-    void WriteBuddy();
-    void AnnounceValue();
+    bool stepForKey(const QKeyEvent* event);
+    void stepForWheel(const QWheelEvent* event);
+    void writeBuddy();
+    void announceValue();
 
-    QToolButton* UpArrow = nullptr;
-    QToolButton* DownArrow = nullptr;
-    QWidget* FocusFrame = nullptr;   // drawn over the arrows while the control has keyboard focus
-    QLineEdit* Buddy = nullptr;
-    int MinPosition = 0;
-    int MaxPosition = 100;
-    int CurrentPosition = 0;
-    int WheelRemainder = 0;          // eighths of a degree not yet turned into a step
+    QToolButton* upArrow = nullptr;
+    QToolButton* downArrow = nullptr;
+    QWidget* focusFrame = nullptr;   // drawn over the arrows while the control has keyboard focus
+    QLineEdit* buddy = nullptr;
+    int minPosition = 0;
+    int maxPosition = 100;
+    int currentPosition = 0;
+    int wheelRemainder = 0;          // eighths of a degree not yet turned into a step
 };

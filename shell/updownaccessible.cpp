@@ -11,7 +11,7 @@ namespace {
 
 class UpDownAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit UpDownAccessible(TUpDown* upDown)
+    explicit UpDownAccessible(UpDown* upDown)
         : QAccessibleWidget(upDown, QAccessible::SpinBox)
     {
     }
@@ -23,16 +23,16 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QVariant currentValue() const override { return UpDown()->ReadPosition(); }
+    QVariant currentValue() const override { return upDown()->readPosition(); }
     void setCurrentValue(const QVariant& value) override
     {
         bool isNumber = false;
         const int position = value.toInt(&isNumber);
         if (isNumber)
-            UpDown()->SetPosition(position);
+            upDown()->setPosition(position);
     }
-    QVariant maximumValue() const override { return UpDown()->Max(); }
-    QVariant minimumValue() const override { return UpDown()->Min(); }
+    QVariant maximumValue() const override { return upDown()->max(); }
+    QVariant minimumValue() const override { return upDown()->min(); }
     QVariant minimumStepSize() const override { return 1; }
 
     QStringList actionNames() const override
@@ -41,12 +41,12 @@ public:
     }
     void doAction(const QString& actionName) override
     {
-        if (!UpDown()->isEnabled())
+        if (!upDown()->isEnabled())
             return;
         if (actionName == increaseAction())
-            UpDown()->Step(1);
+            upDown()->step(1);
         else if (actionName == decreaseAction())
-            UpDown()->Step(-1);
+            upDown()->step(-1);
         else
             QAccessibleWidget::doAction(actionName);
     }
@@ -61,22 +61,22 @@ public:
     }
 
 private:
-    TUpDown* UpDown() const { return static_cast<TUpDown*>(widget()); }
+    UpDown* upDown() const { return static_cast<UpDown*>(widget()); }
 };
 
-QAccessibleInterface* UpDownFactory(const QString& className, QObject* object)
+QAccessibleInterface* upDownFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TUpDown") && object != nullptr && object->isWidgetType())
-        return new UpDownAccessible(static_cast<TUpDown*>(object));
+    if (className == QLatin1String("UpDown") && object != nullptr && object->isWidgetType())
+        return new UpDownAccessible(static_cast<UpDown*>(object));
     return nullptr;
 }
 
 } // namespace
 
-void InstallUpDownAccessible()
+void installUpDownAccessible()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(UpDownFactory);
+        QAccessible::installFactory(upDownFactory);
         return true;
     }();
     (void)installed;

@@ -3,4 +3,4 @@
 #pragma once
 
 // Installs the accessible interface for every TUpDown; installing it again does nothing.
-void InstallUpDownAccessible();
+void installUpDownAccessible();

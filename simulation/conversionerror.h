@@ -8,13 +8,13 @@ namespace doppler {
 
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const std::string& message) : std::runtime_error(message), Text(message) {}
+    explicit ConversionError(const std::string& message) : std::runtime_error(message), text(message) {}
 
     // The whole message: what() ends at a NUL character the typed text may hold.
-    const std::string& Message() const { return Text; }
+    const std::string& message() const { return text; }
 
 private:
-    std::string Text;
+    std::string text;
 };
 
 } // namespace doppler

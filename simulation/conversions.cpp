@@ -26,24 +26,24 @@ std::string QuotedMessage(std::string_view text, std::string_view rest)
 
 } // namespace
 
-std::string NotAnIntegerMessage(std::string_view text)
+std::string notAnIntegerMessage(std::string_view text)
 {
     return QuotedMessage(text, " は整数ではありません");
 }
 
-std::string ZeroDivideMessage()
+std::string zeroDivideMessage()
 {
     return "0 による浮動小数点数除算";
 }
 
-std::string FrameRateRangeMessage(std::string_view text)
+std::string frameRateRangeMessage(std::string_view text)
 {
     return QuotedMessage(text, " は 1 から 1999 までの整数ではありません");
 }
 
 namespace {
 
-int HexDigitValue(char c)
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -54,13 +54,13 @@ int HexDigitValue(char c)
     return -1;
 }
 
-bool IsDecimalDigit(char c)
+bool isDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
 // Round a non-negative 128-bit value divided by 2^shift to the nearest integer, halves to even.
-UInt128 ShiftRightHalfEven(UInt128 value, int shift)
+UInt128 shiftRightHalfEven(UInt128 value, int shift)
 {
     if (shift <= 0)
         return value;
@@ -76,9 +76,9 @@ UInt128 ShiftRightHalfEven(UInt128 value, int shift)
 
 } // namespace
 
-std::int32_t StrToInt(std::string_view text)
+std::int32_t parseInteger(std::string_view text)
 {
-    const auto fail = [text]() -> std::int32_t { throw ConversionError(NotAnIntegerMessage(text)); };
+    const auto fail = [text]() -> std::int32_t { throw ConversionError(notAnIntegerMessage(text)); };
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && (text[i] == ' ' || text[i] == '\t'))
@@ -103,19 +103,19 @@ std::int32_t StrToInt(std::string_view text)
     if (hexadecimal) {
         // Any 32-bit pattern, so "$FFFFFFFF" is -1.
         for (; i < n; ++i) {
-            const int digit = HexDigitValue(text[i]);
+            const int digit = hexDigitValue(text[i]);
             if (digit < 0)
                 return fail();
             magnitude = magnitude * 16 + static_cast<std::uint64_t>(digit);
             if (magnitude > 0xFFFFFFFFu)
                 return fail();
         }
-        const std::int32_t pattern = Wrap32(static_cast<std::int64_t>(magnitude));
-        return negative ? Wrap32(-static_cast<std::int64_t>(pattern)) : pattern;
+        const std::int32_t pattern = wrap32(static_cast<std::int64_t>(magnitude));
+        return negative ? wrap32(-static_cast<std::int64_t>(pattern)) : pattern;
     }
     const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
     for (; i < n; ++i) {
-        if (!IsDecimalDigit(text[i]))
+        if (!isDecimalDigit(text[i]))
             return fail();
         magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
         if (magnitude > limit)
@@ -125,12 +125,12 @@ std::int32_t StrToInt(std::string_view text)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-double SpeedRatio(std::int32_t position, std::int32_t maximum)
+double speedRatioFor(std::int32_t position, std::int32_t maximum)
 {
     if (maximum == 0)
-        throw ConversionError(ZeroDivideMessage());
+        throw ConversionError(zeroDivideMessage());
     // 2 × position is integer arithmetic on 32 bits.
-    const std::int64_t numerator = WrappingMul(2, position);
+    const std::int64_t numerator = wrappingMul(2, position);
     if (numerator == 0)
         return 0.0;
     const bool negative = (numerator < 0) != (maximum < 0);
@@ -141,7 +141,7 @@ double SpeedRatio(std::int32_t position, std::int32_t maximum)
     // Scale so that the quotient has exactly 64 significant bits: the extended mantissa. With a
     // and b of la and lb bits, a / b lies in (2^(la-lb-1), 2^(la-lb+1)), so the scaled quotient
     // lies in (2^62, 2^64): at most one bit short, never one too many.
-    int shift = 63 + BitLength(b) - BitLength(a);
+    int shift = 63 + bitLength(b) - bitLength(a);
     UInt128 quotient = (a << shift) / b;
     if (quotient < (UInt128{1} << 63)) {
         ++shift;
@@ -151,12 +151,12 @@ double SpeedRatio(std::int32_t position, std::int32_t maximum)
     if (twiceRemainder > b || (twiceRemainder == b && (quotient & 1) != 0))
         ++quotient; // may reach 2^64, which is still exact below
     // Second rounding, from 64 to 53 bits, when the extended value is stored as a double.
-    const UInt128 mantissa = ShiftRightHalfEven(quotient, 11);
+    const UInt128 mantissa = shiftRightHalfEven(quotient, 11);
     const double magnitude = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(mantissa)), 11 - shift);
     return negative ? -magnitude : magnitude;
 }
 
-std::int32_t SourceSpeedFor(std::int32_t waveSpeed, double ratio)
+std::int32_t sourceSpeedFor(std::int32_t waveSpeed, double ratio)
 {
     if (!std::isfinite(ratio) || ratio == 0.0 || waveSpeed == 0)
         return 0;
@@ -175,16 +175,16 @@ std::int32_t SourceSpeedFor(std::int32_t waveSpeed, double ratio)
     } else if (scale >= 0) {
         low32 = static_cast<std::uint64_t>(product << scale) & 0xFFFFFFFFu;
     } else {
-        low32 = static_cast<std::uint64_t>(ShiftRightHalfEven(product, -scale)) & 0xFFFFFFFFu;
+        low32 = static_cast<std::uint64_t>(shiftRightHalfEven(product, -scale)) & 0xFFFFFFFFu;
     }
     const auto rounded = static_cast<std::int64_t>(low32);
-    return Wrap32(negative ? -rounded : rounded);
+    return wrap32(negative ? -rounded : rounded);
 }
 
-std::int64_t IntervalForFrameRate(std::int32_t framesPerSecond)
+std::int64_t intervalForFrameRate(std::int32_t framesPerSecond)
 {
     if (framesPerSecond == 0)
-        throw ConversionError(ZeroDivideMessage());
+        throw ConversionError(zeroDivideMessage());
     const std::int64_t divisor = framesPerSecond < 0 ? -static_cast<std::int64_t>(framesPerSecond)
                                                      : framesPerSecond;
     std::int64_t quotient = 1000 / divisor;
@@ -194,7 +194,7 @@ std::int64_t IntervalForFrameRate(std::int32_t framesPerSecond)
     return framesPerSecond < 0 ? -quotient : quotient;
 }
 
-std::string FloatToStr(double value, std::string_view decimalSeparator)
+std::string formatNumber(double value, std::string_view decimalSeparator)
 {
     if (std::isnan(value))
         return "NAN";

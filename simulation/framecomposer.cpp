@@ -7,94 +7,94 @@
 
 namespace doppler {
 
-void FrameComposer::SetPictures(Picture duckPic1, Picture duckPic2)
+void FrameComposer::setPictures(Picture duckPic1, Picture duckPic2)
 {
-    DuckPic1 = std::move(duckPic1);
-    DuckPic2 = std::move(duckPic2);
+    duckPicture1 = std::move(duckPic1);
+    duckPicture2 = std::move(duckPic2);
 }
 
-void FrameComposer::FitBitmapToClient(std::int32_t clientWidth, std::int32_t clientHeight)
+void FrameComposer::fitBitmapToClient(std::int32_t clientWidth, std::int32_t clientHeight)
 {
-    if (Bitmap != nullptr)
-        Bitmap->SetSize(clientWidth, clientHeight);
+    if (bitmap != nullptr)
+        bitmap->setSize(clientWidth, clientHeight);
     ClientWidth = clientWidth;
     ClientHeight = clientHeight;
-    Sim.PlaceSourceLine(clientWidth, clientHeight);
+    sim.placeSourceLine(clientWidth, clientHeight);
 }
 
-void FrameComposer::Clear()
+void FrameComposer::clear()
 {
-    Bitmap->FillRect(Rect{0, 0, ClientWidth, ClientHeight});
+    bitmap->fillRect(Rect{0, 0, ClientWidth, ClientHeight});
 }
 
-void FrameComposer::StepCycle(Presenter& presenter)
+void FrameComposer::stepCycle(Presenter& presenter)
 {
-    Sim.AdvanceClock();
-    presenter.Present(); // the frame composed by the previous cycle
-    if (Bitmap == nullptr)
+    sim.advanceClock();
+    presenter.present(); // the frame composed by the previous cycle
+    if (bitmap == nullptr)
         return;
-    Clear();
-    Sim.MoveSource();
-    DrawScene(*Bitmap);
+    clear();
+    sim.moveSource();
+    drawScene(*bitmap);
 }
 
-void FrameComposer::ResetCycle(Presenter& presenter)
+void FrameComposer::resetCycle(Presenter& presenter)
 {
-    Sim.ResetClock();
-    if (Bitmap != nullptr) {
-        Clear();
-        DrawScene(*Bitmap);
+    sim.resetClock();
+    if (bitmap != nullptr) {
+        clear();
+        drawScene(*bitmap);
     }
-    presenter.Present();
+    presenter.present();
 }
 
-void FrameComposer::ResizeCycle(std::int32_t clientWidth, std::int32_t clientHeight, Presenter& presenter)
+void FrameComposer::resizeCycle(std::int32_t clientWidth, std::int32_t clientHeight, Presenter& presenter)
 {
-    if (Bitmap != nullptr) {
-        FitBitmapToClient(clientWidth, clientHeight);
-        Clear();
-        DrawScene(*Bitmap);
+    if (bitmap != nullptr) {
+        fitBitmapToClient(clientWidth, clientHeight);
+        clear();
+        drawScene(*bitmap);
     }
-    presenter.Present();
+    presenter.present();
 }
 
-void FrameComposer::PaintCycle(Presenter& presenter)
+void FrameComposer::paintCycle(Presenter& presenter)
 {
-    presenter.Present();
+    presenter.present();
 }
 
-void FrameComposer::DrawScene(DrawingSurface& canvas)
+void FrameComposer::drawScene(DrawingSurface& canvas)
 {
     // The right edge of the first picture sits on the source's x.
-    DrawDuck(canvas, WrappingAdd(Sim.SourceX(), -DuckPic1.Width), Sim.Ys0);
-    DrawWaveFronts(canvas);
+    drawDuck(canvas, wrappingAdd(sim.sourceXForFrame(), -duckPicture1.width), sim.lineY);
+    drawWaveFronts(canvas);
 }
 
-void FrameComposer::DrawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_t y)
+void FrameComposer::drawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_t y)
 {
     // The two poses alternate; a negative odd count counts as odd.
-    const Picture& pose = Sim.DrawCounter % 2 != 0 ? DuckPic1 : DuckPic2;
-    canvas.CopyPicture(x, WrappingAdd(y, -(DuckPic1.Height / 2)), pose);
+    const Picture& pose = sim.frame % 2 != 0 ? duckPicture1 : duckPicture2;
+    canvas.copyPicture(x, wrappingAdd(y, -(duckPicture1.height / 2)), pose);
 }
 
-void FrameComposer::DrawWaveFronts(DrawingSurface& canvas)
+void FrameComposer::drawWaveFronts(DrawingSurface& canvas)
 {
-    const std::int32_t count = Sim.WaveFrontCount();
+    const std::int32_t count = sim.waveFrontCount();
     if (count == 0)
         return;
-    const std::int32_t c = Sim.DrawCounter;
-    const std::int32_t period = Sim.TimePeriod;
+    const std::int32_t c = sim.frame;
+    const std::int32_t period = sim.emissionPeriod;
     const std::int32_t rem = c % period;
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t age = WrappingAdd(rem, WrappingMul(i, period));
-        const std::int32_t centreX = WrappingAdd(WrappingMul(WrappingAdd(c, -age), Sim.SourceSpeed), Sim.Xs0);
-        DrawWaveFront(canvas, centreX, Sim.Ys0, WrappingMul(age, Sim.WaveSpeed));
+        const std::int32_t age = wrappingAdd(rem, wrappingMul(i, period));
+        const std::int32_t centreX = wrappingAdd(wrappingMul(wrappingAdd(c, -age), sim.sourceSpeed), sim.startX);
+        drawWaveFront(canvas, centreX, sim.lineY, wrappingMul(age, sim.waveSpeed));
     }
 }
 
-void FrameComposer::DrawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r)
+void FrameComposer::drawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r)
 {
-    canvas.UpperHalfCircle(x, y, r);
+    canvas.halfCircle(x, y, r);
 }
 
 } // namespace doppler

@@ -16,34 +16,34 @@ public:
     FrameComposer() = default;
 
     // The bitmap the frames are composed in; null until it exists. Not owned.
-    void SetBitmap(DrawingSurface* bitmap) { Bitmap = bitmap; }
-    void SetPictures(Picture duckPic1, Picture duckPic2);
+    void setBitmap(DrawingSurface* surface) { bitmap = surface; }
+    void setPictures(Picture duckPic1, Picture duckPic2);
 
-    SimulationState& State() { return Sim; }
-    const SimulationState& State() const { return Sim; }
+    SimulationState& state() { return sim; }
+    const SimulationState& state() const { return sim; }
 
     // Sizes the bitmap to the client area and places the source line in it.
-    void FitBitmapToClient(std::int32_t clientWidth, std::int32_t clientHeight);
+    void fitBitmapToClient(std::int32_t clientWidth, std::int32_t clientHeight);
 
     // The frame cycles.
-    void StepCycle(Presenter& presenter);   // one frame on; shows the frame composed before
-    void ResetCycle(Presenter& presenter);  // back to frame 0, shown at once
-    void ResizeCycle(std::int32_t clientWidth, std::int32_t clientHeight, Presenter& presenter);
-    void PaintCycle(Presenter& presenter);
+    void stepCycle(Presenter& presenter);   // one frame on; shows the frame composed before
+    void resetCycle(Presenter& presenter);  // back to frame 0, shown at once
+    void resizeCycle(std::int32_t clientWidth, std::int32_t clientHeight, Presenter& presenter);
+    void paintCycle(Presenter& presenter);
 
     // The drawing of one frame, exposed for tests.
-    void DrawScene(DrawingSurface& canvas);
-    void DrawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_t y);
-    void DrawWaveFronts(DrawingSurface& canvas);
-    static void DrawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r);
+    void drawScene(DrawingSurface& canvas);
+    void drawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_t y);
+    void drawWaveFronts(DrawingSurface& canvas);
+    static void drawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r);
 
 private:
-    void Clear();
+    void clear();
 
-    DrawingSurface* Bitmap = nullptr;
-    Picture DuckPic1;
-    Picture DuckPic2;
-    SimulationState Sim;
+    DrawingSurface* bitmap = nullptr;
+    Picture duckPicture1;
+    Picture duckPicture2;
+    SimulationState sim;
     std::int32_t ClientWidth = 0;
     std::int32_t ClientHeight = 0;
 };

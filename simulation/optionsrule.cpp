@@ -11,32 +11,32 @@ constexpr std::int32_t SlowestFrameRate = 1;
 constexpr std::int32_t FastestFrameRate = 1999; // 2000 would round the interval to 0 ms
 } // namespace
 
-OptionsOutcome ApplyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,
+OptionsOutcome applyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,
                                 std::string_view frameRateText, std::int32_t waveSpeed)
 {
     OptionsOutcome outcome;
     try {
-        const std::int32_t framesPerSecond = StrToInt(frameRateText);
-        const std::int64_t interval = IntervalForFrameRate(framesPerSecond);
+        const std::int32_t framesPerSecond = parseInteger(frameRateText);
+        const std::int64_t interval = intervalForFrameRate(framesPerSecond);
         if (framesPerSecond < SlowestFrameRate || framesPerSecond > FastestFrameRate) {
-            outcome.Error = FrameRateRangeMessage(frameRateText);
+            outcome.error = frameRateRangeMessage(frameRateText);
             return outcome;
         }
         AcceptedOptions accepted;
-        accepted.VelRatio = SpeedRatio(sliderPosition, sliderMaximum);
-        accepted.SourceSpeed = SourceSpeedFor(waveSpeed, accepted.VelRatio);
-        accepted.TimerIntervalMs = static_cast<std::uint32_t>(interval);
-        outcome.Accepted = accepted;
+        accepted.speedRatio = speedRatioFor(sliderPosition, sliderMaximum);
+        accepted.sourceSpeed = sourceSpeedFor(waveSpeed, accepted.speedRatio);
+        accepted.timerIntervalMs = static_cast<std::uint32_t>(interval);
+        outcome.accepted = accepted;
     } catch (const ConversionError& error) {
-        outcome.Error = error.Message();
+        outcome.error = error.message();
     }
     return outcome;
 }
 
-void ApplyAcceptedOptions(SimulationState& state, const AcceptedOptions& accepted)
+void applyAcceptedOptions(SimulationState& state, const AcceptedOptions& accepted)
 {
-    state.VelRatio = accepted.VelRatio;
-    state.SourceSpeed = accepted.SourceSpeed;
+    state.speedRatio = accepted.speedRatio;
+    state.sourceSpeed = accepted.sourceSpeed;
 }
 
 } // namespace doppler

@@ -12,22 +12,22 @@
 namespace doppler {
 
 struct AcceptedOptions {
-    double VelRatio = 0;
-    std::int32_t SourceSpeed = 0;
-    std::uint32_t TimerIntervalMs = 0;
+    double speedRatio = 0;
+    std::int32_t sourceSpeed = 0;
+    std::uint32_t timerIntervalMs = 0;
 };
 
 struct OptionsOutcome {
-    std::optional<AcceptedOptions> Accepted; // set when the options apply
-    std::string Error;                       // the exact message otherwise
+    std::optional<AcceptedOptions> accepted; // set when the options apply
+    std::string error;                       // the exact message otherwise
 };
 
 // sliderPosition and sliderMaximum come from the speed slider, frameRateText from the edit box as
 // typed. The frame rate must give a usable interval: 1 to 1999 frames per second.
-OptionsOutcome ApplyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,
+OptionsOutcome applyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,
                                 std::string_view frameRateText, std::int32_t waveSpeed = 5);
 
 // The model's share of accepted options: the speed. The timer's interval is the window's to set.
-void ApplyAcceptedOptions(SimulationState& state, const AcceptedOptions& accepted);
+void applyAcceptedOptions(SimulationState& state, const AcceptedOptions& accepted);
 
 } // namespace doppler

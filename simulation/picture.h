@@ -7,11 +7,11 @@
 namespace doppler {
 
 struct Picture {
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    std::vector<std::uint32_t> Pixels; // Width × Height values
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels; // Width × Height values
 
-    bool IsEmpty() const { return Width <= 0 || Height <= 0; }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
 };
 
 } // namespace doppler

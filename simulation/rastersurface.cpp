@@ -17,7 +17,7 @@ namespace {
 // Resizing back and forth, as a window is dragged, reuses the allocation; a size below half of it
 // gives the memory back, so that a huge window once shown does not stay resident for good.
 template <typename T>
-void FitAllocation(std::vector<T>& vector, std::size_t count)
+void fitAllocation(std::vector<T>& vector, std::size_t count)
 {
     if (count < vector.capacity() / 2)
         std::vector<T>(count).swap(vector);
@@ -27,7 +27,7 @@ void FitAllocation(std::vector<T>& vector, std::size_t count)
 
 } // namespace
 
-bool RasterSurface::SetSize(std::int32_t width, std::int32_t height)
+bool RasterSurface::setSize(std::int32_t width, std::int32_t height)
 {
     const std::int64_t w = std::max<std::int32_t>(width, 0);
     const std::int64_t h = std::max<std::int32_t>(height, 0);
@@ -35,63 +35,63 @@ bool RasterSurface::SetSize(std::int32_t width, std::int32_t height)
     try {
         if (count > MaxPixels)
             throw std::bad_alloc();
-        FitAllocation(Buffer, static_cast<std::size_t>(count));
+        fitAllocation(buffer, static_cast<std::size_t>(count));
         // One column per row an arc can show, for the longer side; capped, since a longer run
         // simply walks octant by octant.
-        FitAllocation(Columns, static_cast<std::size_t>(std::min<std::int64_t>(std::max(w, h) + 2, MaxColumnRows)));
+        fitAllocation(columns, static_cast<std::size_t>(std::min<std::int64_t>(std::max(w, h) + 2, MaxColumnRows)));
     } catch (const std::bad_alloc&) {
-        Buffer = {};
-        Columns = {};
-        ImageWidth = 0;
-        ImageHeight = 0;
+        buffer = {};
+        columns = {};
+        imageWidth = 0;
+        imageHeight = 0;
         return false;
     }
-    ImageWidth = static_cast<std::int32_t>(w);
-    ImageHeight = static_cast<std::int32_t>(h);
+    imageWidth = static_cast<std::int32_t>(w);
+    imageHeight = static_cast<std::int32_t>(h);
     return true;
 }
 
-std::uint32_t RasterSurface::PixelAt(std::int32_t x, std::int32_t y) const
+std::uint32_t RasterSurface::pixelAt(std::int32_t x, std::int32_t y) const
 {
-    if (x < 0 || y < 0 || x >= ImageWidth || y >= ImageHeight)
+    if (x < 0 || y < 0 || x >= imageWidth || y >= imageHeight)
         return White;
-    return Buffer[static_cast<std::size_t>(y) * static_cast<std::size_t>(ImageWidth) + static_cast<std::size_t>(x)];
+    return buffer[static_cast<std::size_t>(y) * static_cast<std::size_t>(imageWidth) + static_cast<std::size_t>(x)];
 }
 
-void RasterSurface::FillRect(const Rect& rect)
+void RasterSurface::fillRect(const Rect& rect)
 {
-    const std::int32_t left = std::clamp(rect.Left, 0, ImageWidth);
-    const std::int32_t right = std::clamp(rect.Right, 0, ImageWidth);
-    const std::int32_t top = std::clamp(rect.Top, 0, ImageHeight);
-    const std::int32_t bottom = std::clamp(rect.Bottom, 0, ImageHeight);
+    const std::int32_t left = std::clamp(rect.left, 0, imageWidth);
+    const std::int32_t right = std::clamp(rect.right, 0, imageWidth);
+    const std::int32_t top = std::clamp(rect.top, 0, imageHeight);
+    const std::int32_t bottom = std::clamp(rect.bottom, 0, imageHeight);
     if (left >= right || top >= bottom)
         return;
     // White is all ones in every byte, so memset fills it at full speed.
     static_assert(White == 0xFFFFFFFFu);
-    std::uint32_t* origin = Buffer.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(ImageWidth);
-    if (left == 0 && right == ImageWidth) {
-        std::memset(origin, 0xFF, static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(ImageWidth) * sizeof(std::uint32_t));
+    std::uint32_t* origin = buffer.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(imageWidth);
+    if (left == 0 && right == imageWidth) {
+        std::memset(origin, 0xFF, static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(imageWidth) * sizeof(std::uint32_t));
         return;
     }
     const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
     for (std::int32_t y = top; y < bottom; ++y)
-        std::memset(origin + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(ImageWidth) + left, 0xFF, rowBytes);
+        std::memset(origin + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(imageWidth) + left, 0xFF, rowBytes);
 }
 
-void RasterSurface::CopyPicture(std::int32_t x, std::int32_t y, const Picture& picture)
+void RasterSurface::copyPicture(std::int32_t x, std::int32_t y, const Picture& picture)
 {
-    if (picture.IsEmpty() || picture.Pixels.size() < static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height))
+    if (picture.isEmpty() || picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
         return;
     const std::int64_t left = std::max<std::int64_t>(x, 0);
     const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + picture.Width, ImageWidth);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + picture.Height, ImageHeight);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + picture.width, imageWidth);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + picture.height, imageHeight);
     if (left >= right || top >= bottom)
         return;
     const auto count = static_cast<std::size_t>(right - left);
     for (std::int64_t row = top; row < bottom; ++row) {
-        const std::uint32_t* source = picture.Pixels.data() + (row - y) * picture.Width + (left - x);
-        std::uint32_t* target = Buffer.data() + row * ImageWidth + left;
+        const std::uint32_t* source = picture.pixels.data() + (row - y) * picture.width + (left - x);
+        std::uint32_t* target = buffer.data() + row * imageWidth + left;
         std::copy_n(source, count, target);
     }
 }
@@ -100,14 +100,14 @@ namespace {
 
 constexpr std::int64_t CoordinateLimit = std::int64_t{1} << 40;
 
-std::int64_t ClampCoordinate(std::int64_t v)
+std::int64_t clampCoordinate(std::int64_t v)
 {
     return std::clamp(v, -CoordinateLimit, CoordinateLimit);
 }
 
 // Largest s with s × s <= value, corrected from the floating-point estimate.
 template <typename Int>
-Int SqrtFloor(Int value)
+Int sqrtFloor(Int value)
 {
     auto s = static_cast<Int>(std::sqrt(static_cast<double>(value)));
     while (s * s > value)
@@ -118,36 +118,36 @@ Int SqrtFloor(Int value)
 }
 
 // Largest s with s × s <= value, for 0 <= value < 2^100.
-Int128 ISqrt(Int128 value)
+Int128 isqrt(Int128 value)
 {
     if (value <= 0)
         return 0;
     // The usual case, in native 64-bit arithmetic: 128-bit conversions are library calls.
     if (value < (Int128{1} << 62))
-        return SqrtFloor(static_cast<std::int64_t>(value));
-    return SqrtFloor(value);
+        return sqrtFloor(static_cast<std::int64_t>(value));
+    return sqrtFloor(value);
 }
 
 // The midpoint circle, one octant: for 0 <= y <= LastRow, the pixel column is
 // X(y) = max { x : x (x - 1) < r² - y² }, i.e. the x nearest the true circle.
 struct Octant {
-    Int128 RadiusSquared;
+    Int128 radiusSquared;
 
     // Smallest y at which X(y) < k, i.e. the y from which X(y) >= k no longer holds.
-    Int128 FirstRowBelow(Int128 k) const
+    Int128 firstRowBelow(Int128 k) const
     {
         if (k <= 0)
             return Int128{1} << 100; // X(y) >= 0 always holds
-        const Int128 radicand = RadiusSquared - k * (k - 1) - 1;
+        const Int128 radicand = radiusSquared - k * (k - 1) - 1;
         if (radicand < 0)
             return 0;
-        return ISqrt(radicand) + 1;
+        return isqrt(radicand) + 1;
     }
 
-    Int128 Column(Int128 y) const
+    Int128 column(Int128 y) const
     {
-        const Int128 m = RadiusSquared - y * y;
-        Int128 x = ISqrt(m);
+        const Int128 m = radiusSquared - y * y;
+        Int128 x = isqrt(m);
         while ((x + 1) * x < m)
             ++x;
         while (x > 0 && x * (x - 1) >= m)
@@ -156,12 +156,12 @@ struct Octant {
     }
 
     // Last y with y <= X(y): 2y² - y < r².
-    Int128 LastRow() const
+    Int128 lastRow() const
     {
-        Int128 y = ISqrt(RadiusSquared / 2);
-        while (2 * (y + 1) * (y + 1) - (y + 1) < RadiusSquared)
+        Int128 y = isqrt(radiusSquared / 2);
+        while (2 * (y + 1) * (y + 1) - (y + 1) < radiusSquared)
             ++y;
-        while (y > 0 && 2 * y * y - y >= RadiusSquared)
+        while (y > 0 && 2 * y * y - y >= radiusSquared)
             --y;
         return y;
     }
@@ -172,12 +172,12 @@ struct Vector {
     Int128 Y; // upward, as angles are counted
 };
 
-Int128 Cross(const Vector& a, const Vector& b)
+Int128 cross(const Vector& a, const Vector& b)
 {
     return a.X * b.Y - a.Y * b.X;
 }
 
-Int128 Dot(const Vector& a, const Vector& b)
+Int128 dot(const Vector& a, const Vector& b)
 {
     return a.X * b.X + a.Y * b.Y;
 }
@@ -185,39 +185,39 @@ Int128 Dot(const Vector& a, const Vector& b)
 // Which directions lie on the counterclockwise sweep from Start to End, both ends included.
 class Sweep {
 public:
-    Sweep(Vector start, Vector end)
-        : Start(start), End(end)
+    Sweep(Vector startRay, Vector endRay)
+        : start(startRay), end(endRay)
     {
-        if (Start.X == 0 && Start.Y == 0)
-            Start = Vector{1, 0};
-        if (End.X == 0 && End.Y == 0)
-            End = Vector{1, 0};
-        FullCircle = Cross(Start, End) == 0 && Dot(Start, End) > 0;
-        EndHalf = Half(End);
+        if (start.X == 0 && start.Y == 0)
+            start = Vector{1, 0};
+        if (end.X == 0 && end.Y == 0)
+            end = Vector{1, 0};
+        fullCircle = cross(start, end) == 0 && dot(start, end) > 0;
+        endHalf = half(end);
     }
 
-    bool Contains(const Vector& p) const
+    bool contains(const Vector& p) const
     {
-        if (FullCircle)
+        if (fullCircle)
             return true;
-        const int half = Half(p);
-        if (half != EndHalf)
-            return half < EndHalf;
-        return Cross(p, End) >= 0;
+        const int side = half(p);
+        if (side != endHalf)
+            return side < endHalf;
+        return cross(p, end) >= 0;
     }
 
 private:
     // 0 for angles from Start in [0, π), 1 for [π, 2π).
-    int Half(const Vector& v) const
+    int half(const Vector& v) const
     {
-        const Int128 cross = Cross(Start, v);
-        return cross > 0 || (cross == 0 && Dot(Start, v) > 0) ? 0 : 1;
+        const Int128 turn = cross(start, v);
+        return turn > 0 || (turn == 0 && dot(start, v) > 0) ? 0 : 1;
     }
 
-    Vector Start;
-    Vector End;
-    bool FullCircle = false;
-    int EndHalf = 0;
+    Vector start;
+    Vector end;
+    bool fullCircle = false;
+    int endHalf = 0;
 };
 
 } // namespace
@@ -229,33 +229,33 @@ namespace {
 // pixel strictly inside shares the answer of the octant's middle direction.
 enum class Coverage { All, None, PerPixel };
 
-int Sign(Int128 v)
+int sign(Int128 v)
 {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
-bool StrictlyBetween(const Vector& u, const Vector& v, const Vector& w)
+bool strictlyBetween(const Vector& u, const Vector& v, const Vector& w)
 {
-    const int turn = Sign(Cross(u, v));
-    return turn != 0 && Sign(Cross(u, w)) == turn && Sign(Cross(w, v)) == turn;
+    const int turn = sign(cross(u, v));
+    return turn != 0 && sign(cross(u, w)) == turn && sign(cross(w, v)) == turn;
 }
 
 // Plots one octant's visible rows. y runs along one buffer axis, X(y) gives the other.
 struct OctantWalk {
-    const Sweep* ArcSweep;
-    std::uint32_t* Pixels;
-    std::int64_t Stride;
-    std::int64_t RowOrigin;
-    std::int64_t ColOrigin;
-    std::int64_t RowCount;
-    std::int64_t ColCount;
-    int RowSign;
-    int ColSign;
-    int Sx;
-    int Sy;
+    const Sweep* arcSweep;
+    std::uint32_t* pixels;
+    std::int64_t stride;
+    std::int64_t rowOrigin;
+    std::int64_t colOrigin;
+    std::int64_t rowCount;
+    std::int64_t colCount;
+    int rowSign;
+    int colSign;
+    int sx;
+    int sy;
 
     template <bool Swapped, bool AskEachPixel>
-    void Run(std::int64_t firstRow, std::int64_t lastRow, std::int64_t x, std::int64_t slack) const
+    void run(std::int64_t firstRow, std::int64_t lastRow, std::int64_t x, std::int64_t slack) const
     {
         for (std::int64_t y = firstRow; y <= lastRow; ++y) {
             if (y > firstRow) {
@@ -270,50 +270,50 @@ struct OctantWalk {
                     --x;
                 }
             }
-            PlotPixel<Swapped, AskEachPixel>(y, x);
+            plotPixel<Swapped, AskEachPixel>(y, x);
         }
     }
 
     // The same pixels from columns worked out beforehand (columns[y] is X(y)): no row waits on the
     // one before, which the stepping above must.
     template <bool Swapped, bool AskEachPixel>
-    void Plot(std::int64_t firstRow, std::int64_t lastRow, const std::int64_t* columns) const
+    void plot(std::int64_t firstRow, std::int64_t lastRow, const std::int64_t* columns) const
     {
         for (std::int64_t y = firstRow; y <= lastRow; ++y)
-            PlotPixel<Swapped, AskEachPixel>(y, columns[y]);
+            plotPixel<Swapped, AskEachPixel>(y, columns[y]);
     }
 
     // The pixel of row y, whose circle column is x.
     template <bool Swapped, bool AskEachPixel>
-    void PlotPixel(std::int64_t y, std::int64_t x) const
+    void plotPixel(std::int64_t y, std::int64_t x) const
     {
-        const std::int64_t along = RowOrigin + RowSign * y;
-        const std::int64_t across = ColOrigin + ColSign * x;
+        const std::int64_t along = rowOrigin + rowSign * y;
+        const std::int64_t across = colOrigin + colSign * x;
         // The visible rows are computed beforehand; this only guards the buffer.
-        if (static_cast<std::uint64_t>(across) >= static_cast<std::uint64_t>(ColCount) ||
-            static_cast<std::uint64_t>(along) >= static_cast<std::uint64_t>(RowCount))
+        if (static_cast<std::uint64_t>(across) >= static_cast<std::uint64_t>(colCount) ||
+            static_cast<std::uint64_t>(along) >= static_cast<std::uint64_t>(rowCount))
             return;
         // Edge pixels belong to two octants: only they need the exact test in a covered one.
         if ((AskEachPixel || y == 0 || y == x) &&
-            !ArcSweep->Contains(Swapped ? Vector{Sx * y, -Sy * x} : Vector{Sx * x, -Sy * y}))
+            !arcSweep->contains(Swapped ? Vector{sx * y, -sy * x} : Vector{sx * x, -sy * y}))
             return;
         const std::int64_t px = Swapped ? along : across;
         const std::int64_t py = Swapped ? across : along;
-        Pixels[py * Stride + px] = Black;
+        pixels[py * stride + px] = Black;
     }
 };
 
 // One octant's part of an arc: its visible rows and how much of it the sweep takes.
 struct OctantPlan {
-    OctantWalk Walk;
-    std::int64_t FirstRow;
-    std::int64_t LastRow;
+    OctantWalk walk;
+    std::int64_t firstRow;
+    std::int64_t lastRow;
     bool Swapped;
     bool AskEachPixel;
 
     // Calls draw.template operator()<Swapped, AskEachPixel>() with this plan's two flags.
     template <typename Draw>
-    void WithFlags(Draw&& draw) const
+    void withFlags(Draw&& draw) const
     {
         if (Swapped)
             AskEachPixel ? draw.template operator()<true, true>() : draw.template operator()<true, false>();
@@ -325,86 +325,86 @@ struct OctantPlan {
 // The first step of an arc: which rows of which octants to plot, and whether each pixel must be
 // asked. Each octant is (cx + sx·a, cy + sy·b) with (a, b) = (X(y), y) or, swapped, (y, X(y)).
 struct ArcPlanner {
-    const Sweep& ArcSweep;
-    Vector StartRay;
-    Vector EndRay;
-    bool UpperHalf; // the caller says so: the sweep need not be asked per octant
-    Int128 Cx;
-    Int128 Cy;
-    Octant Circle;
-    Int128 LastRow;
-    std::uint32_t* Pixels;
-    std::int32_t Width;
-    std::int32_t Height;
-    std::array<OctantPlan, 16> Plans{};
-    std::size_t Count = 0;
+    const Sweep& arcSweep;
+    Vector startRay;
+    Vector endRay;
+    bool upperHalf; // the caller says so: the sweep need not be asked per octant
+    Int128 cx;
+    Int128 cy;
+    Octant circle;
+    Int128 lastRow;
+    std::uint32_t* pixels;
+    std::int32_t width;
+    std::int32_t height;
+    std::array<OctantPlan, 16> plans{};
+    std::size_t count = 0;
 
-    void PlanOctants()
+    void planOctants()
     {
         for (const bool swapped : {false, true})
             for (const int sx : {-1, 1})
                 for (const int sy : {-1, 1})
-                    PlanOctant(swapped, sx, sy);
+                    planOctant(swapped, sx, sy);
     }
 
-    Coverage CoverageOf(bool swapped, int sx, int sy) const
+    Coverage coverageOf(bool swapped, int sx, int sy) const
     {
-        if (UpperHalf)
+        if (upperHalf)
             return sy < 0 ? Coverage::All : Coverage::None;
         // Directions (upward y) of the octant's two edges and its middle.
         const Vector axis = swapped ? Vector{0, -sy} : Vector{sx, 0};
         const Vector diagonal{sx, -sy};
         const Vector middle = swapped ? Vector{sx, -2 * sy} : Vector{2 * sx, -sy};
-        if (StrictlyBetween(axis, diagonal, StartRay) || StrictlyBetween(axis, diagonal, EndRay))
+        if (strictlyBetween(axis, diagonal, startRay) || strictlyBetween(axis, diagonal, endRay))
             return Coverage::PerPixel;
-        return ArcSweep.Contains(middle) ? Coverage::All : Coverage::None;
+        return arcSweep.contains(middle) ? Coverage::All : Coverage::None;
     }
 
-    void PlanOctant(bool swapped, int sx, int sy)
+    void planOctant(bool swapped, int sx, int sy)
     {
         // The coordinate that y runs along, and the one that X(y) gives.
-        const Int128 rowCentre = swapped ? Cx : Cy;
-        const Int128 rowLimit = swapped ? Width : Height;
+        const Int128 rowCentre = swapped ? cx : cy;
+        const Int128 rowLimit = swapped ? width : height;
         const int rowSign = swapped ? sx : sy;
-        const Int128 colCentre = swapped ? Cy : Cx;
-        const Int128 colLimit = swapped ? Height : Width;
+        const Int128 colCentre = swapped ? cy : cx;
+        const Int128 colLimit = swapped ? height : width;
         const int colSign = swapped ? sy : sx;
 
         // rowCentre + rowSign·y in [0, rowLimit)
         Int128 first = rowSign > 0 ? std::max(Int128{0}, -rowCentre) : std::max(Int128{0}, rowCentre - (rowLimit - 1));
-        Int128 last = rowSign > 0 ? std::min(LastRow, rowLimit - 1 - rowCentre) : std::min(LastRow, rowCentre);
+        Int128 last = rowSign > 0 ? std::min(lastRow, rowLimit - 1 - rowCentre) : std::min(lastRow, rowCentre);
         // colCentre + colSign·X(y) in [0, colLimit): X(y) in [low, high]
         const Int128 low = colSign > 0 ? -colCentre : colCentre - (colLimit - 1);
         const Int128 high = colSign > 0 ? colLimit - 1 - colCentre : colCentre;
         if (high < 0 || first > last)
             return;
-        const Coverage coverage = CoverageOf(swapped, sx, sy);
-        if (coverage == Coverage::None && first > 0 && last < LastRow)
+        const Coverage coverage = coverageOf(swapped, sx, sy);
+        if (coverage == Coverage::None && first > 0 && last < lastRow)
             return; // neither edge of the octant is visible
-        last = std::min(last, Circle.FirstRowBelow(low) - 1);
-        first = std::max(first, Circle.FirstRowBelow(high + 1));
+        last = std::min(last, circle.firstRowBelow(low) - 1);
+        first = std::max(first, circle.firstRowBelow(high + 1));
         if (first > last)
             return;
 
-        const OctantWalk walk{&ArcSweep, Pixels, Width,
+        const OctantWalk walk{&arcSweep, pixels, width,
                               static_cast<std::int64_t>(rowCentre), static_cast<std::int64_t>(colCentre),
                               static_cast<std::int64_t>(rowLimit), static_cast<std::int64_t>(colLimit),
                               rowSign, colSign, sx, sy};
         if (coverage != Coverage::None) {
-            Add(walk, first, last, swapped, coverage);
+            add(walk, first, last, swapped, coverage);
             return;
         }
         // Only the pixels on the octant's edges can belong to the sweep.
         if (first == 0)
-            Add(walk, 0, 0, swapped, coverage);
-        if (last == LastRow && LastRow > 0 && LastRow >= first)
-            Add(walk, LastRow, LastRow, swapped, coverage);
+            add(walk, 0, 0, swapped, coverage);
+        if (last == lastRow && lastRow > 0 && lastRow >= first)
+            add(walk, lastRow, lastRow, swapped, coverage);
     }
 
-    void Add(const OctantWalk& walk, Int128 from, Int128 to, bool swapped, Coverage coverage)
+    void add(const OctantWalk& walk, Int128 from, Int128 to, bool swapped, Coverage coverage)
     {
         if (from <= to)
-            Plans[Count++] = OctantPlan{walk, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), swapped,
+            plans[count++] = OctantPlan{walk, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), swapped,
                                         coverage != Coverage::All};
     }
 };
@@ -412,20 +412,20 @@ struct ArcPlanner {
 // The second step: the octants share one column per row, so work the columns out once for all the
 // rows any octant shows, when those are few enough. Returns columns[y] = X(y) over those rows, or
 // null when they are too many for the scratch.
-const std::int64_t* WorkOutColumns(const ArcPlanner& planner, std::vector<std::int64_t>& scratch)
+const std::int64_t* workOutColumns(const ArcPlanner& planner, std::vector<std::int64_t>& scratch)
 {
-    std::int64_t first = planner.Plans[0].FirstRow;
-    std::int64_t last = planner.Plans[0].LastRow;
-    for (std::size_t i = 1; i < planner.Count; ++i) {
-        first = std::min(first, planner.Plans[i].FirstRow);
-        last = std::max(last, planner.Plans[i].LastRow);
+    std::int64_t first = planner.plans[0].firstRow;
+    std::int64_t last = planner.plans[0].lastRow;
+    for (std::size_t i = 1; i < planner.count; ++i) {
+        first = std::min(first, planner.plans[i].firstRow);
+        last = std::max(last, planner.plans[i].lastRow);
     }
     if (last - first >= static_cast<std::int64_t>(scratch.size()))
         return nullptr;
-    const Octant& octant = planner.Circle;
-    const Int128 column = octant.Column(first);
+    const Octant& octant = planner.circle;
+    const Int128 column = octant.column(first);
     auto x = static_cast<std::int64_t>(column);
-    auto slack = static_cast<std::int64_t>(octant.RadiusSquared - Int128{first} * first - column * (column - 1));
+    auto slack = static_cast<std::int64_t>(octant.radiusSquared - Int128{first} * first - column * (column - 1));
     std::int64_t* columns = scratch.data() - first; // columns[y] for y in [first, last]
     columns[first] = x;
     for (std::int64_t y = first + 1; y <= last; ++y) {
@@ -441,73 +441,73 @@ const std::int64_t* WorkOutColumns(const ArcPlanner& planner, std::vector<std::i
 
 // The last step: every planned row's pixel, from the columns when they were worked out, else by
 // stepping each octant's rows on their own.
-void Plot(const ArcPlanner& planner, const std::int64_t* columns)
+void plot(const ArcPlanner& planner, const std::int64_t* columns)
 {
-    for (std::size_t i = 0; i < planner.Count; ++i) {
-        const OctantPlan& p = planner.Plans[i];
+    for (std::size_t i = 0; i < planner.count; ++i) {
+        const OctantPlan& p = planner.plans[i];
         if (columns != nullptr) {
-            p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
-                p.Walk.Plot<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, columns);
+            p.withFlags([&]<bool Swapped, bool AskEachPixel>() {
+                p.walk.plot<Swapped, AskEachPixel>(p.firstRow, p.lastRow, columns);
             });
             continue;
         }
-        const Int128 column = planner.Circle.Column(p.FirstRow);
-        const auto slack = static_cast<std::int64_t>(planner.Circle.RadiusSquared - Int128{p.FirstRow} * p.FirstRow -
+        const Int128 column = planner.circle.column(p.firstRow);
+        const auto slack = static_cast<std::int64_t>(planner.circle.radiusSquared - Int128{p.firstRow} * p.firstRow -
                                                      column * (column - 1));
         const auto x = static_cast<std::int64_t>(column);
-        p.WithFlags([&]<bool Swapped, bool AskEachPixel>() {
-            p.Walk.Run<Swapped, AskEachPixel>(p.FirstRow, p.LastRow, x, slack);
+        p.withFlags([&]<bool Swapped, bool AskEachPixel>() {
+            p.walk.run<Swapped, AskEachPixel>(p.firstRow, p.lastRow, x, slack);
         });
     }
 }
 
 } // namespace
 
-void RasterSurface::Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+void RasterSurface::arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                         std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4)
 {
-    DrawArc(x1, y1, x2, y2, x3, y3, x4, y4, false);
+    drawArc(x1, y1, x2, y2, x3, y3, x4, y4, false);
 }
 
-void RasterSurface::UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
+void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
 {
     const std::int64_t cx = x;
     const std::int64_t cy = y;
     const std::int64_t radius = r;
     // A negative radius turns both rays round: Arc draws the lower half then, and so must this.
-    DrawArc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy, r > 0);
+    drawArc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy, r > 0);
 }
 
-void RasterSurface::DrawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+void RasterSurface::drawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                             std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, bool upperHalf)
 {
-    x1 = ClampCoordinate(x1);
-    y1 = ClampCoordinate(y1);
-    x2 = ClampCoordinate(x2);
-    y2 = ClampCoordinate(y2);
+    x1 = clampCoordinate(x1);
+    y1 = clampCoordinate(y1);
+    x2 = clampCoordinate(x2);
+    y2 = clampCoordinate(y2);
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
     const std::int64_t diameter = std::min(x2 - x1, y2 - y1);
-    if (diameter <= 0 || ImageWidth == 0 || ImageHeight == 0)
+    if (diameter <= 0 || imageWidth == 0 || imageHeight == 0)
         return;
     const Int128 cx = (Int128{x1} + x2) / 2;
     const Int128 cy = (Int128{y1} + y2) / 2;
     const Int128 r = diameter / 2;
     // A circle whose box misses the buffer costs nothing more.
-    if (cx + r < 0 || cy + r < 0 || cx - r >= ImageWidth || cy - r >= ImageHeight)
+    if (cx + r < 0 || cy + r < 0 || cx - r >= imageWidth || cy - r >= imageHeight)
         return;
-    const Vector startRay{ClampCoordinate(x3) - cx, cy - ClampCoordinate(y3)};
-    const Vector endRay{ClampCoordinate(x4) - cx, cy - ClampCoordinate(y4)};
+    const Vector startRay{clampCoordinate(x3) - cx, cy - clampCoordinate(y3)};
+    const Vector endRay{clampCoordinate(x4) - cx, cy - clampCoordinate(y4)};
     const Sweep sweep(startRay, endRay);
     const Octant octant{r * r};
-    ArcPlanner planner{sweep, startRay, endRay, upperHalf, cx, cy, octant, octant.LastRow(),
-                       Buffer.data(), ImageWidth, ImageHeight};
-    planner.PlanOctants();
-    if (planner.Count == 0)
+    ArcPlanner planner{sweep, startRay, endRay, upperHalf, cx, cy, octant, octant.lastRow(),
+                       buffer.data(), imageWidth, imageHeight};
+    planner.planOctants();
+    if (planner.count == 0)
         return;
-    Plot(planner, WorkOutColumns(planner, Columns));
+    plot(planner, workOutColumns(planner, columns));
 }
 
 } // namespace doppler

@@ -13,20 +13,20 @@ inline constexpr std::uint32_t Black = 0xFF000000u;
 
 class RasterSurface final : public DrawingSurface {
 public:
-    bool SetSize(std::int32_t width, std::int32_t height) override;
-    void FillRect(const Rect& rect) override;
-    void CopyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override;
+    bool setSize(std::int32_t width, std::int32_t height) override;
+    void fillRect(const Rect& rect) override;
+    void copyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override;
     // Draws circles: a rectangle that is not a square is given the largest circle centred in it.
     // Coordinates beyond ±2^40 are clamped there, far outside any buffer.
-    void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
              std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
-    void UpperHalfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
+    void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
 
-    std::int32_t Width() const { return ImageWidth; }
-    std::int32_t Height() const { return ImageHeight; }
+    std::int32_t width() const { return imageWidth; }
+    std::int32_t height() const { return imageHeight; }
     // Row after row, Width() pixels a row, 0xAARRGGBB (QImage::Format_RGB32 reads it as it is).
-    const std::uint32_t* Pixels() const { return Buffer.data(); }
-    std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const;
+    const std::uint32_t* pixels() const { return buffer.data(); }
+    std::uint32_t pixelAt(std::int32_t x, std::int32_t y) const;
 
     // Largest buffer we try to allocate, in pixels; beyond it SetSize fails like a failed
     // allocation would.
@@ -35,13 +35,13 @@ public:
 private:
     // Plans the octants, works out their columns and plots them; upperHalf says the sweep is the
     // upper half, so that no octant needs to ask it.
-    void DrawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+    void drawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                  std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, bool upperHalf);
 
-    std::int32_t ImageWidth = 0;
-    std::int32_t ImageHeight = 0;
-    std::vector<std::uint32_t> Buffer;
-    std::vector<std::int64_t> Columns; // scratch for Arc: one circle column per row
+    std::int32_t imageWidth = 0;
+    std::int32_t imageHeight = 0;
+    std::vector<std::uint32_t> buffer;
+    std::vector<std::int64_t> columns; // scratch for Arc: one circle column per row
     static constexpr std::int64_t MaxColumnRows = 1 << 16;
 };
 

@@ -6,66 +6,66 @@
 
 namespace doppler {
 
-void SimulationState::Initialise()
+void SimulationState::initialise()
 {
-    DrawCounter = 0;
-    TimePeriod = InitialTimePeriod;
-    VelRatio = InitialVelRatio;
-    WaveSpeed = InitialWaveSpeed;
-    MaxWaveFronts = InitialMaxWaveFronts;
-    SourceSpeed = SourceSpeedFor(WaveSpeed, VelRatio);
+    frame = 0;
+    emissionPeriod = InitialEmissionPeriod;
+    speedRatio = InitialSpeedRatio;
+    waveSpeed = InitialWaveSpeed;
+    lastWaveFront = InitialLastWaveFront;
+    sourceSpeed = sourceSpeedFor(waveSpeed, speedRatio);
 }
 
-void SimulationState::PlaceSourceLine(std::int32_t clientWidth, std::int32_t clientHeight)
+void SimulationState::placeSourceLine(std::int32_t clientWidth, std::int32_t clientHeight)
 {
-    Xs0 = clientWidth / 5;
-    Ys0 = WrappingMul(clientHeight, 4) / 5; // multiply first, as the model does
+    startX = clientWidth / 5;
+    lineY = wrappingMul(clientHeight, 4) / 5; // multiply first, as the model does
 }
 
-void SimulationState::AdvanceClock()
+void SimulationState::advanceClock()
 {
-    DrawCounter = WrappingAdd(DrawCounter, 1);
+    frame = wrappingAdd(frame, 1);
 }
 
-void SimulationState::MoveSource()
+void SimulationState::moveSource()
 {
-    Xs = SourceX();
+    sourceX = sourceXForFrame();
 }
 
-void SimulationState::ResetClock()
+void SimulationState::resetClock()
 {
-    DrawCounter = 0;
-    Xs = Xs0;
+    frame = 0;
+    sourceX = startX;
 }
 
-void SimulationState::ApplySpeedSetting(std::int32_t position, std::int32_t maximum)
+void SimulationState::applySpeedSetting(std::int32_t position, std::int32_t maximum)
 {
-    VelRatio = SpeedRatio(position, maximum);
-    SourceSpeed = SourceSpeedFor(WaveSpeed, VelRatio);
+    speedRatio = speedRatioFor(position, maximum);
+    sourceSpeed = sourceSpeedFor(waveSpeed, speedRatio);
 }
 
-std::int32_t SimulationState::SourceX() const
+std::int32_t SimulationState::sourceXForFrame() const
 {
-    return WrappingAdd(WrappingMul(DrawCounter, SourceSpeed), Xs0);
+    return wrappingAdd(wrappingMul(frame, sourceSpeed), startX);
 }
 
-std::int32_t SimulationState::WaveFrontCount() const
+std::int32_t SimulationState::waveFrontCount() const
 {
-    if (TimePeriod == 0)
+    if (emissionPeriod == 0)
         return 0;
-    std::int32_t highest = DrawCounter / TimePeriod;
-    if (highest > MaxWaveFronts)
-        highest = MaxWaveFronts;
+    std::int32_t highest = frame / emissionPeriod;
+    if (highest > lastWaveFront)
+        highest = lastWaveFront;
     return highest < 0 ? 0 : highest + 1;
 }
 
-Regime SimulationState::SpeedRegime() const
+Regime SimulationState::speedRegime() const
 {
-    if (SourceSpeed == 0)
+    if (sourceSpeed == 0)
         return Regime::AtRest;
-    if (SourceSpeed < WaveSpeed)
+    if (sourceSpeed < waveSpeed)
         return Regime::BelowSound;
-    return SourceSpeed == WaveSpeed ? Regime::AtSound : Regime::AboveSound;
+    return sourceSpeed == waveSpeed ? Regime::AtSound : Regime::AboveSound;
 }
 
 } // namespace doppler

@@ -7,44 +7,44 @@
 namespace doppler {
 
 // The model's built-in values.
-inline constexpr std::int32_t InitialTimePeriod = 4;
+inline constexpr std::int32_t InitialEmissionPeriod = 4;
 inline constexpr std::int32_t InitialWaveSpeed = 5;
-inline constexpr std::int32_t InitialMaxWaveFronts = 25;
-inline constexpr double InitialVelRatio = 0.2;
+inline constexpr std::int32_t InitialLastWaveFront = 25;
+inline constexpr double InitialSpeedRatio = 0.2;
 
 // How the source's speed compares with the speed of sound, in whole pixels per frame: the
 // picture each shows differs (concentric, crowded ahead, touching, a shock cone).
 enum class Regime { AtRest, BelowSound, AtSound, AboveSound };
 
 struct SimulationState {
-    std::int32_t DrawCounter = 0;   // frames since the last reset
-    std::int32_t TimePeriod = 0;    // frames between two wave fronts
-    std::int32_t WaveSpeed = 0;     // speed of sound, pixels per frame
-    std::int32_t MaxWaveFronts = 0; // highest wave-front index drawn (so 26 fronts at most)
-    std::int32_t Xs = 0;            // source x now, pixels
-    std::int32_t Xs0 = 0;           // source x at frame 0, pixels
-    std::int32_t Ys0 = 0;           // y of the source's line, pixels
-    double VelRatio = 0;            // source speed ÷ wave speed
-    std::int32_t SourceSpeed = 0;   // pixels per frame
+    std::int32_t frame = 0;   // frames since the last reset
+    std::int32_t emissionPeriod = 0;    // frames between two wave fronts
+    std::int32_t waveSpeed = 0;     // speed of sound, pixels per frame
+    std::int32_t lastWaveFront = 0; // highest wave-front index drawn (so 26 fronts at most)
+    std::int32_t sourceX = 0;            // source x now, pixels
+    std::int32_t startX = 0;           // source x at frame 0, pixels
+    std::int32_t lineY = 0;           // y of the source's line, pixels
+    double speedRatio = 0;            // source speed ÷ wave speed
+    std::int32_t sourceSpeed = 0;   // pixels per frame
 
     // The built-in starting values; the source line is placed separately.
-    void Initialise();
+    void initialise();
     // Start point one fifth across, line four fifths down the client area.
-    void PlaceSourceLine(std::int32_t clientWidth, std::int32_t clientHeight);
+    void placeSourceLine(std::int32_t clientWidth, std::int32_t clientHeight);
     // The clock part of a step: one frame on.
-    void AdvanceClock();
+    void advanceClock();
     // The source's x for the current frame.
-    void MoveSource();
+    void moveSource();
     // Back to frame 0 at the start point.
-    void ResetClock();
+    void resetClock();
     // Speed ratio from a slider position, and the source speed that follows from it.
-    void ApplySpeedSetting(std::int32_t position, std::int32_t maximum);
+    void applySpeedSetting(std::int32_t position, std::int32_t maximum);
     // x of the source at the current frame: DrawCounter × SourceSpeed + Xs0, wrapped.
-    std::int32_t SourceX() const;
+    std::int32_t sourceXForFrame() const;
     // Wave fronts in the current frame: min(DrawCounter div TimePeriod, MaxWaveFronts) + 1, none
     // once that truncated quotient is negative (so frames -1 to -3 still have one).
-    std::int32_t WaveFrontCount() const;
-    Regime SpeedRegime() const;
+    std::int32_t waveFrontCount() const;
+    Regime speedRegime() const;
 };
 
 } // namespace doppler

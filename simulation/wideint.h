@@ -9,7 +9,7 @@ __extension__ typedef unsigned __int128 UInt128;
 __extension__ typedef __int128 Int128;
 
 // Number of significant bits: 0 for 0, 1 for 1, 64 for 2^63.
-inline int BitLength(UInt128 value)
+inline int bitLength(UInt128 value)
 {
     int bits = 0;
     while (value != 0) {

@@ -6,17 +6,17 @@
 
 namespace doppler {
 
-constexpr std::int32_t Wrap32(std::int64_t value)
+constexpr std::int32_t wrap32(std::int64_t value)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
-constexpr std::int32_t WrappingAdd(std::int32_t a, std::int32_t b)
+constexpr std::int32_t wrappingAdd(std::int32_t a, std::int32_t b)
 {
-    return Wrap32(static_cast<std::int64_t>(a) + b);
+    return wrap32(static_cast<std::int64_t>(a) + b);
 }
-constexpr std::int32_t WrappingMul(std::int32_t a, std::int32_t b)
+constexpr std::int32_t wrappingMul(std::int32_t a, std::int32_t b)
 {
-    return Wrap32(static_cast<std::int64_t>(a) * b);
+    return wrap32(static_cast<std::int64_t>(a) * b);
 }
 
 } // namespace doppler

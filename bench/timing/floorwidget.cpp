@@ -31,7 +31,7 @@ protected:
     }
 };
 
-int Argument(const QStringList& arguments, int index)
+int argument(const QStringList& arguments, int index)
 {
     bool ok = false;
     const int value = arguments.value(index).toInt(&ok);
@@ -46,11 +46,11 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const int intervalMs = Argument(arguments, 1);
+    const int intervalMs = argument(arguments, 1);
 
     FloorWidget widget;
     widget.setWindowTitle(QStringLiteral("Timing floor"));
-    widget.resize(Argument(arguments, 2), Argument(arguments, 3));
+    widget.resize(argument(arguments, 2), argument(arguments, 3));
 
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);

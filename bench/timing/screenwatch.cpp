@@ -36,18 +36,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::int64_t NowNs()
+std::int64_t nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
 // A window may go away between two requests; that is not an error for a watcher.
-int IgnoreXError(Display*, XErrorEvent*)
+int ignoreXError(Display*, XErrorEvent*)
 {
     return 0;
 }
 
-std::optional<long> ParseNumber(std::string_view text)
+std::optional<long> parseNumber(std::string_view text)
 {
     long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -56,7 +56,7 @@ std::optional<long> ParseNumber(std::string_view text)
     return value;
 }
 
-int Usage()
+int usage()
 {
     std::cerr << "usage: screenwatch start [--settle ms] -- <command> [args...]\n"
                  "       screenwatch changes <pid> <seconds> [x y width height]\n";
@@ -66,62 +66,62 @@ int Usage()
 class Screen {
 public:
     Screen()
-        : Connection(XOpenDisplay(nullptr))
+        : connection(XOpenDisplay(nullptr))
     {
-        if (Connection == nullptr) {
+        if (connection == nullptr) {
             std::cerr << "screenwatch: cannot open the display\n";
             std::exit(1);
         }
-        XSetErrorHandler(IgnoreXError);
-        Root = XDefaultRootWindow(Connection);
-        PidAtom = XInternAtom(Connection, "_NET_WM_PID", False);
+        XSetErrorHandler(ignoreXError);
+        root = XDefaultRootWindow(connection);
+        pidAtom = XInternAtom(connection, "_NET_WM_PID", False);
         XWindowAttributes attributes;
-        XGetWindowAttributes(Connection, Root, &attributes);
-        Width = attributes.width;
-        Height = attributes.height;
+        XGetWindowAttributes(connection, root, &attributes);
+        width = attributes.width;
+        height = attributes.height;
     }
-    ~Screen() { XCloseDisplay(Connection); }
+    ~Screen() { XCloseDisplay(connection); }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
     // Has the server report every window mapped on the root, so that finding the program's window
     // costs the server nothing while the program starts.
-    void WatchMaps() { XSelectInput(Connection, Root, SubstructureNotifyMask); }
+    void watchMaps() { XSelectInput(connection, root, SubstructureNotifyMask); }
 
     // Waits up to the given time for a top-level window of that process to be mapped.
-    std::optional<Window> WaitForMappedWindow(pid_t pid, std::chrono::microseconds timeout)
+    std::optional<Window> waitForMappedWindow(pid_t pid, std::chrono::microseconds timeout)
     {
         const auto end = Clock::now() + timeout;
         do {
-            while (XPending(Connection) > 0) {
+            while (XPending(connection) > 0) {
                 XEvent event;
-                XNextEvent(Connection, &event);
-                if (event.type == MapNotify && !event.xmap.override_redirect && WindowPid(event.xmap.window) == pid)
+                XNextEvent(connection, &event);
+                if (event.type == MapNotify && !event.xmap.override_redirect && windowPid(event.xmap.window) == pid)
                     return event.xmap.window;
             }
-            pollfd descriptor{XConnectionNumber(Connection), POLLIN, 0};
+            pollfd descriptor{XConnectionNumber(connection), POLLIN, 0};
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             poll(&descriptor, 1, static_cast<int>(std::max<std::int64_t>(left, 0)));
-        } while (Clock::now() < end || XPending(Connection) > 0);
+        } while (Clock::now() < end || XPending(connection) > 0);
         return std::nullopt;
     }
 
     // The mapped top-level window of that process, if it has one.
-    std::optional<Window> FindWindow(pid_t pid)
+    std::optional<Window> findWindow(pid_t pid)
     {
         Window rootReturn = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(Connection, Root, &rootReturn, &parent, &children, &count) == 0)
+        if (XQueryTree(connection, root, &rootReturn, &parent, &children, &count) == 0)
             return std::nullopt;
         std::optional<Window> found;
         for (unsigned int i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(Connection, children[i], &attributes) == 0
+            if (XGetWindowAttributes(connection, children[i], &attributes) == 0
                 || attributes.map_state != IsViewable || attributes.override_redirect)
                 continue;
-            if (WindowPid(children[i]) == pid)
+            if (windowPid(children[i]) == pid)
                 found = children[i];
         }
         if (children != nullptr)
@@ -132,59 +132,59 @@ public:
     struct Area {
         int X = 0;
         int Y = 0;
-        int Width = 0;
-        int Height = 0;
+        int width = 0;
+        int height = 0;
     };
 
     // Where the window lies on the root, cut to the screen; empty when it is not viewable.
-    Area WindowArea(Window window)
+    Area windowArea(Window window)
     {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(Connection, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        if (XGetWindowAttributes(connection, window, &attributes) == 0 || attributes.map_state != IsViewable)
             return {};
         int x = 0;
         int y = 0;
         Window child = 0;
-        XTranslateCoordinates(Connection, window, Root, 0, 0, &x, &y, &child);
-        return Clip({x, y, attributes.width, attributes.height});
+        XTranslateCoordinates(connection, window, root, 0, 0, &x, &y, &child);
+        return clip({x, y, attributes.width, attributes.height});
     }
 
-    Area Clip(Area area) const
+    Area clip(Area area) const
     {
         const int left = std::max(area.X, 0);
         const int top = std::max(area.Y, 0);
-        const int right = std::min(area.X + area.Width, Width);
-        const int bottom = std::min(area.Y + area.Height, Height);
+        const int right = std::min(area.X + area.width, width);
+        const int bottom = std::min(area.Y + area.height, height);
         if (right <= left || bottom <= top)
             return {};
         return {left, top, right - left, bottom - top};
     }
 
     // A fingerprint of the pixels on screen in that area.
-    std::optional<std::uint64_t> Fingerprint(const Area& area) { return Fingerprint(area, 1469598103934665603ull); }
+    std::optional<std::uint64_t> fingerprint(const Area& area) { return fingerprint(area, 1469598103934665603ull); }
 
     // A fingerprint of a cross through the middle of the area, a row and a column: a first frame
     // arrives whole, and two lines of pixels cost the server next to nothing to hand over.
-    std::optional<std::uint64_t> CrossFingerprint(const Area& area)
+    std::optional<std::uint64_t> crossFingerprint(const Area& area)
     {
-        const auto row = Fingerprint({area.X, area.Y + area.Height / 2, area.Width, 1}, 1469598103934665603ull);
+        const auto row = fingerprint({area.X, area.Y + area.height / 2, area.width, 1}, 1469598103934665603ull);
         if (!row)
             return std::nullopt;
-        return Fingerprint({area.X + area.Width / 2, area.Y, 1, area.Height}, *row);
+        return fingerprint({area.X + area.width / 2, area.Y, 1, area.height}, *row);
     }
 
 private:
-    std::optional<std::uint64_t> Fingerprint(const Area& area, std::uint64_t seed)
+    std::optional<std::uint64_t> fingerprint(const Area& area, std::uint64_t seed)
     {
-        if (area.Width <= 0 || area.Height <= 0)
+        if (area.width <= 0 || area.height <= 0)
             return std::nullopt;
-        XImage* image = XGetImage(Connection, Root, area.X, area.Y, static_cast<unsigned>(area.Width),
-                                  static_cast<unsigned>(area.Height), XAllPlanes(), ZPixmap);
+        XImage* image = XGetImage(connection, root, area.X, area.Y, static_cast<unsigned>(area.width),
+                                  static_cast<unsigned>(area.height), XAllPlanes(), ZPixmap);
         if (image == nullptr)
             return std::nullopt;
         // FNV-1a over 64-bit words: rows are padded to whole words, and the padding is the same in
         // every poll of the same area.
-        std::uint64_t hash = (seed ^ static_cast<std::uint64_t>(area.Width)) * 1099511628211ull;
+        std::uint64_t hash = (seed ^ static_cast<std::uint64_t>(area.width)) * 1099511628211ull;
         const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
         std::size_t i = 0;
         for (; i + 8 <= bytes; i += 8) {
@@ -198,7 +198,7 @@ private:
         return hash;
     }
 
-    long WindowPid(Window window)
+    long windowPid(Window window)
     {
         Atom type = 0;
         int format = 0;
@@ -206,7 +206,7 @@ private:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         long pid = -1;
-        if (XGetWindowProperty(Connection, window, PidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+        if (XGetWindowProperty(connection, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
                                &data)
                 == Success
             && data != nullptr) {
@@ -217,19 +217,19 @@ private:
         return pid;
     }
 
-    Display* Connection;
-    Window Root = 0;
-    Atom PidAtom = 0;
-    int Width = 0;
-    int Height = 0;
+    Display* connection;
+    Window root = 0;
+    Atom pidAtom = 0;
+    int width = 0;
+    int height = 0;
 };
 
-double Milliseconds(std::int64_t ns)
+double milliseconds(std::int64_t ns)
 {
     return static_cast<double>(ns) / 1e6;
 }
 
-int Start(int argc, char* argv[])
+int start(int argc, char* argv[])
 {
     long settleMs = 1000;
     int first = 2;
@@ -240,20 +240,20 @@ int Start(int argc, char* argv[])
             break;
         }
         if (argument == "--settle" && first + 1 < argc) {
-            const auto value = ParseNumber(argv[++first]);
+            const auto value = parseNumber(argv[++first]);
             if (!value || *value <= 0)
-                return Usage();
+                return usage();
             settleMs = *value;
             continue;
         }
-        return Usage();
+        return usage();
     }
     if (first >= argc)
-        return Usage();
+        return usage();
 
     Screen screen;
-    screen.WatchMaps();
-    const std::int64_t started = NowNs();
+    screen.watchMaps();
+    const std::int64_t started = nowNs();
     const pid_t pid = fork();
     if (pid < 0) {
         std::cerr << "screenwatch: fork failed\n";
@@ -269,29 +269,29 @@ int Start(int argc, char* argv[])
     std::optional<Window> window;
     std::int64_t mapped = 0;
     struct Change {
-        std::int64_t At;
-        std::uint64_t Hash;
+        std::int64_t at;
+        std::uint64_t hash;
     };
     std::vector<Change> changes;
     int status = 0;
     bool exited = false;
-    while (NowNs() < deadline) {
+    while (nowNs() < deadline) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             exited = true;
             break;
         }
         if (!window) {
-            window = screen.WaitForMappedWindow(pid, std::chrono::milliseconds(5));
+            window = screen.waitForMappedWindow(pid, std::chrono::milliseconds(5));
             if (window)
-                mapped = NowNs();
+                mapped = nowNs();
             continue;
         }
-        const auto hash = screen.CrossFingerprint(screen.WindowArea(*window));
+        const auto hash = screen.crossFingerprint(screen.windowArea(*window));
         // The poll saw the screen at some moment before its reply: by now the pixels were shown.
-        const std::int64_t now = NowNs();
-        if (hash && (changes.empty() || changes.back().Hash != *hash))
+        const std::int64_t now = nowNs();
+        if (hash && (changes.empty() || changes.back().hash != *hash))
             changes.push_back({now, *hash});
-        if (!changes.empty() && now - changes.back().At >= settleNs)
+        if (!changes.empty() && now - changes.back().at >= settleNs)
             break;
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
@@ -303,50 +303,50 @@ int Start(int argc, char* argv[])
         std::cerr << "screenwatch: the program showed no window\n";
         return 1;
     }
-    const std::uint64_t final = changes.back().Hash;
-    const auto shown = std::find_if(changes.begin(), changes.end(), [final](const Change& c) { return c.Hash == final; });
-    std::cout << std::fixed << "mapped " << Milliseconds(mapped - started) << "\nfirst_frame "
-              << Milliseconds(shown->At - started) << "\nchanges " << changes.size() << "\nstarted_at "
-              << Milliseconds(started) << '\n';
+    const std::uint64_t final = changes.back().hash;
+    const auto shown = std::find_if(changes.begin(), changes.end(), [final](const Change& c) { return c.hash == final; });
+    std::cout << std::fixed << "mapped " << milliseconds(mapped - started) << "\nfirst_frame "
+              << milliseconds(shown->at - started) << "\nchanges " << changes.size() << "\nstarted_at "
+              << milliseconds(started) << '\n';
     return 0;
 }
 
-int Changes(int argc, char* argv[])
+int changes(int argc, char* argv[])
 {
     if (argc != 4 && argc != 8)
-        return Usage();
-    const auto pid = ParseNumber(argv[2]);
-    const auto seconds = ParseNumber(argv[3]);
+        return usage();
+    const auto pid = parseNumber(argv[2]);
+    const auto seconds = parseNumber(argv[3]);
     if (!pid || !seconds || *seconds <= 0)
-        return Usage();
+        return usage();
     std::optional<Screen::Area> part;
     if (argc == 8) {
         Screen::Area area;
-        int* fields[] = {&area.X, &area.Y, &area.Width, &area.Height};
+        int* fields[] = {&area.X, &area.Y, &area.width, &area.height};
         for (int i = 0; i < 4; ++i) {
-            const auto value = ParseNumber(argv[4 + i]);
+            const auto value = parseNumber(argv[4 + i]);
             if (!value)
-                return Usage();
+                return usage();
             *fields[i] = static_cast<int>(*value);
         }
         part = area;
     }
 
     Screen screen;
-    const auto window = screen.FindWindow(static_cast<pid_t>(*pid));
+    const auto window = screen.findWindow(static_cast<pid_t>(*pid));
     if (!window) {
         std::cerr << "screenwatch: no window of process " << *pid << '\n';
         return 1;
     }
-    Screen::Area area = screen.WindowArea(*window);
+    Screen::Area area = screen.windowArea(*window);
     if (part)
-        area = screen.Clip({area.X + part->X, area.Y + part->Y, part->Width, part->Height});
-    const std::int64_t end = NowNs() + *seconds * 1'000'000'000;
+        area = screen.clip({area.X + part->X, area.Y + part->Y, part->width, part->height});
+    const std::int64_t end = nowNs() + *seconds * 1'000'000'000;
     std::optional<std::uint64_t> last;
     std::string out;
-    while (NowNs() < end) {
-        const auto hash = screen.Fingerprint(area);
-        const std::int64_t now = NowNs();
+    while (nowNs() < end) {
+        const auto hash = screen.fingerprint(area);
+        const std::int64_t now = nowNs();
         if (hash && last && *hash != *last) {
             char number[24];
             const auto result = std::to_chars(number, number + sizeof number, now);
@@ -365,11 +365,11 @@ int Changes(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     if (argc < 2)
-        return Usage();
+        return usage();
     const std::string_view mode = argv[1];
     if (mode == "start")
-        return Start(argc, argv);
+        return start(argc, argv);
     if (mode == "changes")
-        return Changes(argc, argv);
-    return Usage();
+        return changes(argc, argv);
+    return usage();
 }

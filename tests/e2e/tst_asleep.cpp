@@ -14,11 +14,11 @@ namespace {
 // What the scheduler has counted for a process, summed over its threads: the time it ran and the
 // times it was put on a core (every wake-up, by a timer or anything else, puts a thread on one).
 struct Activity {
-    qint64 RunNs = 0;
-    qint64 Runs = 0;
+    qint64 runNs = 0;
+    qint64 runs = 0;
 };
 
-std::optional<Activity> ActivityOf(qint64 pid)
+std::optional<Activity> activityOf(qint64 pid)
 {
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -33,19 +33,19 @@ std::optional<Activity> ActivityOf(qint64 pid)
         const QList<QByteArray> fields = file.readAll().simplified().split(' ');
         if (fields.size() < 3)
             return std::nullopt;
-        activity.RunNs += fields[0].toLongLong();
-        activity.Runs += fields[2].toLongLong();
+        activity.runNs += fields[0].toLongLong();
+        activity.runs += fields[2].toLongLong();
     }
     return activity;
 }
 
 // What changed between two readings.
-Activity Since(const Activity& before, const Activity& after)
+Activity since(const Activity& before, const Activity& after)
 {
-    return Activity{after.RunNs - before.RunNs, after.Runs - before.Runs};
+    return Activity{after.runNs - before.runNs, after.runs - before.runs};
 }
 
-bool Xdotool(const QStringList& arguments)
+bool xdotool(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
@@ -65,12 +65,12 @@ private slots:
 private:
     // Opens the menu アクション(&A) and takes its first enabled item: スタート when stopped,
     // 一時停止 when running.
-    void FirstActionFromMenu();
-    int VisibleWindows() const;
-    std::optional<Activity> ActivityOver(int ms);
+    void firstActionFromMenu();
+    int visibleWindows() const;
+    std::optional<Activity> activityOver(int ms);
 
     QProcess Program;
-    QString WindowId;
+    QString windowId;
 };
 
 void TestAsleep::initTestCase()
@@ -83,7 +83,7 @@ void TestAsleep::initTestCase()
         QSKIP("needs the scheduler's counts in /proc");
 }
 
-int TestAsleep::VisibleWindows() const
+int TestAsleep::visibleWindows() const
 {
     QProcess search;
     search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
@@ -92,24 +92,24 @@ int TestAsleep::VisibleWindows() const
     return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
 }
 
-void TestAsleep::FirstActionFromMenu()
+void TestAsleep::firstActionFromMenu()
 {
-    const int windows = VisibleWindows();
-    QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), WindowId}));
-    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+a")}));
-    QTRY_VERIFY_WITH_TIMEOUT(VisibleWindows() > windows, 20000); // the menu is open
-    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    QTRY_COMPARE_WITH_TIMEOUT(VisibleWindows(), windows, 20000);
+    const int windows = visibleWindows();
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+a")}));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows() > windows, 20000); // the menu is open
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), windows, 20000);
 }
 
-std::optional<Activity> TestAsleep::ActivityOver(int ms)
+std::optional<Activity> TestAsleep::activityOver(int ms)
 {
-    const std::optional<Activity> before = ActivityOf(Program.processId());
+    const std::optional<Activity> before = activityOf(Program.processId());
     QTest::qWait(ms);
-    const std::optional<Activity> after = ActivityOf(Program.processId());
+    const std::optional<Activity> after = activityOf(Program.processId());
     if (!before || !after)
         return std::nullopt;
-    return Since(*before, *after);
+    return since(*before, *after);
 }
 
 void TestAsleep::pausedProgramSleeps()
@@ -126,33 +126,33 @@ void TestAsleep::pausedProgramSleeps()
                                              QStringLiteral("--pid"), QString::number(Program.processId()),
                                              QStringLiteral("--name"), QStringLiteral("^Doppler Effect$")});
     QVERIFY2(search.waitForFinished(30000) && search.exitCode() == 0, "the window \"Doppler Effect\" did not appear");
-    WindowId = QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n')).first();
+    windowId = QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n')).first();
     // Away from the window, so that no hover or tooltip has anything to do.
-    QVERIFY(Xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
 
     // Running, it is woken by every tick: this is what the counts show of a program that is awake.
-    FirstActionFromMenu();
+    firstActionFromMenu();
     if (QTest::currentTestFailed())
         return;
     QTest::qWait(500);
-    const std::optional<Activity> running = ActivityOver(1000);
+    const std::optional<Activity> running = activityOver(1000);
     QVERIFY2(running, "the program's threads cannot be read in /proc");
-    QVERIFY2(running->Runs >= 5, qPrintable(QStringLiteral("woken only %1 times in 1 s while running").arg(running->Runs)));
+    QVERIFY2(running->runs >= 5, qPrintable(QStringLiteral("woken only %1 times in 1 s while running").arg(running->runs)));
 
     // Paused, over 10 s nothing wakes it and it spends no CPU time. The bounds leave room for a
     // stray event or two from the X server and a few scheduler ticks' worth of time; any timer
     // left ticking more often than every 5 s breaks them.
-    FirstActionFromMenu();
+    firstActionFromMenu();
     if (QTest::currentTestFailed())
         return;
     QTest::qWait(2000); // the menu's repaints answered
-    const std::optional<Activity> paused = ActivityOver(10000);
+    const std::optional<Activity> paused = activityOver(10000);
     QVERIFY(paused);
     qInfo("running for 1 s: woken %lld times, ran %lld µs; paused for 10 s: woken %lld times, ran %lld µs",
-          running->Runs, running->RunNs / 1000, paused->Runs, paused->RunNs / 1000);
-    QVERIFY2(paused->Runs <= 2, qPrintable(QStringLiteral("woken %1 times in 10 s while paused").arg(paused->Runs)));
-    QVERIFY2(paused->RunNs <= 10'000'000,
-             qPrintable(QStringLiteral("ran %1 µs in 10 s while paused").arg(paused->RunNs / 1000)));
+          running->runs, running->runNs / 1000, paused->runs, paused->runNs / 1000);
+    QVERIFY2(paused->runs <= 2, qPrintable(QStringLiteral("woken %1 times in 10 s while paused").arg(paused->runs)));
+    QVERIFY2(paused->runNs <= 10'000'000,
+             qPrintable(QStringLiteral("ran %1 µs in 10 s while paused").arg(paused->runNs / 1000)));
 }
 
 void TestAsleep::cleanup()

@@ -21,83 +21,83 @@ constexpr int ClientWidth = 490;
 constexpr int ClientHeight = 338;
 constexpr int ToolBarHeight = 26;
 constexpr int StatusBarHeight = 19;
-constexpr int Xs0 = 98;
-constexpr int Ys0 = 270;
+constexpr int StartX = 98;
+constexpr int LineY = 270;
 constexpr int WaveSpeed = 5;
 
 struct CommandResult {
-    bool Finished = false;
-    int ExitCode = -1;
-    QString Output;
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
 };
 
-CommandResult RunCommand(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
+CommandResult runCommand(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
 {
     QProcess process;
     process.start(program, arguments);
     CommandResult result;
-    result.Finished = process.waitForFinished(timeoutMs);
-    if (!result.Finished) {
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
         process.kill();
         process.waitForFinished();
         return result;
     }
-    result.ExitCode = process.exitCode();
-    result.Output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    result.exitCode = process.exitCode();
+    result.output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     return result;
 }
 
-bool IsWhite(QRgb pixel) { return (pixel & 0xFFFFFF) == 0xFFFFFF; }
-bool IsBlack(QRgb pixel) { return qRed(pixel) < 40 && qGreen(pixel) < 40 && qBlue(pixel) < 40; }
-bool IsInk(QRgb pixel) { return qGray(pixel) < 110; }
+bool isWhite(QRgb pixel) { return (pixel & 0xFFFFFF) == 0xFFFFFF; }
+bool isBlack(QRgb pixel) { return qRed(pixel) < 40 && qGreen(pixel) < 40 && qBlue(pixel) < 40; }
+bool isInk(QRgb pixel) { return qGray(pixel) < 110; }
 
 // Where the scene's pixels lie in a screenshot of the window.
 struct Scene {
-    int Top = 0; // window y of the client area's top (the menu bar's height)
-    QImage Shot;
+    int top = 0; // window y of the client area's top (the menu bar's height)
+    QImage shot;
 
-    QRgb At(int x, int y) const { return Shot.pixel(x, Top + y); }
+    QRgb at(int x, int y) const { return shot.pixel(x, top + y); }
     // The strip between the toolbar and the status bar, the part of the scene a person sees.
-    bool Visible(int y) const { return y >= ToolBarHeight && y < ClientHeight - StatusBarHeight; }
+    bool visible(int y) const { return y >= ToolBarHeight && y < ClientHeight - StatusBarHeight; }
 };
 
 // Bounding box of the duck: everything in the visible scene that is neither white nor a black arc.
-QRect DuckBox(const Scene& scene)
+QRect duckBox(const Scene& scene)
 {
     QRect box;
     for (int y = ToolBarHeight; y < ClientHeight - StatusBarHeight; ++y)
         for (int x = 0; x < ClientWidth; ++x) {
-            const QRgb pixel = scene.At(x, y);
-            if (!IsWhite(pixel) && !IsBlack(pixel))
+            const QRgb pixel = scene.at(x, y);
+            if (!isWhite(pixel) && !isBlack(pixel))
                 box |= QRect(x, y, 1, 1);
         }
     return box;
 }
 
 // The dark pixels of a panel's text, cropped to their bounding box.
-QImage InkOf(const QImage& image, const QRect& area)
+QImage inkOf(const QImage& image, const QRect& area)
 {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (IsInk(image.pixel(x, y)))
+            if (isInk(image.pixel(x, y)))
                 box |= QRect(x, y, 1, 1);
     if (box.isEmpty())
         return {};
     QImage ink(box.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width(); ++x)
-            ink.setPixel(x, y, IsInk(image.pixel(box.left() + x, box.top() + y)) ? 0 : 255);
+            ink.setPixel(x, y, isInk(image.pixel(box.left() + x, box.top() + y)) ? 0 : 255);
     return ink;
 }
 
 // The same text as the program would draw it, with the same font, black on white.
-QImage RenderedText(const QString& text, QSize size)
+QImage renderedText(const QString& text, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setFont(LayoutFont());
+    painter.setFont(layoutFont());
     painter.setPen(Qt::black);
     painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.end();
@@ -105,7 +105,7 @@ QImage RenderedText(const QString& text, QSize size)
 }
 
 // Share of differing pixels between two ink images of (nearly) the same size.
-double InkMismatch(const QImage& a, const QImage& b)
+double inkMismatch(const QImage& a, const QImage& b)
 {
     const int width = qMax(a.width(), b.width());
     const int height = qMax(a.height(), b.height());
@@ -137,30 +137,30 @@ private slots:
     void cleanup();
 
 private:
-    std::optional<QImage> Screenshot() const;
-    std::optional<QImage> ScreenshotWhen(const std::function<bool(const QImage&)>& condition) const;
-    std::optional<Scene> SceneOf(const QImage& shot) const;
-    void Click(int x, int y) const;
+    std::optional<QImage> screenshot() const;
+    std::optional<QImage> screenshotWhen(const std::function<bool(const QImage&)>& condition) const;
+    std::optional<Scene> sceneOf(const QImage& shot) const;
+    void click(int x, int y) const;
 
     QProcess Program;
-    QString WindowId;
-    QString NoDisplayReason; // why the tests that need a display skip, if they do
+    QString windowId;
+    QString noDisplayReason; // why the tests that need a display skip, if they do
 };
 
 void TestProgram::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        NoDisplayReason = QStringLiteral("needs an X display: run under xvfb-run");
+        noDisplayReason = QStringLiteral("needs an X display: run under xvfb-run");
     for (const char* tool : {"xdotool", "import"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QFAIL(qPrintable(QStringLiteral("needs %1 (script/test installs it)").arg(QLatin1String(tool))));
     }
 }
 
-std::optional<QImage> TestProgram::Screenshot() const
+std::optional<QImage> TestProgram::screenshot() const
 {
     QProcess import;
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), WindowId, QStringLiteral("png:-")});
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), windowId, QStringLiteral("png:-")});
     if (!import.waitForFinished(20000) || import.exitCode() != 0)
         return std::nullopt;
     const QImage shot = QImage::fromData(import.readAllStandardOutput(), "PNG");
@@ -171,13 +171,13 @@ std::optional<QImage> TestProgram::Screenshot() const
 
 // Takes screenshots until one shows what is awaited; nothing if none did in time. No timing is
 // assumed: a slow machine only takes more shots.
-std::optional<QImage> TestProgram::ScreenshotWhen(const std::function<bool(const QImage&)>& condition) const
+std::optional<QImage> TestProgram::screenshotWhen(const std::function<bool(const QImage&)>& condition) const
 {
     constexpr int timeoutMs = 30000;
     QElapsedTimer clock;
     clock.start();
     do {
-        const std::optional<QImage> shot = Screenshot();
+        const std::optional<QImage> shot = screenshot();
         if (shot && condition(*shot))
             return shot;
         QTest::qWait(100);
@@ -187,32 +187,32 @@ std::optional<QImage> TestProgram::ScreenshotWhen(const std::function<bool(const
 
 // Finds the client area: the scene is white between the toolbar and the status bar at frame 0, so
 // the first white row in a column away from the duck lies ToolBarHeight below the menu bar.
-std::optional<Scene> TestProgram::SceneOf(const QImage& shot) const
+std::optional<Scene> TestProgram::sceneOf(const QImage& shot) const
 {
     constexpr int column = 300;
     for (int y = 0; y + 10 < shot.height(); ++y) {
         bool white = true;
         for (int dy = 0; dy < 10 && white; ++dy)
-            white = IsWhite(shot.pixel(column, y + dy));
+            white = isWhite(shot.pixel(column, y + dy));
         if (white && y >= ToolBarHeight)
             return Scene{y - ToolBarHeight, shot};
     }
     return std::nullopt;
 }
 
-void TestProgram::Click(int x, int y) const
+void TestProgram::click(int x, int y) const
 {
-    RunCommand(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), WindowId,
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
                                            QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
     // Away from the toolbar, so that no tooltip covers the window.
-    RunCommand(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), WindowId,
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
                                            QStringLiteral("300"), QStringLiteral("150")});
 }
 
 void TestProgram::runPauseAndExit()
 {
-    if (!NoDisplayReason.isEmpty())
-        QSKIP(qPrintable(NoDisplayReason));
+    if (!noDisplayReason.isEmpty())
+        QSKIP(qPrintable(noDisplayReason));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const char* scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
@@ -222,60 +222,60 @@ void TestProgram::runPauseAndExit()
     Program.start(QStringLiteral(DOPPLER_PROGRAM), QStringList());
     QVERIFY2(Program.waitForStarted(), qPrintable(Program.errorString()));
 
-    const CommandResult search = RunCommand(QStringLiteral("xdotool"),
+    const CommandResult search = runCommand(QStringLiteral("xdotool"),
         {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
          QStringLiteral("^Doppler Effect$")});
-    QVERIFY2(search.Finished && search.ExitCode == 0, "the window \"Doppler Effect\" did not appear");
-    WindowId = search.Output.split(QLatin1Char('\n')).first();
+    QVERIFY2(search.finished && search.exitCode == 0, "the window \"Doppler Effect\" did not appear");
+    windowId = search.output.split(QLatin1Char('\n')).first();
 
     // The window once painted: frame 0, the panels written.
-    const std::optional<QImage> firstShot = ScreenshotWhen([this](const QImage& shot) {
-        const std::optional<Scene> scene = SceneOf(shot);
+    const std::optional<QImage> firstShot = screenshotWhen([this](const QImage& shot) {
+        const std::optional<Scene> scene = sceneOf(shot);
         const QRect panel(2, shot.height() - StatusBarHeight + 2, 146, StatusBarHeight - 4);
-        return scene && !DuckBox(*scene).isEmpty() && !InkOf(shot, panel).isNull();
+        return scene && !duckBox(*scene).isEmpty() && !inkOf(shot, panel).isNull();
     });
     QVERIFY2(firstShot, "the window never showed the scene and its status bar");
-    const std::optional<Scene> start = SceneOf(*firstShot);
+    const std::optional<Scene> start = sceneOf(*firstShot);
 
     // The client area: 490 × 338 below the menu bar, the bars along its edges.
-    QCOMPARE(start->Shot.width(), ClientWidth);
-    QCOMPARE(start->Shot.height() - start->Top, ClientHeight);
-    QVERIFY2(start->Top >= 10, "no menu bar above the client area");
+    QCOMPARE(start->shot.width(), ClientWidth);
+    QCOMPARE(start->shot.height() - start->top, ClientHeight);
+    QVERIFY2(start->top >= 10, "no menu bar above the client area");
     for (int y = ToolBarHeight; y < ClientHeight - StatusBarHeight; ++y)
-        QVERIFY(IsWhite(start->At(400, y)));
-    QVERIFY(!IsWhite(start->At(400, ToolBarHeight - 1)));
-    QVERIFY(!IsWhite(start->At(400, ClientHeight - StatusBarHeight)));
+        QVERIFY(isWhite(start->at(400, y)));
+    QVERIFY(!isWhite(start->at(400, ToolBarHeight - 1)));
+    QVERIFY(!isWhite(start->at(400, ClientHeight - StatusBarHeight)));
 
     // Frame 0: the duck ends at the start point, its middle on the source's line.
-    const QRect duckAtStart = DuckBox(*start);
-    QVERIFY2(duckAtStart.right() <= Xs0 && duckAtStart.right() >= Xs0 - 6, qPrintable(QString::number(duckAtStart.right())));
-    QVERIFY(duckAtStart.top() > Ys0 - 20 && duckAtStart.bottom() < Ys0 + 20);
+    const QRect duckAtStart = duckBox(*start);
+    QVERIFY2(duckAtStart.right() <= StartX && duckAtStart.right() >= StartX - 6, qPrintable(QString::number(duckAtStart.right())));
+    QVERIFY(duckAtStart.top() > LineY - 20 && duckAtStart.bottom() < LineY + 20);
 
     // The status panels hold their texts in Japanese glyphs: the ink matches the same text drawn
     // with the same font (empty boxes or another script would not).
     const struct {
-        int Left;
-        int Width;
-        QString Text;
+        int left;
+        int width;
+        QString text;
     } panels[] = {{0, 150, QStringLiteral("音源の速さ（音速=1）")}, {225, 120, QStringLiteral("表示の速さ（コマ/秒）")}};
     for (const auto& panel : panels) {
-        const QRect area(panel.Left + 2, start->Top + ClientHeight - StatusBarHeight + 2, panel.Width - 4, StatusBarHeight - 4);
-        const QImage shown = InkOf(start->Shot, area);
-        const QImage expected = InkOf(RenderedText(panel.Text, area.size()), QRect(QPoint(0, 0), area.size()));
-        QVERIFY2(!shown.isNull(), qPrintable("no text in the panel at " + QString::number(panel.Left)));
+        const QRect area(panel.left + 2, start->top + ClientHeight - StatusBarHeight + 2, panel.width - 4, StatusBarHeight - 4);
+        const QImage shown = inkOf(start->shot, area);
+        const QImage expected = inkOf(renderedText(panel.text, area.size()), QRect(QPoint(0, 0), area.size()));
+        QVERIFY2(!shown.isNull(), qPrintable("no text in the panel at " + QString::number(panel.left)));
         QVERIFY2(qAbs(shown.width() - expected.width()) <= 2 && qAbs(shown.height() - expected.height()) <= 2,
-                 qPrintable(QStringLiteral("panel at %1: text %2×%3, expected %4×%5").arg(panel.Left)
+                 qPrintable(QStringLiteral("panel at %1: text %2×%3, expected %4×%5").arg(panel.left)
                                 .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height())));
-        const double mismatch = InkMismatch(shown, expected);
-        QVERIFY2(mismatch < 0.25, qPrintable(QStringLiteral("panel at %1: %2 of the ink differs").arg(panel.Left).arg(mismatch)));
+        const double mismatch = inkMismatch(shown, expected);
+        QVERIFY2(mismatch < 0.25, qPrintable(QStringLiteral("panel at %1: %2 of the ink differs").arg(panel.left).arg(mismatch)));
     }
     // The numbers stand in the middle of their panels; the last panel runs to the window's edge.
     for (const auto& [left, right] : {std::pair{150, 225}, std::pair{345, ClientWidth}}) {
-        const QRect area(left + 2, start->Top + ClientHeight - StatusBarHeight + 2, right - left - 4, StatusBarHeight - 4);
+        const QRect area(left + 2, start->top + ClientHeight - StatusBarHeight + 2, right - left - 4, StatusBarHeight - 4);
         QRect ink;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                if (IsInk(start->Shot.pixel(x, y)))
+                if (isInk(start->shot.pixel(x, y)))
                     ink |= QRect(x, y, 1, 1);
         QVERIFY2(!ink.isEmpty(), qPrintable("no number in the panel at " + QString::number(left)));
         const double centre = (ink.left() + ink.right() + 1) / 2.0;
@@ -284,64 +284,64 @@ void TestProgram::runPauseAndExit()
     }
 
     // Start on the toolbar, and wait until the duck has moved on a few frames.
-    const int buttonY = start->Top + ToolBarHeight / 2 + 1;
-    Click(31 + 11, buttonY);
-    const int top = start->Top;
-    QVERIFY2(ScreenshotWhen([top](const QImage& shot) { return DuckBox(Scene{top, shot}).right() >= Xs0 + 4; }),
+    const int buttonY = start->top + ToolBarHeight / 2 + 1;
+    click(31 + 11, buttonY);
+    const int top = start->top;
+    QVERIFY2(screenshotWhen([top](const QImage& shot) { return duckBox(Scene{top, shot}).right() >= StartX + 4; }),
              "the duck did not move after Start");
 
     // Pause: the picture stands still.
-    Click(31 + 11, buttonY);
+    click(31 + 11, buttonY);
     QTest::qWait(300);
-    const std::optional<QImage> pausedShot = Screenshot();
+    const std::optional<QImage> pausedShot = screenshot();
     QVERIFY(pausedShot);
     QTest::qWait(700);
-    const std::optional<QImage> laterShot = Screenshot();
+    const std::optional<QImage> laterShot = screenshot();
     QVERIFY(laterShot);
-    const Scene paused{start->Top, *pausedShot};
-    const Scene later{start->Top, *laterShot};
+    const Scene paused{start->top, *pausedShot};
+    const Scene later{start->top, *laterShot};
     for (int y = ToolBarHeight; y < ClientHeight - StatusBarHeight; ++y)
         for (int x = 0; x < ClientWidth; ++x)
-            QVERIFY2(paused.At(x, y) == later.At(x, y), "the animation goes on after Pause");
+            QVERIFY2(paused.at(x, y) == later.at(x, y), "the animation goes on after Pause");
 
     // The oldest wave front was emitted at frame 0 from the start point: its top lies straight
     // above it, WaveSpeed × frame pixels up. The duck stands frame pixels right of the start.
     int topY = -1;
     QList<int> topXs;
-    for (int y = ToolBarHeight; y < Ys0 && topY < 0; ++y)
+    for (int y = ToolBarHeight; y < LineY && topY < 0; ++y)
         for (int x = 0; x < ClientWidth; ++x)
-            if (IsBlack(paused.At(x, y))) {
+            if (isBlack(paused.at(x, y))) {
                 topY = y;
                 topXs << x;
             }
     QVERIFY2(topY > ToolBarHeight, "no wave front above the source's line");
-    QCOMPARE((Ys0 - topY) % WaveSpeed, 0);
-    const int frame = (Ys0 - topY) / WaveSpeed;
+    QCOMPARE((LineY - topY) % WaveSpeed, 0);
+    const int frame = (LineY - topY) / WaveSpeed;
     QVERIFY(frame >= 4);
-    QVERIFY2(topXs.first() <= Xs0 && topXs.last() >= Xs0, qPrintable(QStringLiteral("top of the oldest front at x %1–%2")
+    QVERIFY2(topXs.first() <= StartX && topXs.last() >= StartX, qPrintable(QStringLiteral("top of the oldest front at x %1–%2")
                                                                          .arg(topXs.first()).arg(topXs.last())));
-    const QRect duck = DuckBox(paused);
-    const int xs = Xs0 + frame;
+    const QRect duck = duckBox(paused);
+    const int xs = StartX + frame;
     QVERIFY2(duck.right() <= xs + 1 && duck.right() >= xs - 6,
              qPrintable(QStringLiteral("duck ends at %1, source at %2").arg(duck.right()).arg(xs)));
-    QVERIFY(duck.top() > Ys0 - 20 && duck.bottom() < Ys0 + 20);
+    QVERIFY(duck.top() > LineY - 20 && duck.bottom() < LineY + 20);
     // Only upper halves: below the line nothing is black but what belongs to the duck.
-    for (int y = Ys0 + 1; y < ClientHeight - StatusBarHeight; ++y)
+    for (int y = LineY + 1; y < ClientHeight - StatusBarHeight; ++y)
         for (int x = 0; x < ClientWidth; ++x)
-            if (IsBlack(paused.At(x, y)))
+            if (isBlack(paused.at(x, y)))
                 QVERIFY2(duck.adjusted(-2, -2, 2, 2).contains(x, y), qPrintable(QStringLiteral("black at (%1, %2)").arg(x).arg(y)));
 
     // Exit through the menu: 設定(O), then 終了(X); the program ends by itself, cleanly.
     const auto visibleWindows = [this] {
-        return RunCommand(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+        return runCommand(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                       QStringLiteral("--pid"), QString::number(Program.processId())})
-            .Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
             .size();
     };
     const int windowsBefore = visibleWindows();
-    Click(15, start->Top / 2);
+    click(15, start->top / 2);
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindows() > windowsBefore, 20000);
-    RunCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
     QVERIFY2(Program.waitForFinished(20000), "the program did not end after 終了");
     QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Program.exitCode(), 0);

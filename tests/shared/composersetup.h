@@ -10,7 +10,7 @@
 #include "framecomposer.h"
 
 // A size × size picture of one colour; tests tell the two poses apart by size or colour.
-inline doppler::Picture SolidPicture(std::int32_t size, std::uint32_t colour)
+inline doppler::Picture solidPicture(std::int32_t size, std::uint32_t colour)
 {
     return doppler::Picture{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), colour)};
 }
@@ -18,17 +18,17 @@ inline doppler::Picture SolidPicture(std::int32_t size, std::uint32_t colour)
 // Shows nothing; counts how often it was asked.
 class CountingPresenter final : public doppler::Presenter {
 public:
-    void Present() override { ++Presented; }
-    int Presented = 0;
+    void present() override { ++presented; }
+    int presented = 0;
 };
 
 // In FormCreate's order: the bitmap, sized to the client area, the pictures, the built-in values.
 // Nothing is composed: the first resize cycle does that.
-inline void SetUpComposer(doppler::FrameComposer& composer, doppler::DrawingSurface& bitmap, doppler::Picture duckPic1,
+inline void setUpComposer(doppler::FrameComposer& composer, doppler::DrawingSurface& bitmap, doppler::Picture duckPic1,
                           doppler::Picture duckPic2, std::int32_t clientWidth = 490, std::int32_t clientHeight = 338)
 {
-    composer.SetBitmap(&bitmap);
-    composer.FitBitmapToClient(clientWidth, clientHeight);
-    composer.SetPictures(std::move(duckPic1), std::move(duckPic2));
-    composer.State().Initialise();
+    composer.setBitmap(&bitmap);
+    composer.fitBitmapToClient(clientWidth, clientHeight);
+    composer.setPictures(std::move(duckPic1), std::move(duckPic2));
+    composer.state().initialise();
 }

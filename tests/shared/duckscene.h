@@ -10,34 +10,34 @@
 #include "rastersurface.h"
 
 // Sets a composer up on the given bitmap with the duck pictures of the program's resources.
-inline void SetUpDuckComposer(doppler::FrameComposer& composer, doppler::DrawingSurface& bitmap, QSize client = {490, 338})
+inline void setUpDuckComposer(doppler::FrameComposer& composer, doppler::DrawingSurface& bitmap, QSize client = {490, 338})
 {
-    SetUpComposer(composer, bitmap, LoadPictureResource(QStringLiteral("Bitmap_1")),
-                  LoadPictureResource(QStringLiteral("Bitmap_2")), client.width(), client.height());
+    setUpComposer(composer, bitmap, loadPictureResource(QStringLiteral("Bitmap_1")),
+                  loadPictureResource(QStringLiteral("Bitmap_2")), client.width(), client.height());
 }
 
 // A composer on its own raster with the duck pictures, its first frame composed at the size.
 struct DuckScene {
-    doppler::RasterSurface Raster;
-    doppler::FrameComposer Composer;
-    CountingPresenter Shown;
+    doppler::RasterSurface raster;
+    doppler::FrameComposer composer;
+    CountingPresenter shown;
 
     // speedPosition is the slider's, of 20; 2 is the speed at creation, 0.2.
     explicit DuckScene(QSize size, int speedPosition = 2)
     {
-        SetUpDuckComposer(Composer, Raster, size);
-        Composer.State().ApplySpeedSetting(speedPosition, 20);
-        Composer.ResizeCycle(size.width(), size.height(), Shown);
+        setUpDuckComposer(composer, raster, size);
+        composer.state().applySpeedSetting(speedPosition, 20);
+        composer.resizeCycle(size.width(), size.height(), shown);
     }
-    void StepTo(int frame)
+    void stepTo(int frame)
     {
-        while (Composer.State().DrawCounter < frame)
-            Composer.StepCycle(Shown);
+        while (composer.state().frame < frame)
+            composer.stepCycle(shown);
     }
     // The raster as an image, sharing no memory with it.
-    QImage Image() const
+    QImage image() const
     {
-        return QImage(reinterpret_cast<const uchar*>(Raster.Pixels()), Raster.Width(), Raster.Height(),
+        return QImage(reinterpret_cast<const uchar*>(raster.pixels()), raster.width(), raster.height(),
                       QImage::Format_RGB32)
             .copy();
     }

@@ -6,33 +6,33 @@
 
 #include <memory>
 
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "errorreporter.h"
-#include "setunit.h"
+#include "optionsdialog.h"
 
 // Writes down each message instead of showing a box.
 class RecordingReporter final : public ErrorReporter {
 public:
-    void ShowError(const QString& message) override { Messages << message; }
-    QStringList Messages;
+    void showError(const QString& message) override { messages << message; }
+    QStringList messages;
 };
 
 struct TestProgram {
-    TDopplerForm Form;
-    TOptionDialog Dialog{&Form};
-    RecordingReporter* Reporter = nullptr;
+    MainWindow form;
+    OptionsDialog dialog{&form};
+    RecordingReporter* reporter = nullptr;
 
     TestProgram()
     {
-        Form.SetOptionDialog(&Dialog);
-        auto reporter = std::make_unique<RecordingReporter>();
-        Reporter = reporter.get();
-        Form.SetErrorReporter(std::move(reporter));
+        form.setOptionDialog(&dialog);
+        auto recording = std::make_unique<RecordingReporter>();
+        reporter = recording.get();
+        form.setErrorReporter(std::move(recording));
     }
 
-    bool Show()
+    bool show()
     {
-        Form.show();
-        return QTest::qWaitForWindowExposed(&Form);
+        form.show();
+        return QTest::qWaitForWindowExposed(&form);
     }
 };

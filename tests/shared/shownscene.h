@@ -7,32 +7,32 @@
 
 #include <cmath>
 
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "scenewidget.h"
 
 // The scene as the window system has it now, in device pixels: what was last painted, not a fresh
 // rendering. Null when the window has no image backing store.
-inline QImage ShownScene(const TDopplerForm& form)
+inline QImage shownScene(const MainWindow& form)
 {
     const auto* window = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
     if (window == nullptr)
         return {};
     const qreal ratio = form.devicePixelRatioF();
     const QPoint origin = form.Scene()->mapTo(&form, QPoint(0, 0));
-    const QSize size = form.Scene()->DeviceSize();
+    const QSize size = form.Scene()->deviceSize();
     return window->copy(qRound(origin.x() * ratio), qRound(origin.y() * ratio), size.width(), size.height())
         .convertToFormat(QImage::Format_RGB32);
 }
 
 // Compares the part of the scene that the bars leave uncovered at the given device pixel ratio;
 // empty when the same.
-inline QString SceneDifference(const QImage& shown, const QImage& expected, qreal ratio)
+inline QString sceneDifference(const QImage& shown, const QImage& expected, qreal ratio)
 {
     if (shown.size() != expected.size())
         return QStringLiteral("size %1×%2, expected %3×%4")
             .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
-    const int top = static_cast<int>(std::ceil(TDopplerForm::ToolBarHeight * ratio));
-    const int bottom = shown.height() - static_cast<int>(std::ceil(TDopplerForm::StatusBarHeight * ratio));
+    const int top = static_cast<int>(std::ceil(MainWindow::ToolBarHeight * ratio));
+    const int bottom = shown.height() - static_cast<int>(std::ceil(MainWindow::StatusBarHeight * ratio));
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < shown.width(); ++x)
             if (shown.pixel(x, y) != expected.pixel(x, y))

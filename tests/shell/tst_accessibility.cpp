@@ -1,12 +1,12 @@
 // What assistive technology is told: the scene's description for the cases a teacher shows, and
 // the names and descriptions of the controls, which must follow the commands as they change.
 #include "accessibility.h"
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "framecomposer.h"
 #include "program.h"
 #include "recordingsurface.h"
 #include "scenewidget.h"
-#include "setunit.h"
+#include "optionsdialog.h"
 #include "simulationstate.h"
 #include "updown.h"
 
@@ -29,7 +29,7 @@
 
 namespace {
 
-QString AccessibleText(QObject* object, QAccessible::Text kind)
+QString accessibleText(QObject* object, QAccessible::Text kind)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
     return face != nullptr ? face->text(kind) : QString();
@@ -37,7 +37,7 @@ QString AccessibleText(QObject* object, QAccessible::Text kind)
 
 // The program with its controls described, as main() does.
 struct Program : TestProgram {
-    Program() { DescribeControls(Form, Dialog); }
+    Program() { describeControls(form, dialog); }
 };
 
 } // namespace
@@ -45,7 +45,7 @@ struct Program : TestProgram {
 class TestAccessibility : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InstallAccessibleScene(); }
+    void initTestCase() { installAccessibleScene(); }
 
     void describeScene_data()
     {
@@ -82,13 +82,13 @@ private slots:
         QFETCH(QStringList, doesNotSay);
 
         doppler::SimulationState state;
-        state.PlaceSourceLine(490, 338);
-        state.Initialise();
+        state.placeSourceLine(490, 338);
+        state.initialise();
         if (position >= 0)
-            state.ApplySpeedSetting(position, 20);
-        state.DrawCounter = frame;
-        state.MoveSource();
-        const QString text = DescribeScene(state, 490);
+            state.applySpeedSetting(position, 20);
+        state.frame = frame;
+        state.moveSource();
+        const QString text = ::describeScene(state, 490);
         for (const QString& part : says)
             QVERIFY2(text.contains(part), qPrintable(part + " missing from: " + text));
         for (const QString& part : doesNotSay)
@@ -119,15 +119,15 @@ private slots:
         for (const int position : {0, 5, 10, 20}) {
             RecordingSurface surface;
             doppler::FrameComposer composer;
-            composer.SetBitmap(&surface);
-            composer.FitBitmapToClient(490, 338);
-            composer.State().Initialise();
-            composer.State().ApplySpeedSetting(position, 20);
-            composer.State().DrawCounter = frame;
-            composer.State().MoveSource();
-            composer.DrawScene(surface);
-            QCOMPARE(surface.Arcs().size(), fronts);
-            const QString text = DescribeScene(composer.State(), 490);
+            composer.setBitmap(&surface);
+            composer.fitBitmapToClient(490, 338);
+            composer.state().initialise();
+            composer.state().applySpeedSetting(position, 20);
+            composer.state().frame = frame;
+            composer.state().moveSource();
+            composer.drawScene(surface);
+            QCOMPARE(surface.arcs().size(), fronts);
+            const QString text = ::describeScene(composer.state(), 490);
             QVERIFY2(text.contains(QStringLiteral("波面は%1個。").arg(fronts)), qPrintable(text));
         }
     }
@@ -136,27 +136,27 @@ private slots:
     void everyControlNamedAndDescribed()
     {
         Program program;
-        TDopplerForm& form = program.Form;
-        TOptionDialog& dialog = program.Dialog;
+        MainWindow& form = program.form;
+        OptionsDialog& dialog = program.dialog;
         const QList<QWidget*> controls{
-            static_cast<QWidget*>(&form), form.MainMenu1, form.OptionSubMenu, form.ActionSubMenu, &dialog,
-            form.Scene(), form.ToolBar1, form.ToolButton4, form.StartPouseBottun, form.ToolButton2,
-            form.ToolButton6, form.StatusBar, form.Panels[0], form.Panels[1], form.Panels[2], form.Panels[3],
-            dialog.SourceSpeedBar, dialog.Edit1, dialog.UpDown1, dialog.UpDown1->UpButton(),
-            dialog.UpDown1->DownButton(), dialog.OKButton, dialog.CancelButton,
+            static_cast<QWidget*>(&form), form.mainMenu, form.settingsMenu, form.actionMenu, &dialog,
+            form.Scene(), form.toolBar, form.resetButton, form.startPauseButton, form.stepButton,
+            form.optionsButton, form.statusPanelBar, form.panels[0], form.panels[1], form.panels[2], form.panels[3],
+            dialog.speedSlider, dialog.frameRateEdit, dialog.frameRateUpDown, dialog.frameRateUpDown->upButton(),
+            dialog.frameRateUpDown->downButton(), dialog.okButton, dialog.cancelButton,
         };
         for (QWidget* control : controls) {
             const QString label = control->objectName() + " " + control->metaObject()->className();
-            QVERIFY2(!AccessibleText(control, QAccessible::Name).isEmpty(), qPrintable(label + ": no name"));
-            QVERIFY2(!AccessibleText(control, QAccessible::Description).isEmpty(),
+            QVERIFY2(!accessibleText(control, QAccessible::Name).isEmpty(), qPrintable(label + ": no name"));
+            QVERIFY2(!accessibleText(control, QAccessible::Description).isEmpty(),
                      qPrintable(label + ": no description"));
         }
-        QCOMPARE(AccessibleText(form.ToolButton6, QAccessible::Name), QStringLiteral("設定"));
-        QCOMPARE(AccessibleText(form.Panels[1], QAccessible::Name), QStringLiteral("0.2"));
+        QCOMPARE(accessibleText(form.optionsButton, QAccessible::Name), QStringLiteral("設定"));
+        QCOMPARE(accessibleText(form.panels[1], QAccessible::Name), QStringLiteral("0.2"));
         // Each button says what its own command does.
-        QCOMPARE(AccessibleText(form.ToolButton4, QAccessible::Description), QStringLiteral("最初のコマに戻します"));
-        QCOMPARE(AccessibleText(form.ToolButton2, QAccessible::Description), QStringLiteral("アニメーションを1コマだけ進めます"));
-        QCOMPARE(AccessibleText(form.ToolButton6, QAccessible::Description),
+        QCOMPARE(accessibleText(form.resetButton, QAccessible::Description), QStringLiteral("最初のコマに戻します"));
+        QCOMPARE(accessibleText(form.stepButton, QAccessible::Description), QStringLiteral("アニメーションを1コマだけ進めます"));
+        QCOMPARE(accessibleText(form.optionsButton, QAccessible::Description),
                  QStringLiteral("音源の速さと表示の速さを設定します"));
     }
 
@@ -164,45 +164,45 @@ private slots:
     void startPauseButtonFollowsItsAction()
     {
         Program program;
-        TDopplerForm& form = program.Form;
+        MainWindow& form = program.form;
         const auto spoken = [&] {
-            return AccessibleText(form.StartPouseBottun, QAccessible::Name) + " / "
-                + AccessibleText(form.StartPouseBottun, QAccessible::Description);
+            return accessibleText(form.startPauseButton, QAccessible::Name) + " / "
+                + accessibleText(form.startPauseButton, QAccessible::Description);
         };
         QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
-        form.StartAction->trigger();
+        form.startAction->trigger();
         QCOMPARE(spoken(), QStringLiteral("一時停止 / アニメーションを一時停止します"));
-        QVERIFY(AccessibleText(form.ToolButton2, QAccessible::Name) == QStringLiteral("１コマ進む"));
-        QVERIFY(QAccessible::queryAccessibleInterface(form.ToolButton2)->state().disabled);
-        form.PouseAction->trigger();
+        QVERIFY(accessibleText(form.stepButton, QAccessible::Name) == QStringLiteral("１コマ進む"));
+        QVERIFY(QAccessible::queryAccessibleInterface(form.stepButton)->state().disabled);
+        form.pauseAction->trigger();
         QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
-        QVERIFY(!QAccessible::queryAccessibleInterface(form.ToolButton2)->state().disabled);
-        QCOMPARE(form.OptionAction->text(), QStringLiteral("設定(&O)..."));
+        QVERIFY(!QAccessible::queryAccessibleInterface(form.stepButton)->state().disabled);
+        QCOMPARE(form.optionsAction->text(), QStringLiteral("設定(&O)..."));
     }
 
     // Computed when asked: the scene's description tracks the clock without being told.
     void sceneDescribedWhenAsked()
     {
         Program program;
-        TDopplerForm& form = program.Form;
+        MainWindow& form = program.form;
         QAccessibleInterface* scene = QAccessible::queryAccessibleInterface(form.Scene());
         QVERIFY(scene != nullptr);
         QCOMPARE(scene->role(), QAccessible::Animation);
         QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ0。")));
-        form.NextFrameAction->trigger();
-        form.NextFrameAction->trigger();
+        form.stepAction->trigger();
+        form.stepAction->trigger();
         QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ2。")));
     }
 
     void sliderDescriptionFollowsItsPosition()
     {
         Program program;
-        QSlider* slider = program.Dialog.SourceSpeedBar;
-        QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0.5倍")));
+        QSlider* slider = program.dialog.speedSlider;
+        QVERIFY(accessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0.5倍")));
         slider->setValue(20);
-        QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の2倍")));
+        QVERIFY(accessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の2倍")));
         slider->setValue(0);
-        QVERIFY(AccessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0倍")));
+        QVERIFY(accessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0倍")));
     }
 
     // Under a comma locale a reader hears commas in every number, the step as well as the ratio.
@@ -223,13 +223,13 @@ private slots:
         QLocale::setDefault(locale);
         const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         Program program;
-        QSlider* slider = program.Dialog.SourceSpeedBar;
+        QSlider* slider = program.dialog.speedSlider;
         const QString other = separator == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
         const QRegularExpression otherSeparator(QStringLiteral("\\d") + QRegularExpression::escape(other) + QStringLiteral("\\d"));
         // Written with "_" for the separator.
         for (const auto& [position, ratio] : {std::pair{5, "0_5"}, std::pair{13, "1_3"}, std::pair{20, "2"}}) {
             slider->setValue(position);
-            const QString text = AccessibleText(slider, QAccessible::Description);
+            const QString text = accessibleText(slider, QAccessible::Description);
             QVERIFY2(text.contains(QStringLiteral("音速の%1倍").arg(QString::fromLatin1(ratio).replace(QLatin1Char('_'), separator))),
                      qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("0") + separator + QStringLiteral("1ずつ")), qPrintable(text));
@@ -242,8 +242,8 @@ private slots:
     void upDownIsASpinButton()
     {
         Program program;
-        TUpDown* upDown = program.Dialog.UpDown1;
-        QLineEdit* edit = program.Dialog.Edit1;
+        UpDown* upDown = program.dialog.frameRateUpDown;
+        QLineEdit* edit = program.dialog.frameRateEdit;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(upDown);
         QVERIFY(face != nullptr);
         QCOMPARE(face->role(), QAccessible::SpinBox);

@@ -1,7 +1,7 @@
 // Drawing through the damage tracker: the bitmap gets exactly the pixels that drawing directly gives,
 // and showing only what the tracker calls changed leaves the same picture on screen as showing all.
 #include "damagetracker.h"
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "duckscene.h"
 #include "scenewidget.h"
 #include "shownscene.h"
@@ -25,17 +25,17 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            Regions.append(static_cast<QPaintEvent*>(event)->region());
+            regions.append(static_cast<QPaintEvent*>(event)->region());
         return QObject::eventFilter(watched, event);
     }
-    QList<QRegion> Regions;
+    QList<QRegion> regions;
 };
 
-bool SamePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b)
+bool samePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b)
 {
-    return a.Width() == b.Width() && a.Height() == b.Height()
-        && (a.Width() * a.Height() == 0
-            || std::memcmp(a.Pixels(), b.Pixels(), sizeof(std::uint32_t) * static_cast<std::size_t>(a.Width() * a.Height()))
+    return a.width() == b.width() && a.height() == b.height()
+        && (a.width() * a.height() == 0
+            || std::memcmp(a.pixels(), b.pixels(), sizeof(std::uint32_t) * static_cast<std::size_t>(a.width() * a.height()))
                    == 0);
 }
 
@@ -43,32 +43,32 @@ bool SamePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b
 // presents after which it does not match the bitmap.
 class PartialScreen final : public doppler::Presenter {
 public:
-    PartialScreen(const doppler::RasterSurface& raster, DamageTracker& tracker)
-        : Raster(raster)
-        , Tracker(tracker)
+    PartialScreen(const doppler::RasterSurface& bitmap, DamageTracker& damage)
+        : raster(bitmap)
+        , tracker(damage)
     {
     }
 
-    void Present() override
+    void present() override
     {
-        const std::optional<QRegion> changed = Tracker.TakeChanged();
-        const int width = Raster.Width();
-        const int height = Raster.Height();
-        if (!changed || Pixels.size() != static_cast<std::size_t>(width * height)) {
-            Pixels.assign(Raster.Pixels(), Raster.Pixels() + width * height);
-            ++WholePresents;
+        const std::optional<QRegion> changed = tracker.takeChanged();
+        const int width = raster.width();
+        const int height = raster.height();
+        if (!changed || pixels.size() != static_cast<std::size_t>(width * height)) {
+            pixels.assign(raster.pixels(), raster.pixels() + width * height);
+            ++wholePresents;
         } else {
             for (const QRect& part : *changed)
                 for (int y = part.top(); y <= part.bottom(); ++y)
-                    std::memcpy(&Pixels[static_cast<std::size_t>(y * width + part.left())],
-                                Raster.Pixels() + y * width + part.left(), sizeof(std::uint32_t) * part.width());
-            ChangedArea += Area(*changed);
-            PartialArea += std::int64_t{width} * height;
+                    std::memcpy(&pixels[static_cast<std::size_t>(y * width + part.left())],
+                                raster.pixels() + y * width + part.left(), sizeof(std::uint32_t) * part.width());
+            changedArea += Area(*changed);
+            partialArea += std::int64_t{width} * height;
         }
-        ++Presents;
+        ++presents;
         // An empty bitmap may hold no buffer at all, and memcmp must not be given a null pointer.
-        if (!Pixels.empty() && std::memcmp(Pixels.data(), Raster.Pixels(), sizeof(std::uint32_t) * Pixels.size()) != 0)
-            ++Mismatches;
+        if (!pixels.empty() && std::memcmp(pixels.data(), raster.pixels(), sizeof(std::uint32_t) * pixels.size()) != 0)
+            ++mismatches;
     }
 
     static std::int64_t Area(const QRegion& region)
@@ -79,21 +79,21 @@ public:
         return area;
     }
 
-    const doppler::RasterSurface& Raster;
-    DamageTracker& Tracker;
-    std::vector<std::uint32_t> Pixels;
-    int Presents = 0;
-    int WholePresents = 0;
-    int Mismatches = 0;
-    std::int64_t ChangedArea = 0; // of the partial presents
-    std::int64_t PartialArea = 0; // of the bitmap at those presents
+    const doppler::RasterSurface& raster;
+    DamageTracker& tracker;
+    std::vector<std::uint32_t> pixels;
+    int presents = 0;
+    int wholePresents = 0;
+    int mismatches = 0;
+    std::int64_t changedArea = 0; // of the partial presents
+    std::int64_t partialArea = 0; // of the bitmap at those presents
 };
 
-doppler::FrameComposer MakeComposer(doppler::DrawingSurface& surface, int speedPosition)
+doppler::FrameComposer makeComposer(doppler::DrawingSurface& surface, int speedPosition)
 {
     doppler::FrameComposer composer;
-    SetUpDuckComposer(composer, surface);
-    composer.State().ApplySpeedSetting(speedPosition, 20);
+    setUpDuckComposer(composer, surface);
+    composer.state().applySpeedSetting(speedPosition, 20);
     return composer;
 }
 
@@ -139,35 +139,35 @@ void TestDamageTracker::framesAsDrawnDirectly()
     doppler::RasterSurface direct;
     doppler::RasterSurface tracked;
     DamageTracker tracker(tracked);
-    doppler::FrameComposer directComposer = MakeComposer(direct, speedPosition);
-    doppler::FrameComposer trackedComposer = MakeComposer(tracker, speedPosition);
+    doppler::FrameComposer directComposer = makeComposer(direct, speedPosition);
+    doppler::FrameComposer trackedComposer = makeComposer(tracker, speedPosition);
     CountingPresenter nothing;
     PartialScreen screen(tracked, tracker);
 
-    directComposer.ResizeCycle(size.width(), size.height(), nothing);
-    trackedComposer.ResizeCycle(size.width(), size.height(), screen);
-    QVERIFY(SamePixels(direct, tracked));
+    directComposer.resizeCycle(size.width(), size.height(), nothing);
+    trackedComposer.resizeCycle(size.width(), size.height(), screen);
+    QVERIFY(samePixels(direct, tracked));
     for (int frame = 1; frame <= frames; ++frame) {
         if (frame == frames / 2 && resizedTo.isValid()) {
-            directComposer.ResizeCycle(resizedTo.width(), resizedTo.height(), nothing);
-            trackedComposer.ResizeCycle(resizedTo.width(), resizedTo.height(), screen);
+            directComposer.resizeCycle(resizedTo.width(), resizedTo.height(), nothing);
+            trackedComposer.resizeCycle(resizedTo.width(), resizedTo.height(), screen);
             if (resizedTo.isEmpty()) { // and back again
-                directComposer.ResizeCycle(size.width(), size.height(), nothing);
-                trackedComposer.ResizeCycle(size.width(), size.height(), screen);
+                directComposer.resizeCycle(size.width(), size.height(), nothing);
+                trackedComposer.resizeCycle(size.width(), size.height(), screen);
             }
         }
-        directComposer.StepCycle(nothing);
-        trackedComposer.StepCycle(screen);
-        QVERIFY2(SamePixels(direct, tracked), qPrintable(QStringLiteral("frame %1").arg(frame)));
+        directComposer.stepCycle(nothing);
+        trackedComposer.stepCycle(screen);
+        QVERIFY2(samePixels(direct, tracked), qPrintable(QStringLiteral("frame %1").arg(frame)));
     }
-    directComposer.ResetCycle(nothing);
-    trackedComposer.ResetCycle(screen);
-    QVERIFY(SamePixels(direct, tracked));
+    directComposer.resetCycle(nothing);
+    trackedComposer.resetCycle(screen);
+    QVERIFY(samePixels(direct, tracked));
 
-    QCOMPARE(screen.Mismatches, 0);
+    QCOMPARE(screen.mismatches, 0);
     // Only a resize shows everything; the rest show a part.
-    QCOMPARE(screen.WholePresents, 1 + (resizedTo.isValid() ? (resizedTo.isEmpty() ? 2 : 1) : 0));
-    const double share = static_cast<double>(screen.ChangedArea) / static_cast<double>(screen.PartialArea);
+    QCOMPARE(screen.wholePresents, 1 + (resizedTo.isValid() ? (resizedTo.isEmpty() ? 2 : 1) : 0));
+    const double share = static_cast<double>(screen.changedArea) / static_cast<double>(screen.partialArea);
     QVERIFY2(share <= maxShare, qPrintable(QString::number(share)));
 }
 
@@ -194,15 +194,15 @@ void TestDamageTracker::everyArcIsCleared()
     QFETCH(QList<qint64>, arc);
     doppler::RasterSurface raster;
     DamageTracker tracker(raster);
-    QVERIFY(tracker.SetSize(100, 80));
-    tracker.FillRect(doppler::Rect{0, 0, 100, 80});
-    tracker.Arc(arc[0], arc[1], arc[2], arc[3], arc[4], arc[5], arc[6], arc[7]);
-    tracker.CopyPicture(-3, 70, doppler::Picture{8, 20, std::vector<std::uint32_t>(160, doppler::Black)});
+    QVERIFY(tracker.setSize(100, 80));
+    tracker.fillRect(doppler::Rect{0, 0, 100, 80});
+    tracker.arc(arc[0], arc[1], arc[2], arc[3], arc[4], arc[5], arc[6], arc[7]);
+    tracker.copyPicture(-3, 70, doppler::Picture{8, 20, std::vector<std::uint32_t>(160, doppler::Black)});
 
     // Clearing only what the tracker counts as drawn must leave nothing behind.
-    QVERIFY(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::Black) > 0);
-    tracker.FillRect(doppler::Rect{0, 0, 100, 80});
-    QCOMPARE(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::White), 100 * 80);
+    QVERIFY(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::Black) > 0);
+    tracker.fillRect(doppler::Rect{0, 0, 100, 80});
+    QCOMPARE(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::White), 100 * 80);
 }
 
 void TestDamageTracker::partialFillsAsDrawnDirectly_data()
@@ -223,40 +223,40 @@ void TestDamageTracker::partialFillsAsDrawnDirectly()
     doppler::RasterSurface raster;
     DamageTracker tracker(raster);
     for (doppler::DrawingSurface* surface : std::initializer_list<doppler::DrawingSurface*>{&direct, &tracker}) {
-        QVERIFY(surface->SetSize(100, 80));
-        surface->FillRect(doppler::Rect{0, 0, 100, 80});
-        surface->Arc(-10, -10, 110, 90, 110, 40, 110, 40); // a circle through all four edges
-        surface->FillRect(fill);
+        QVERIFY(surface->setSize(100, 80));
+        surface->fillRect(doppler::Rect{0, 0, 100, 80});
+        surface->arc(-10, -10, 110, 90, 110, 40, 110, 40); // a circle through all four edges
+        surface->fillRect(fill);
     }
-    QVERIFY(SamePixels(direct, raster));
+    QVERIFY(samePixels(direct, raster));
     // What is left of the circle still counts as drawn: the next whole fill clears it.
-    tracker.FillRect(doppler::Rect{0, 0, 100, 80});
-    QCOMPARE(std::count(raster.Pixels(), raster.Pixels() + 100 * 80, doppler::White), 100 * 80);
+    tracker.fillRect(doppler::Rect{0, 0, 100, 80});
+    QCOMPARE(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::White), 100 * 80);
 }
 
 // The real window, stepped one frame at a time: what reaches its backing store is the frame the
 // bitmap held before the step, whole, although only the changed parts are painted.
 void TestDamageTracker::windowShowsEachFrame()
 {
-    TDopplerForm form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const qreal ratio = form.devicePixelRatioF();
-    QVERIFY(!ShownScene(form).isNull());
+    QVERIFY(!shownScene(form).isNull());
 
     PaintRecorder painted;
     form.Scene()->installEventFilter(&painted);
     const int sceneArea = form.Scene()->width() * form.Scene()->height();
     for (int step = 0; step < 40; ++step) {
-        const QImage before = form.Scene()->ShownImage().copy();
-        painted.Regions.clear();
-        form.NextFrameAction->trigger();
-        const QString difference = SceneDifference(ShownScene(form), before, ratio);
+        const QImage before = form.Scene()->shownImage().copy();
+        painted.regions.clear();
+        form.stepAction->trigger();
+        const QString difference = sceneDifference(shownScene(form), before, ratio);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
         // The first frames hold the duck and a few small fronts about it: a tenth of the scene.
         if (step < 4) {
-            QVERIFY(!painted.Regions.isEmpty());
-            for (const QRegion& region : painted.Regions) {
+            QVERIFY(!painted.regions.isEmpty());
+            for (const QRegion& region : painted.regions) {
                 const QRect box = region.boundingRect();
                 QVERIFY2(box.width() * box.height() * 10 < sceneArea, qPrintable(QStringLiteral("step %1 repainted %2 × %3")
                                                                                   .arg(step).arg(box.width()).arg(box.height())));

@@ -1,12 +1,12 @@
 // The real main window at awkward moments: a client size whose bitmap cannot be had, and closing
 // while running, while the options dialog is open and in the middle of a resize. Run under
 // AddressSanitizer too, where "clean" also means no invalid access and no leak.
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "errorreporter.h"
 #include "program.h"
 #include "rastersurface.h"
 #include "scenewidget.h"
-#include "setunit.h"
+#include "optionsdialog.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -33,15 +33,15 @@ namespace {
 
 // The program, stepped through its own command.
 struct Program : TestProgram {
-    void Step(int times)
+    void step(int times)
     {
         for (int i = 0; i < times; ++i)
-            Form.NextFrameAction->trigger();
+            form.stepAction->trigger();
     }
 };
 
 // Colours in the scene's rectangle as painted now (the bars cover only its top and bottom strips).
-QSet<QRgb> Colours(SceneWidget& scene, const QRect& rect)
+QSet<QRgb> colours(SceneWidget& scene, const QRect& rect)
 {
     const QImage image = scene.grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
     QSet<QRgb> colours;
@@ -53,7 +53,7 @@ QSet<QRgb> Colours(SceneWidget& scene, const QRect& rect)
 
 // Presses a command as a screen reader does, through the accessible interface of a toolbar button
 // or of a menu item, whatever window is modal.
-bool PressAccessibly(QObject* control, QAction* action)
+bool pressAccessibly(QObject* control, QAction* action)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     if (face != nullptr && qobject_cast<QMenu*>(control) != nullptr) {
@@ -71,7 +71,7 @@ bool PressAccessibly(QObject* control, QAction* action)
 }
 
 // The process's resident memory in bytes, from the kernel's own count.
-qint64 ResidentBytes()
+qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
@@ -101,50 +101,50 @@ private slots:
 void TestRobustness::refusedSizeShowsWhiteAndIsRetried()
 {
     Program program;
-    QVERIFY(program.Show());
-    program.Step(5);
-    SceneWidget& scene = *program.Form.Scene();
+    QVERIFY(program.show());
+    program.step(5);
+    SceneWidget& scene = *program.form.Scene();
     // Where the designed client area shows the duck and the wave fronts, below the toolbar.
-    const QRect sample(0, TDopplerForm::ToolBarHeight, TDopplerForm::ClientWidth,
-                       TDopplerForm::ClientHeight - TDopplerForm::ToolBarHeight - TDopplerForm::StatusBarHeight);
+    const QRect sample(0, MainWindow::ToolBarHeight, MainWindow::ClientWidth,
+                       MainWindow::ClientHeight - MainWindow::ToolBarHeight - MainWindow::StatusBarHeight);
 
     // A client area one device pixel larger each way than the largest bitmap we allocate.
     const qreal ratio = scene.devicePixelRatioF();
     const int side = static_cast<int>(std::ceil((std::sqrt(static_cast<double>(doppler::RasterSurface::MaxPixels)) + 1) / ratio));
     scene.resize(side, side);
-    QVERIFY(qint64{scene.DeviceSize().width()} * scene.DeviceSize().height() > doppler::RasterSurface::MaxPixels);
-    QVERIFY(scene.ShownImage().isNull());
-    QCOMPARE(program.Form.State().DrawCounter, 5);
-    QCOMPARE(Colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
-    program.Step(1); // steps go on, drawing into nothing
-    QCOMPARE(program.Form.State().DrawCounter, 6);
-    QCOMPARE(Colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
-    QVERIFY(program.Reporter->Messages.isEmpty());
+    QVERIFY(qint64{scene.deviceSize().width()} * scene.deviceSize().height() > doppler::RasterSurface::MaxPixels);
+    QVERIFY(scene.shownImage().isNull());
+    QCOMPARE(program.form.state().frame, 5);
+    QCOMPARE(colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
+    program.step(1); // steps go on, drawing into nothing
+    QCOMPARE(program.form.state().frame, 6);
+    QCOMPARE(colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
+    QVERIFY(program.reporter->messages.isEmpty());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
     // The next resize tries again: frame 6 at the new size.
     scene.resize(490, 338);
-    QCOMPARE(scene.ShownImage().size(), scene.DeviceSize());
-    QCOMPARE(program.Form.State().DrawCounter, 6);
-    QVERIFY(Colours(scene, sample).size() > 1);
+    QCOMPARE(scene.shownImage().size(), scene.deviceSize());
+    QCOMPARE(program.form.state().frame, 6);
+    QVERIFY(colours(scene, sample).size() > 1);
 }
 
 void TestRobustness::closeWhileRunning()
 {
     auto program = std::make_unique<Program>();
-    QVERIFY(program->Show());
-    program->Form.StartAction->trigger();
+    QVERIFY(program->show());
+    program->form.startAction->trigger();
     // Closed from the window system once a few ticks have gone by, as the program's loop runs.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &program->Form, [&] {
-        if (program->Form.State().DrawCounter >= 2)
-            program->Form.windowHandle()->close();
+    QObject::connect(&poll, &QTimer::timeout, &program->form, [&] {
+        if (program->form.state().frame >= 2)
+            program->form.windowHandle()->close();
     });
     poll.start(10);
-    QTimer::singleShot(60'000, &program->Form, [] { QCoreApplication::exit(1); }); // never ending
+    QTimer::singleShot(60'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0); // closing the main window ended the loop
-    QVERIFY(!program->Form.isVisible());
-    QVERIFY(program->Form.IsPerforming());
+    QVERIFY(!program->form.isVisible());
+    QVERIFY(program->form.isRunning());
     program.reset(); // as main() returns: FormDestroy with the timer still on
 }
 
@@ -154,26 +154,26 @@ void TestRobustness::closeWhileRunning()
 void TestRobustness::memoryGivenBackAfterAHugeWindow()
 {
     Program program;
-    QVERIFY(program.Show());
-    TDopplerForm& form = program.Form;
+    QVERIFY(program.show());
+    MainWindow& form = program.form;
     const QSize designed = form.size();
-    program.Step(3);
-    const qint64 atStart = ResidentBytes();
+    program.step(3);
+    const qint64 atStart = residentBytes();
     QVERIFY(atStart > 0);
 
     // Dragged out in steps and shown at each size, then straight back.
     for (const QSize size : {QSize(1920, 1080), QSize(7680, 4320), QSize(16384, 16300)}) {
         form.resize(size);
-        QTRY_COMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
-        program.Step(1);
+        QTRY_COMPARE(form.Scene()->shownImage().size(), form.Scene()->deviceSize());
+        program.step(1);
     }
     const SceneWidget& scene = *form.Scene();
-    QVERIFY(qint64{scene.DeviceSize().width()} * scene.DeviceSize().height() > qint64{16000} * 16000);
+    QVERIFY(qint64{scene.deviceSize().width()} * scene.deviceSize().height() > qint64{16000} * 16000);
     form.resize(designed);
-    QTRY_COMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
-    program.Step(1);
-    QCOMPARE(form.State().DrawCounter, 7);
-    const qint64 after = ResidentBytes();
+    QTRY_COMPARE(form.Scene()->shownImage().size(), form.Scene()->deviceSize());
+    program.step(1);
+    QCOMPARE(form.state().frame, 7);
+    const qint64 after = residentBytes();
     QVERIFY2(after < atStart * 3 / 2 + (qint64{64} << 20),
              qPrintable(QStringLiteral("%1 MB resident at the designed size, %2 MB before the huge window")
                             .arg(after >> 20).arg(atStart >> 20)));
@@ -192,19 +192,19 @@ void TestRobustness::exitThenAMenuStillEnds()
 {
     QFETCH(bool, running);
     auto program = std::make_unique<Program>();
-    QVERIFY(program->Show());
+    QVERIFY(program->show());
     if (running)
-        program->Form.StartAction->trigger();
+        program->form.startAction->trigger();
     bool menuShown = false;
-    QTimer::singleShot(0, &program->Form, [&] {
-        program->Form.ExitAction->trigger();
-        program->Form.ActionSubMenu->popup(QPoint(0, 0));
-        menuShown = program->Form.ActionSubMenu->isVisible();
+    QTimer::singleShot(0, &program->form, [&] {
+        program->form.exitAction->trigger();
+        program->form.actionMenu->popup(QPoint(0, 0));
+        menuShown = program->form.actionMenu->isVisible();
     });
-    QTimer::singleShot(20'000, &program->Form, [] { QCoreApplication::exit(1); }); // never ending
+    QTimer::singleShot(20'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(menuShown);
-    QVERIFY(!program->Form.isVisible());
+    QVERIFY(!program->form.isVisible());
     program.reset();
 }
 
@@ -212,11 +212,11 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing_data()
 {
     QTest::addColumn<QString>("control"); // object name of the menu or toolbar button pressed
     QTest::addColumn<QString>("action");
-    QTest::newRow("スタート from the menu: no animation behind the dialog") << "ActionSubMenu" << "StartAction";
-    QTest::newRow("設定 from the menu: no second dialog loop") << "OptionSubMenu" << "OptionAction";
-    QTest::newRow("設定 on the toolbar") << "ToolButton6" << "OptionAction";
-    QTest::newRow("１コマ進む on the toolbar") << "ToolButton2" << "NextFrameAction";
-    QTest::newRow("終了 from the menu") << "OptionSubMenu" << "ExitAction";
+    QTest::newRow("スタート from the menu: no animation behind the dialog") << "actionMenu" << "startAction";
+    QTest::newRow("設定 from the menu: no second dialog loop") << "settingsMenu" << "optionsAction";
+    QTest::newRow("設定 on the toolbar") << "optionsButton" << "optionsAction";
+    QTest::newRow("１コマ進む on the toolbar") << "stepButton" << "stepAction";
+    QTest::newRow("終了 from the menu") << "settingsMenu" << "exitAction";
 }
 
 void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
@@ -225,56 +225,56 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     QFETCH(QString, action);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
     QObject* pressed = form.findChild<QObject*>(control);
     QAction* command = form.findChild<QAction*>(action);
     QVERIFY(pressed != nullptr && command != nullptr);
-    QAction* step = form.NextFrameAction;
+    QAction* step = form.stepAction;
 
     // What the window is like while the dialog is still open, after the presses.
     struct Seen {
-        bool Answered = false;
-        bool PressedThrough = false;
-        bool DialogVisible = false;
-        bool FormVisible = false;
-        bool Performing = true;
-        bool Ticking = true;
-        int DrawCounter = -1;
+        bool answered = false;
+        bool pressedThrough = false;
+        bool dialogVisible = false;
+        bool formVisible = false;
+        bool running = true;
+        bool ticking = true;
+        int frame = -1;
     } seen;
     int dialogOpenings = 0;
-    QObject::connect(&program.Dialog, &QDialog::finished, &form, [&] { ++dialogOpenings; });
+    QObject::connect(&program.dialog, &QDialog::finished, &form, [&] { ++dialogOpenings; });
     // From inside the dialog's own loop: press the command three times, then Cancel.
-    QTimer::singleShot(0, &program.Dialog, [&] {
+    QTimer::singleShot(0, &program.dialog, [&] {
         for (int i = 0; i < 3; ++i)
-            seen.PressedThrough = PressAccessibly(pressed, command);
-        seen.DialogVisible = program.Dialog.isVisible();
-        seen.FormVisible = form.isVisible();
-        seen.Performing = form.IsPerforming();
-        seen.Ticking = form.Timer->isActive();
-        seen.DrawCounter = form.State().DrawCounter;
-        seen.Answered = true;
-        program.Dialog.CancelButton->click();
+            seen.pressedThrough = pressAccessibly(pressed, command);
+        seen.dialogVisible = program.dialog.isVisible();
+        seen.formVisible = form.isVisible();
+        seen.running = form.isRunning();
+        seen.ticking = form.timer->isActive();
+        seen.frame = form.state().frame;
+        seen.answered = true;
+        program.dialog.cancelButton->click();
     });
-    form.OptionAction->trigger();
-    QVERIFY(seen.Answered);
-    QVERIFY(seen.PressedThrough);
-    QVERIFY(seen.DialogVisible);
-    QVERIFY(seen.FormVisible);
-    QVERIFY(!seen.Performing);
-    QVERIFY(!seen.Ticking);
-    QCOMPARE(seen.DrawCounter, 0);
+    form.optionsAction->trigger();
+    QVERIFY(seen.answered);
+    QVERIFY(seen.pressedThrough);
+    QVERIFY(seen.dialogVisible);
+    QVERIFY(seen.formVisible);
+    QVERIFY(!seen.running);
+    QVERIFY(!seen.ticking);
+    QCOMPARE(seen.frame, 0);
     QCOMPARE(dialogOpenings, 1);
-    QVERIFY(!program.Dialog.isVisible());
+    QVERIFY(!program.dialog.isVisible());
     QVERIFY(form.isVisible());
-    QVERIFY(!form.IsPerforming());
-    QVERIFY(!form.Timer->isActive());
-    QCOMPARE(form.State().DrawCounter, 0);
-    QVERIFY(program.Reporter->Messages.isEmpty());
+    QVERIFY(!form.isRunning());
+    QVERIFY(!form.timer->isActive());
+    QCOMPARE(form.state().frame, 0);
+    QVERIFY(program.reporter->messages.isEmpty());
 
     // Closed, the window takes commands from a screen reader again.
-    QVERIFY(PressAccessibly(form.ToolButton2, step));
-    QCOMPARE(form.State().DrawCounter, 1);
+    QVERIFY(pressAccessibly(form.stepButton, step));
+    QCOMPARE(form.state().frame, 1);
 }
 
 void TestRobustness::closeWhileTheDialogIsOpen_data()
@@ -291,40 +291,40 @@ void TestRobustness::closeWhileTheDialogIsOpen()
     QFETCH(bool, closeMainWindow);
     QFETCH(bool, quitApplication);
     auto program = std::make_unique<Program>();
-    QVERIFY(program->Show());
-    program->Step(3);
-    program->Dialog.SourceSpeedBar->setValue(20);
-    program->Dialog.Edit1->setText(QStringLiteral("0")); // would be an error, were it applied
+    QVERIFY(program->show());
+    program->step(3);
+    program->dialog.speedSlider->setValue(20);
+    program->dialog.frameRateEdit->setText(QStringLiteral("0")); // would be an error, were it applied
 
     bool dialogShown = false;
     bool optionsDone = false;
     // The options command runs from the program's loop; the dialog's own loop answers it.
-    QTimer::singleShot(0, &program->Form, [&] {
-        QTimer::singleShot(0, &program->Dialog, [&] {
-            dialogShown = program->Dialog.isVisible();
+    QTimer::singleShot(0, &program->form, [&] {
+        QTimer::singleShot(0, &program->dialog, [&] {
+            dialogShown = program->dialog.isVisible();
             if (closeMainWindow)
-                program->Form.windowHandle()->close();
+                program->form.windowHandle()->close();
             if (quitApplication)
                 QCoreApplication::quit();
             else
-                program->Dialog.windowHandle()->close();
+                program->dialog.windowHandle()->close();
         });
-        program->Form.OptionAction->trigger();
+        program->form.optionsAction->trigger();
         optionsDone = true;
-        program->Form.close(); // if still open: the end of the run
+        program->form.close(); // if still open: the end of the run
     });
-    QTimer::singleShot(60'000, &program->Form, [] { QCoreApplication::exit(1); }); // never ending
+    QTimer::singleShot(60'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0);
 
     QVERIFY(dialogShown);
     QVERIFY(optionsDone);
-    QVERIFY(!program->Dialog.isVisible());
-    QVERIFY(!program->Form.isVisible());
+    QVERIFY(!program->dialog.isVisible());
+    QVERIFY(!program->form.isVisible());
     // Nothing of the dialog is applied: not the speed, and no error for the frame rate either.
-    QCOMPARE(program->Form.State().DrawCounter, 0); // the options command resets first
-    QCOMPARE(program->Form.State().VelRatio, 0.2);
-    QCOMPARE(program->Form.State().SourceSpeed, 1);
-    QVERIFY(program->Reporter->Messages.isEmpty());
+    QCOMPARE(program->form.state().frame, 0); // the options command resets first
+    QCOMPARE(program->form.state().speedRatio, 0.2);
+    QCOMPARE(program->form.state().sourceSpeed, 1);
+    QVERIFY(program->reporter->messages.isEmpty());
     program.reset();
 }
 
@@ -339,16 +339,16 @@ void TestRobustness::closeDuringAResize()
 {
     QFETCH(bool, deleteLater);
     // On the heap, as a window that deletes itself must be.
-    QPointer<TDopplerForm> form = new TDopplerForm;
-    QPointer<TOptionDialog> dialog = new TOptionDialog(form);
-    form->SetOptionDialog(dialog);
+    QPointer<MainWindow> form = new MainWindow;
+    QPointer<OptionsDialog> dialog = new OptionsDialog(form);
+    form->setOptionDialog(dialog);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->NextFrameAction->trigger();
-    form->NextFrameAction->trigger();
+    form->stepAction->trigger();
+    form->stepAction->trigger();
     bool closing = false;
     // Connected after the window's own resize cycle, so it runs right after it, in the same event.
-    QObject::connect(form->Scene(), &SceneWidget::Resized, form, [&] {
+    QObject::connect(form->Scene(), &SceneWidget::resized, form, [&] {
         if (closing)
             return;
         closing = true;
@@ -364,9 +364,9 @@ void TestRobustness::closeDuringAResize()
         QVERIFY(dialog.isNull()); // the dialog goes with its window
     } else {
         QVERIFY(!form->isVisible());
-        QCOMPARE(form->State().DrawCounter, 2);
+        QCOMPARE(form->state().frame, 2);
         form->resize(300, 200); // a closed window may still be resized: nothing to show
-        QCOMPARE(form->State().DrawCounter, 2);
+        QCOMPARE(form->state().frame, 2);
         delete form;
     }
 }

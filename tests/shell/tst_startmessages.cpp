@@ -20,10 +20,10 @@ void TestStartMessages::heldThenShownThenLive()
     QTest::ignoreMessage(QtWarningMsg, "first held");
     QTest::ignoreMessage(QtDebugMsg, "second held");
     QTest::ignoreMessage(QtWarningMsg, "after the start");
-    HoldStartMessages();
+    holdStartMessages();
     qWarning("first held");
     qCDebug(lcStart, "second held");
-    ReleaseStartMessages();
+    releaseStartMessages();
     qWarning("after the start");
 }
 

@@ -18,14 +18,14 @@ namespace {
 // stored as a double: the hardware's own answer, where long double is that format.
 constexpr bool HasExtendedPrecision = std::numeric_limits<long double>::digits == 64;
 
-double ExtendedRatio(std::int32_t position, std::int32_t maximum)
+double extendedRatio(std::int32_t position, std::int32_t maximum)
 {
     return static_cast<double>(static_cast<long double>(2 * static_cast<std::int64_t>(position))
                                / static_cast<long double>(maximum));
 }
 
 // Round(waveSpeed × ratio): the product is exact in a 64-bit mantissa; rounding is half to even.
-std::int32_t ExtendedSourceSpeed(std::int32_t waveSpeed, double ratio)
+std::int32_t extendedSourceSpeed(std::int32_t waveSpeed, double ratio)
 {
     return static_cast<std::int32_t>(std::nearbyint(static_cast<long double>(waveSpeed) * static_cast<long double>(ratio)));
 }
@@ -75,19 +75,19 @@ void TestConversions::speedTable()
     QFETCH(int, position);
     QFETCH(QString, ratioText);
     QFETCH(int, sourceSpeed);
-    const double ratio = SpeedRatio(position, 20);
-    QCOMPARE(QString::fromStdString(FloatToStr(ratio)), ratioText);
-    QCOMPARE(SourceSpeedFor(5, ratio), sourceSpeed);
+    const double ratio = speedRatioFor(position, 20);
+    QCOMPARE(QString::fromStdString(formatNumber(ratio)), ratioText);
+    QCOMPARE(sourceSpeedFor(5, ratio), sourceSpeed);
 }
 
 void TestConversions::storedRatioIsTheDoubleNearestTheTenth()
 {
     // Rounding 64 bits then 53 lands on the double nearest p / 10 for every slider position.
     for (int p = 0; p <= 20; ++p)
-        QCOMPARE(SpeedRatio(p, 20), p / 10.0);
-    QCOMPARE(SpeedRatio(-3, 20), -0.3);
-    QCOMPARE(SpeedRatio(3, -20), -0.3);
-    QVERIFY_THROWS_EXCEPTION(ConversionError, SpeedRatio(1, 0));
+        QCOMPARE(speedRatioFor(p, 20), p / 10.0);
+    QCOMPARE(speedRatioFor(-3, 20), -0.3);
+    QCOMPARE(speedRatioFor(3, -20), -0.3);
+    QVERIFY_THROWS_EXCEPTION(ConversionError, speedRatioFor(1, 0));
 }
 
 void TestConversions::creationRatio()
@@ -96,7 +96,7 @@ void TestConversions::creationRatio()
     const double ratio = 0.2;
     std::memcpy(&bits, &ratio, sizeof bits);
     QCOMPARE(bits, std::uint64_t{0x3FC999999999999A});
-    QCOMPARE(SourceSpeedFor(5, ratio), 1);
+    QCOMPARE(sourceSpeedFor(5, ratio), 1);
 }
 
 void TestConversions::sourceSpeedRoundsThenWraps_data()
@@ -123,7 +123,7 @@ void TestConversions::sourceSpeedRoundsThenWraps()
     QFETCH(int, waveSpeed);
     QFETCH(double, ratio);
     QFETCH(int, sourceSpeed);
-    QCOMPARE(SourceSpeedFor(waveSpeed, ratio), sourceSpeed);
+    QCOMPARE(sourceSpeedFor(waveSpeed, ratio), sourceSpeed);
 }
 
 void TestConversions::ratioRoundedTwice_data()
@@ -144,11 +144,11 @@ void TestConversions::ratioRoundedTwice()
         QSKIP("long double is not the extended format here");
     QFETCH(int, position);
     QFETCH(int, maximum);
-    const double expected = ExtendedRatio(position, maximum);
+    const double expected = extendedRatio(position, maximum);
     // The row shows double rounding only if one rounding would give another double.
     QVERIFY(expected != 2.0 * position / maximum);
-    QCOMPARE(SpeedRatio(position, maximum), expected);
-    QCOMPARE(SourceSpeedFor(2051, SpeedRatio(position, maximum)), ExtendedSourceSpeed(2051, expected));
+    QCOMPARE(speedRatioFor(position, maximum), expected);
+    QCOMPARE(sourceSpeedFor(2051, speedRatioFor(position, maximum)), extendedSourceSpeed(2051, expected));
 }
 
 // Every position of slider maxima other than the designed 20: the ratio and the speed in pixels
@@ -167,17 +167,17 @@ void TestConversions::ratioForOtherMaxima()
     for (const int maximum : maxima) {
         const int stride = maximum > 5000 ? maximum / 997 : 1;
         for (int position = -maximum; position <= maximum; position += stride) {
-            const double expected = ExtendedRatio(position, maximum);
-            const double ratio = SpeedRatio(position, maximum);
+            const double expected = extendedRatio(position, maximum);
+            const double ratio = speedRatioFor(position, maximum);
             if (ratio != expected)
                 QFAIL(qPrintable(QStringLiteral("position %1 of %2: %3, expected %4")
                                      .arg(position).arg(maximum).arg(ratio, 0, 'g', 17).arg(expected, 0, 'g', 17)));
             for (const std::int32_t waveSpeed : {5, 7, 2051}) {
-                const std::int32_t speed = SourceSpeedFor(waveSpeed, ratio);
-                if (speed != ExtendedSourceSpeed(waveSpeed, expected))
+                const std::int32_t speed = sourceSpeedFor(waveSpeed, ratio);
+                if (speed != extendedSourceSpeed(waveSpeed, expected))
                     QFAIL(qPrintable(QStringLiteral("position %1 of %2 at wave speed %3: %4 pixels, expected %5")
                                          .arg(position).arg(maximum).arg(waveSpeed).arg(speed)
-                                         .arg(ExtendedSourceSpeed(waveSpeed, expected))));
+                                         .arg(extendedSourceSpeed(waveSpeed, expected))));
             }
             ++compared;
         }
@@ -202,7 +202,7 @@ void TestConversions::frameRateTable()
 {
     QFETCH(int, framesPerSecond);
     QFETCH(qint64, intervalMs);
-    QCOMPARE(IntervalForFrameRate(framesPerSecond), intervalMs);
+    QCOMPARE(intervalForFrameRate(framesPerSecond), intervalMs);
 }
 
 void TestConversions::ratioText_data()
@@ -238,7 +238,7 @@ void TestConversions::ratioText()
     QFETCH(double, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(FloatToStr(value, separator.toStdString())), text);
+    QCOMPARE(QString::fromStdString(formatNumber(value, separator.toStdString())), text);
 }
 
 void TestConversions::strToIntAccepts_data()
@@ -271,7 +271,7 @@ void TestConversions::strToIntAccepts()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
-    QCOMPARE(StrToInt(text.toStdString()), value);
+    QCOMPARE(parseInteger(text.toStdString()), value);
 }
 
 void TestConversions::strToIntRejects_data()
@@ -307,7 +307,7 @@ void TestConversions::strToIntRejects()
     QFETCH(QString, text);
     const std::string typed = text.toStdString();
     try {
-        StrToInt(typed);
+        parseInteger(typed);
         QFAIL("accepted a text that is not an integer");
     } catch (const ConversionError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("'%1' は整数ではありません").arg(text));
@@ -335,12 +335,12 @@ void TestConversions::optionsRuleApplies()
     QFETCH(double, ratio);
     QFETCH(int, sourceSpeed);
     QFETCH(uint, intervalMs);
-    const OptionsOutcome outcome = ApplyOptionsRule(position, 20, frameRate.toStdString());
-    QVERIFY(outcome.Error.empty());
-    QVERIFY(outcome.Accepted.has_value());
-    QCOMPARE(outcome.Accepted->VelRatio, ratio);
-    QCOMPARE(outcome.Accepted->SourceSpeed, sourceSpeed);
-    QCOMPARE(outcome.Accepted->TimerIntervalMs, intervalMs);
+    const OptionsOutcome outcome = applyOptionsRule(position, 20, frameRate.toStdString());
+    QVERIFY(outcome.error.empty());
+    QVERIFY(outcome.accepted.has_value());
+    QCOMPARE(outcome.accepted->speedRatio, ratio);
+    QCOMPARE(outcome.accepted->sourceSpeed, sourceSpeed);
+    QCOMPARE(outcome.accepted->timerIntervalMs, intervalMs);
 }
 
 void TestConversions::optionsRuleRejects_data()
@@ -361,9 +361,9 @@ void TestConversions::optionsRuleRejects()
 {
     QFETCH(QString, frameRate);
     QFETCH(QString, error);
-    const OptionsOutcome outcome = ApplyOptionsRule(20, 20, frameRate.toStdString());
-    QVERIFY(!outcome.Accepted.has_value()); // nothing to apply, the speed included
-    QCOMPARE(QString::fromStdString(outcome.Error), error);
+    const OptionsOutcome outcome = applyOptionsRule(20, 20, frameRate.toStdString());
+    QVERIFY(!outcome.accepted.has_value()); // nothing to apply, the speed included
+    QCOMPARE(QString::fromStdString(outcome.error), error);
 }
 
 QTEST_APPLESS_MAIN(TestConversions)

@@ -10,12 +10,12 @@
 #include "rastersurface.h"
 
 namespace {
-std::atomic<long> Allocations{0};
+std::atomic<long> allocations{0};
 }
 
 void* operator new(std::size_t size)
 {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
+    allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -56,23 +56,23 @@ void TestNoAllocation::stepsAndResetsAllocateNothing()
     QFETCH(int, position);
     RasterSurface raster;
     FrameComposer composer;
-    SetUpComposer(composer, raster, SolidPicture(38, Black), SolidPicture(39, Black), width, height);
-    composer.State().ApplySpeedSetting(position, 20);
+    setUpComposer(composer, raster, solidPicture(38, Black), solidPicture(39, Black), width, height);
+    composer.state().applySpeedSetting(position, 20);
     CountingPresenter presenter;
-    composer.ResizeCycle(width, height, presenter); // the first frame at this size
+    composer.resizeCycle(width, height, presenter); // the first frame at this size
 
-    const long before = Allocations.load();
+    const long before = allocations.load();
     for (int i = 0; i < 300; ++i)
-        composer.StepCycle(presenter);
-    composer.ResetCycle(presenter);
-    composer.ResizeCycle(width - 1, height - 1, presenter); // smaller: the buffer is reused
-    composer.PaintCycle(presenter);
-    QCOMPARE(Allocations.load() - before, 0L);
-    QVERIFY(composer.State().DrawCounter == 0);
+        composer.stepCycle(presenter);
+    composer.resetCycle(presenter);
+    composer.resizeCycle(width - 1, height - 1, presenter); // smaller: the buffer is reused
+    composer.paintCycle(presenter);
+    QCOMPARE(allocations.load() - before, 0L);
+    QVERIFY(composer.state().frame == 0);
 
     // The counter sees allocations at all: a bigger buffer needs one.
-    composer.ResizeCycle(width * 2, height * 2, presenter);
-    QVERIFY(Allocations.load() - before > 0);
+    composer.resizeCycle(width * 2, height * 2, presenter);
+    QVERIFY(allocations.load() - before > 0);
 }
 
 QTEST_APPLESS_MAIN(TestNoAllocation)

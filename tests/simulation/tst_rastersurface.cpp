@@ -17,31 +17,31 @@ namespace {
 
 using Pixel = std::pair<int, int>;
 
-std::set<Pixel> BlackPixels(const RasterSurface& raster)
+std::set<Pixel> blackPixels(const RasterSurface& raster)
 {
     std::set<Pixel> black;
-    for (int y = 0; y < raster.Height(); ++y)
-        for (int x = 0; x < raster.Width(); ++x)
-            if (raster.PixelAt(x, y) == Black)
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            if (raster.pixelAt(x, y) == Black)
                 black.insert({x, y});
     return black;
 }
 
-RasterSurface WhiteRaster(int width, int height)
+RasterSurface whiteRaster(int width, int height)
 {
     RasterSurface raster;
-    raster.SetSize(width, height);
-    raster.FillRect(Rect{0, 0, width, height});
+    raster.setSize(width, height);
+    raster.fillRect(Rect{0, 0, width, height});
     return raster;
 }
 
-void DrawUpperHalf(RasterSurface& raster, qint64 x, qint64 y, qint64 r)
+void drawUpperHalf(RasterSurface& raster, qint64 x, qint64 y, qint64 r)
 {
-    raster.Arc(x - r, y - r, x + r, y + r, x + r, y, x - r, y);
+    raster.arc(x - r, y - r, x + r, y + r, x + r, y, x - r, y);
 }
 
 // Black pixels reachable from start through 8-connected black pixels.
-std::set<Pixel> Connected(const std::set<Pixel>& black, Pixel start)
+std::set<Pixel> connected(const std::set<Pixel>& black, Pixel start)
 {
     std::set<Pixel> seen{start};
     std::vector<Pixel> todo{start};
@@ -96,9 +96,9 @@ void TestRasterSurface::upperHalfCircle()
     QFETCH(int, radius);
     const int cx = radius + 3;
     const int cy = radius + 3;
-    RasterSurface raster = WhiteRaster(2 * radius + 7, 2 * radius + 7);
-    DrawUpperHalf(raster, cx, cy, radius);
-    const std::set<Pixel> black = BlackPixels(raster);
+    RasterSurface raster = whiteRaster(2 * radius + 7, 2 * radius + 7);
+    drawUpperHalf(raster, cx, cy, radius);
+    const std::set<Pixel> black = blackPixels(raster);
 
     QVERIFY(black.count({cx + radius, cy})); // both ends on the source line
     QVERIFY(black.count({cx - radius, cy}));
@@ -109,7 +109,7 @@ void TestRasterSurface::upperHalfCircle()
         QVERIFY2(std::fabs(distance - radius) <= 0.5, qPrintable(QStringLiteral("(%1, %2) off the circle").arg(x).arg(y)));
         QVERIFY2(black.count({2 * cx - x, y}), "not symmetric about the centre");
     }
-    QCOMPARE(Connected(black, {cx + radius, cy}).size(), black.size()); // one unbroken curve
+    QCOMPARE(connected(black, {cx + radius, cy}).size(), black.size()); // one unbroken curve
 }
 
 void TestRasterSurface::clippingMatchesUnclippedDrawing_data()
@@ -134,67 +134,67 @@ void TestRasterSurface::clippingMatchesUnclippedDrawing()
     QFETCH(int, radius);
     const int offsetX = 150;
     const int offsetY = 120;
-    RasterSurface clipped = WhiteRaster(60, 40);
-    RasterSurface whole = WhiteRaster(360, 280);
-    DrawUpperHalf(clipped, cx, cy, radius);
-    DrawUpperHalf(whole, cx + offsetX, cy + offsetY, radius);
+    RasterSurface clipped = whiteRaster(60, 40);
+    RasterSurface whole = whiteRaster(360, 280);
+    drawUpperHalf(clipped, cx, cy, radius);
+    drawUpperHalf(whole, cx + offsetX, cy + offsetY, radius);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
-            QVERIFY2(clipped.PixelAt(x, y) == whole.PixelAt(x + offsetX, y + offsetY),
+            QVERIFY2(clipped.pixelAt(x, y) == whole.pixelAt(x + offsetX, y + offsetY),
                      qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
 }
 
 void TestRasterSurface::hugeRadiusAndFarCentres()
 {
     // The top of a circle two billion pixels wide is a straight line through the buffer.
-    RasterSurface raster = WhiteRaster(400, 300);
+    RasterSurface raster = whiteRaster(400, 300);
     const qint64 r = 2'000'000'000;
-    DrawUpperHalf(raster, 200, 100 + r, r);
-    const std::set<Pixel> black = BlackPixels(raster);
+    drawUpperHalf(raster, 200, 100 + r, r);
+    const std::set<Pixel> black = blackPixels(raster);
     QCOMPARE(black.size(), std::size_t{400});
     for (const auto& pixel : black)
         QCOMPARE(pixel.second, 100);
 
     // Centres at the ends of the 32-bit range, and coordinates past any sensible range.
-    raster.FillRect(Rect{0, 0, 400, 300});
+    raster.fillRect(Rect{0, 0, 400, 300});
     for (qint64 c : {qint64{std::numeric_limits<std::int32_t>::max()}, qint64{std::numeric_limits<std::int32_t>::min()}})
-        DrawUpperHalf(raster, c, c, 10'000);
+        drawUpperHalf(raster, c, c, 10'000);
     const qint64 far = std::numeric_limits<qint64>::max();
-    raster.Arc(-far, -far, far, far, far, 0, -far, 0);
-    QVERIFY(BlackPixels(raster).empty());
+    raster.arc(-far, -far, far, far, far, 0, -far, 0);
+    QVERIFY(blackPixels(raster).empty());
 }
 
 void TestRasterSurface::sweepFollowsStartAndEndRays()
 {
     const int c = 30;
     const int r = 20;
-    RasterSurface raster = WhiteRaster(61, 61);
+    RasterSurface raster = whiteRaster(61, 61);
     // Counterclockwise on screen from the top to the left: the upper-left quarter.
-    raster.Arc(c - r, c - r, c + r, c + r, c, c - r, c - r, c);
-    std::set<Pixel> black = BlackPixels(raster);
+    raster.arc(c - r, c - r, c + r, c + r, c, c - r, c - r, c);
+    std::set<Pixel> black = blackPixels(raster);
     QVERIFY(black.count({c, c - r}) && black.count({c - r, c}));
     for (const auto& [x, y] : black)
         QVERIFY(x <= c && y <= c);
 
     // The other way round: the remaining three quarters.
-    raster.FillRect(Rect{0, 0, 61, 61});
-    raster.Arc(c - r, c - r, c + r, c + r, c - r, c, c, c - r);
-    black = BlackPixels(raster);
+    raster.fillRect(Rect{0, 0, 61, 61});
+    raster.arc(c - r, c - r, c + r, c + r, c - r, c, c, c - r);
+    black = blackPixels(raster);
     QVERIFY(black.count({c, c + r}) && black.count({c + r, c}));
     for (const auto& [x, y] : black)
         QVERIFY(x >= c || y >= c || x == c || y == c);
 
     // Start and end on one ray: the whole circle.
-    raster.FillRect(Rect{0, 0, 61, 61});
-    raster.Arc(c - r, c - r, c + r, c + r, c + r, c, c + 2 * r, c);
-    black = BlackPixels(raster);
+    raster.fillRect(Rect{0, 0, 61, 61});
+    raster.arc(c - r, c - r, c + r, c + r, c + r, c, c + 2 * r, c);
+    black = blackPixels(raster);
     QVERIFY(black.count({c, c + r}) && black.count({c, c - r}) && black.count({c - r, c}));
 
     // A start or an end at the centre gives no direction: it counts as the ray to the right.
     const auto arc = [&](int x3, int y3, int x4, int y4) {
-        raster.FillRect(Rect{0, 0, 61, 61});
-        raster.Arc(c - r, c - r, c + r, c + r, x3, y3, x4, y4);
-        return BlackPixels(raster);
+        raster.fillRect(Rect{0, 0, 61, 61});
+        raster.arc(c - r, c - r, c + r, c + r, x3, y3, x4, y4);
+        return blackPixels(raster);
     };
     QCOMPARE(arc(c, c - r, c, c), arc(c, c - r, c + 1, c)); // from the top round to the right
     QCOMPARE(arc(c, c, c, c - r), arc(c + 1, c, c, c - r)); // the upper right quarter
@@ -202,9 +202,9 @@ void TestRasterSurface::sweepFollowsStartAndEndRays()
 
 void TestRasterSurface::zeroRadiusLeavesNoMark()
 {
-    RasterSurface raster = WhiteRaster(10, 10);
-    DrawUpperHalf(raster, 5, 5, 0);
-    QVERIFY(BlackPixels(raster).empty());
+    RasterSurface raster = whiteRaster(10, 10);
+    drawUpperHalf(raster, 5, 5, 0);
+    QVERIFY(blackPixels(raster).empty());
 }
 
 void TestRasterSurface::boxOnePixelAcrossMarksThatPixel()
@@ -213,12 +213,12 @@ void TestRasterSurface::boxOnePixelAcrossMarksThatPixel()
     // edges and corners too.
     for (const Pixel& at : {Pixel{4, 5}, Pixel{0, 0}, Pixel{9, 9}, Pixel{9, 0}, Pixel{0, 9}, Pixel{9, 4}}) {
         const auto [x, y] = at;
-        RasterSurface upperHalf = WhiteRaster(10, 10);
-        upperHalf.Arc(x, y, x + 1, y + 1, x + 1, y, x - 1, y);
-        RasterSurface whole = WhiteRaster(10, 10);
-        whole.Arc(x, y, x + 1, y + 1, x + 1, y, x + 1, y);
-        QCOMPARE(BlackPixels(upperHalf), std::set<Pixel>{at});
-        QCOMPARE(BlackPixels(whole), std::set<Pixel>{at});
+        RasterSurface upperHalf = whiteRaster(10, 10);
+        upperHalf.arc(x, y, x + 1, y + 1, x + 1, y, x - 1, y);
+        RasterSurface whole = whiteRaster(10, 10);
+        whole.arc(x, y, x + 1, y + 1, x + 1, y, x + 1, y);
+        QCOMPARE(blackPixels(upperHalf), std::set<Pixel>{at});
+        QCOMPARE(blackPixels(whole), std::set<Pixel>{at});
     }
 }
 
@@ -241,44 +241,44 @@ void TestRasterSurface::pictureCopyClips()
     Picture picture{5, 4, {}};
     for (int py = 0; py < 4; ++py)
         for (int px = 0; px < 5; ++px)
-            picture.Pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(px << 8 | py));
-    RasterSurface raster = WhiteRaster(10, 8);
-    raster.CopyPicture(x, y, picture);
+            picture.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(px << 8 | py));
+    RasterSurface raster = whiteRaster(10, 8);
+    raster.copyPicture(x, y, picture);
     for (int ry = 0; ry < 8; ++ry)
         for (int rx = 0; rx < 10; ++rx) {
             const qint64 px = qint64{rx} - x;
             const qint64 py = qint64{ry} - y;
             const bool covered = px >= 0 && px < 5 && py >= 0 && py < 4;
             const std::uint32_t expected = covered ? 0xFF000000u | static_cast<std::uint32_t>(px << 8 | py) : White;
-            QCOMPARE(raster.PixelAt(rx, ry), expected);
+            QCOMPARE(raster.pixelAt(rx, ry), expected);
         }
 }
 
 void TestRasterSurface::fillClips()
 {
     RasterSurface raster;
-    raster.SetSize(6, 4);
-    raster.Arc(-10, -10, 10, 10, 10, 0, 10, 0); // some black to clear
-    raster.FillRect(Rect{-100, -100, 100, 100});
+    raster.setSize(6, 4);
+    raster.arc(-10, -10, 10, 10, 10, 0, 10, 0); // some black to clear
+    raster.fillRect(Rect{-100, -100, 100, 100});
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            QCOMPARE(raster.PixelAt(x, y), White);
+            QCOMPARE(raster.pixelAt(x, y), White);
 }
 
 void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
 {
     RasterSurface raster;
-    QVERIFY(raster.SetSize(490, 338));
-    QVERIFY(!raster.SetSize(100'000, 100'000));
-    QCOMPARE(raster.Width(), 0);
-    QCOMPARE(raster.Height(), 0);
-    raster.FillRect(Rect{0, 0, 490, 338});
-    DrawUpperHalf(raster, 98, 270, 50);
-    raster.CopyPicture(0, 0, Picture{1, 1, {Black}});
-    QVERIFY(raster.SetSize(-5, 7)); // a negative size is an empty one
-    QCOMPARE(raster.Width(), 0);
-    QVERIFY(raster.SetSize(490, 338));
-    QCOMPARE(raster.Width(), 490);
+    QVERIFY(raster.setSize(490, 338));
+    QVERIFY(!raster.setSize(100'000, 100'000));
+    QCOMPARE(raster.width(), 0);
+    QCOMPARE(raster.height(), 0);
+    raster.fillRect(Rect{0, 0, 490, 338});
+    drawUpperHalf(raster, 98, 270, 50);
+    raster.copyPicture(0, 0, Picture{1, 1, {Black}});
+    QVERIFY(raster.setSize(-5, 7)); // a negative size is an empty one
+    QCOMPARE(raster.width(), 0);
+    QVERIFY(raster.setSize(490, 338));
+    QCOMPARE(raster.width(), 490);
 }
 
 void TestRasterSurface::sizeAtTheLimit_data()
@@ -301,15 +301,15 @@ void TestRasterSurface::sizeAtTheLimit()
     QFETCH(int, height);
     QFETCH(bool, accepted);
     RasterSurface raster;
-    QVERIFY(raster.SetSize(490, 338));
-    QCOMPARE(raster.SetSize(width, height), accepted);
-    QCOMPARE(raster.Width(), accepted ? width : 0);
-    QCOMPARE(raster.Height(), accepted ? height : 0);
-    raster.CopyPicture(width - 1, height - 1, Picture{1, 1, {Black}});
-    QCOMPARE(raster.PixelAt(width - 1, height - 1), accepted ? Black : White);
-    QVERIFY(raster.SetSize(490, 338));
-    QCOMPARE(raster.Width(), 490);
-    QCOMPARE(raster.Height(), 338);
+    QVERIFY(raster.setSize(490, 338));
+    QCOMPARE(raster.setSize(width, height), accepted);
+    QCOMPARE(raster.width(), accepted ? width : 0);
+    QCOMPARE(raster.height(), accepted ? height : 0);
+    raster.copyPicture(width - 1, height - 1, Picture{1, 1, {Black}});
+    QCOMPARE(raster.pixelAt(width - 1, height - 1), accepted ? Black : White);
+    QVERIFY(raster.setSize(490, 338));
+    QCOMPARE(raster.width(), 490);
+    QCOMPARE(raster.height(), 338);
 }
 
 // A side of more than 65 534 pixels has more rows than the arc's column scratch holds, so arcs are
@@ -323,19 +323,19 @@ void TestRasterSurface::tallStripMatchesDrawingInPieces()
     // A huge circle whose right side runs steeply down the strip, from x 3 at its bottom row.
     constexpr std::int32_t r = 1'000'000'000;
     constexpr std::int32_t centreX = 3 - r;
-    RasterSurface strip = WhiteRaster(width, height);
-    strip.UpperHalfCircle(centreX, height, r);
+    RasterSurface strip = whiteRaster(width, height);
+    strip.halfCircle(centreX, height, r);
     int rowsWithArc = 0;
     for (std::int32_t top = 0; top < height; top += piece) {
         const std::int32_t rows = std::min(piece, height - top);
-        RasterSurface part = WhiteRaster(width, rows);
-        part.UpperHalfCircle(centreX, height - top, r);
+        RasterSurface part = whiteRaster(width, rows);
+        part.halfCircle(centreX, height - top, r);
         for (std::int32_t y = 0; y < rows; ++y) {
             bool arcInRow = false;
             for (std::int32_t x = 0; x < width; ++x) {
-                QVERIFY2(strip.PixelAt(x, top + y) == part.PixelAt(x, y),
+                QVERIFY2(strip.pixelAt(x, top + y) == part.pixelAt(x, y),
                          qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(top + y)));
-                arcInRow = arcInRow || part.PixelAt(x, y) == Black;
+                arcInRow = arcInRow || part.pixelAt(x, y) == Black;
             }
             rowsWithArc += arcInRow ? 1 : 0;
         }
@@ -365,16 +365,16 @@ void TestRasterSurface::upperHalfCircleIsThatArc()
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, r);
-    RasterSurface arc = WhiteRaster(120, 80);
+    RasterSurface arc = whiteRaster(120, 80);
     const qint64 cx = x;
     const qint64 cy = y;
     const qint64 radius = r;
-    arc.Arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
-    RasterSurface half = WhiteRaster(120, 80);
-    half.UpperHalfCircle(x, y, r);
-    QCOMPARE(BlackPixels(half), BlackPixels(arc));
+    arc.arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
+    RasterSurface half = whiteRaster(120, 80);
+    half.halfCircle(x, y, r);
+    QCOMPARE(blackPixels(half), blackPixels(arc));
     if (QByteArray(QTest::currentDataTag()) != "huge, far away")
-        QVERIFY(!BlackPixels(half).empty());
+        QVERIFY(!blackPixels(half).empty());
 }
 
 void TestRasterSurface::composedFrameMatchesReference_data()
@@ -392,8 +392,8 @@ void TestRasterSurface::composedFrameMatchesReference()
     QFETCH(int, frame);
     QFETCH(QString, reference);
     DuckScene scene(QSize(490, 338), position);
-    scene.StepTo(frame);
-    const QImage composed = scene.Image();
+    scene.stepTo(frame);
+    const QImage composed = scene.image();
     const QString path = QStringLiteral(DOPPLER_SOURCE_DIR "/tests/simulation/data/") + reference;
     if (qEnvironmentVariableIsSet("DOPPLER_UPDATE_REFERENCES"))
         QVERIFY(composed.save(path));

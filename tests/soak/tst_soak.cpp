@@ -39,7 +39,7 @@ using namespace doppler;
 namespace {
 
 // Bytes in use on the heap now. AddressSanitizer keeps its own heap, which glibc's figures miss.
-std::uint64_t LiveHeapBytes()
+std::uint64_t liveHeapBytes()
 {
 #ifdef DOPPLER_ASAN
     return __sanitizer_get_current_allocated_bytes();
@@ -49,7 +49,7 @@ std::uint64_t LiveHeapBytes()
 #endif
 }
 
-std::uint64_t StepsFromEnvironment(const char* name, std::uint64_t fallback)
+std::uint64_t stepsFromEnvironment(const char* name, std::uint64_t fallback)
 {
     const QByteArray value = qgetenv(name);
     bool ok = false;
@@ -68,44 +68,44 @@ constexpr std::int32_t SpeedTable[21] = {0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 
 // more than a million pixels, as a bitmap that cannot be had. With a target it also draws there.
 class CountingSurface : public DrawingSurface, public Presenter {
 public:
-    DrawingSurface* Target = nullptr;
-    int Arcs = 0;
-    int Pictures = 0;
-    int Presents = 0;
-    std::int32_t PictureWidth = 0;
-    std::int32_t PictureX = 0;
-    std::int32_t PictureY = 0;
+    DrawingSurface* target = nullptr;
+    int arcs = 0;
+    int pictures = 0;
+    int presents = 0;
+    std::int32_t pictureWidth = 0;
+    std::int32_t pictureX = 0;
+    std::int32_t pictureY = 0;
 
-    void Forget() { Arcs = Pictures = Presents = 0; }
+    void forget() { arcs = pictures = presents = 0; }
 
-    bool SetSize(std::int32_t width, std::int32_t height) override
+    bool setSize(std::int32_t width, std::int32_t height) override
     {
-        if (Target != nullptr)
-            return Target->SetSize(width, height);
+        if (target != nullptr)
+            return target->setSize(width, height);
         return std::int64_t{width} * height <= 1'000'000;
     }
-    void FillRect(const Rect& rect) override
+    void fillRect(const Rect& rect) override
     {
-        if (Target != nullptr)
-            Target->FillRect(rect);
+        if (target != nullptr)
+            target->fillRect(rect);
     }
-    void CopyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override
+    void copyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override
     {
-        ++Pictures;
-        PictureWidth = picture.Width;
-        PictureX = x;
-        PictureY = y;
-        if (Target != nullptr)
-            Target->CopyPicture(x, y, picture);
+        ++pictures;
+        pictureWidth = picture.width;
+        pictureX = x;
+        pictureY = y;
+        if (target != nullptr)
+            target->copyPicture(x, y, picture);
     }
-    void Arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
              std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override
     {
-        ++Arcs;
-        if (Target != nullptr)
-            Target->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+        ++arcs;
+        if (target != nullptr)
+            target->arc(x1, y1, x2, y2, x3, y3, x4, y4);
     }
-    void Present() override { ++Presents; }
+    void present() override { ++presents; }
 };
 
 using Failure = std::optional<std::string>;
@@ -114,202 +114,202 @@ using Failure = std::optional<std::string>;
 class Soak {
 public:
     explicit Soak(std::uint32_t seed, DrawingSurface* raster = nullptr)
-        : Random(seed)
+        : random(seed)
     {
-        Surface.Target = raster;
-        SetUpComposer(Composer, Surface, SolidPicture(DuckWidth1, Pose1), SolidPicture(DuckWidth2, Pose2));
+        surface.target = raster;
+        setUpComposer(composer, surface, solidPicture(DuckWidth1, Pose1), solidPicture(DuckWidth2, Pose2));
     }
 
-    FrameComposer Composer;
-    CountingSurface Surface;
-    std::mt19937 Random;
-    std::optional<std::int32_t> Position; // the slider position last accepted
+    FrameComposer composer;
+    CountingSurface surface;
+    std::mt19937 random;
+    std::optional<std::int32_t> position; // the slider position last accepted
 
-    std::int32_t Uniform(std::int32_t low, std::int32_t high)
+    std::int32_t uniform(std::int32_t low, std::int32_t high)
     {
-        return std::uniform_int_distribution<std::int32_t>(low, high)(Random);
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random);
     }
 
     // The operations of the window, each followed by the checks that hold after it.
-    Failure Resize(std::int32_t width, std::int32_t height)
+    Failure resize(std::int32_t width, std::int32_t height)
     {
-        const std::int32_t counter = Composer.State().DrawCounter;
-        Surface.Forget();
-        Composer.ResizeCycle(width, height, Surface);
-        const SimulationState& s = Composer.State();
-        if (s.DrawCounter != counter)
+        const std::int32_t counter = composer.state().frame;
+        surface.forget();
+        composer.resizeCycle(width, height, surface);
+        const SimulationState& s = composer.state();
+        if (s.frame != counter)
             return "a resize changed the frame count";
-        if (s.Xs0 != width / 5 || s.Ys0 != static_cast<std::int32_t>(std::int64_t{height} * 4 / 5))
+        if (s.startX != width / 5 || s.lineY != static_cast<std::int32_t>(std::int64_t{height} * 4 / 5))
             return "the source line is not one fifth across and four fifths down";
-        if (Surface.Presents != 1)
+        if (surface.presents != 1)
             return "a resize did not present exactly once";
-        return CheckComposition();
+        return checkComposition();
     }
-    Failure Step()
+    Failure step()
     {
-        const std::int32_t counter = Composer.State().DrawCounter;
-        Surface.Forget();
-        Composer.StepCycle(Surface);
-        if (Composer.State().DrawCounter != Wrap32(std::int64_t{counter} + 1))
+        const std::int32_t counter = composer.state().frame;
+        surface.forget();
+        composer.stepCycle(surface);
+        if (composer.state().frame != wrap32(std::int64_t{counter} + 1))
             return "a step did not count one frame on";
-        if (Surface.Presents != 1)
+        if (surface.presents != 1)
             return "a step did not present exactly once";
-        if (Failure failure = CheckSource())
+        if (Failure failure = checkSource())
             return failure;
-        return CheckComposition();
+        return checkComposition();
     }
-    Failure Reset()
+    Failure reset()
     {
-        Surface.Forget();
-        Composer.ResetCycle(Surface);
-        if (Composer.State().DrawCounter != 0)
+        surface.forget();
+        composer.resetCycle(surface);
+        if (composer.state().frame != 0)
             return "a reset did not go back to frame 0";
-        if (Failure failure = CheckSource())
+        if (Failure failure = checkSource())
             return failure;
-        return CheckComposition();
+        return checkComposition();
     }
-    Failure Paint()
+    Failure paint()
     {
-        Surface.Forget();
-        Composer.PaintCycle(Surface);
-        if (Surface.Presents != 1 || Surface.Pictures != 0 || Surface.Arcs != 0)
+        surface.forget();
+        composer.paintCycle(surface);
+        if (surface.presents != 1 || surface.pictures != 0 || surface.arcs != 0)
             return "a paint did more than present";
         return std::nullopt;
     }
     // Options with a random position and a frame-rate text that is often no usable number.
-    Failure Options()
+    Failure options()
     {
-        const std::int32_t position = Uniform(0, 20);
+        const std::int32_t slider = uniform(0, 20);
         char text[16];
         char* end = text;
-        switch (Uniform(0, 3)) {
+        switch (uniform(0, 3)) {
         case 0:
-            end = std::to_chars(text, text + sizeof text, Uniform(-5, 2100)).ptr;
+            end = std::to_chars(text, text + sizeof text, uniform(-5, 2100)).ptr;
             break;
         case 1:
             *end++ = '$';
-            *end++ = "0123456789ABCDEF"[Uniform(0, 15)];
+            *end++ = "0123456789ABCDEF"[uniform(0, 15)];
             break;
         case 2:
             *end++ = ' ';
-            end = std::to_chars(end, text + sizeof text, Uniform(1, 20)).ptr;
+            end = std::to_chars(end, text + sizeof text, uniform(1, 20)).ptr;
             break;
         default:
-            for (std::int32_t length = Uniform(0, 3); length > 0; --length)
-                *end++ = static_cast<char>(Uniform(0, 255));
+            for (std::int32_t length = uniform(0, 3); length > 0; --length)
+                *end++ = static_cast<char>(uniform(0, 255));
             break;
         }
-        const OptionsOutcome outcome = ApplyOptionsRule(position, 20, std::string_view(text, static_cast<std::size_t>(end - text)));
-        if (outcome.Accepted) {
+        const OptionsOutcome outcome = applyOptionsRule(slider, 20, std::string_view(text, static_cast<std::size_t>(end - text)));
+        if (outcome.accepted) {
             // As the window applies it: all of it or, on an error, nothing.
-            ApplyAcceptedOptions(Composer.State(), *outcome.Accepted);
-            Position = position;
-        } else if (outcome.Error.empty()) {
+            applyAcceptedOptions(composer.state(), *outcome.accepted);
+            position = slider;
+        } else if (outcome.error.empty()) {
             return "neither an outcome nor an error";
         }
-        return CheckSettings();
+        return checkSettings();
     }
     // Jumps the clock, near the 32-bit limit more often than not, so that runs cross it.
-    void Jump()
+    void jump()
     {
         const std::int32_t most = std::numeric_limits<std::int32_t>::max();
-        switch (Uniform(0, 2)) {
+        switch (uniform(0, 2)) {
         case 0:
-            Composer.State().DrawCounter = most - Uniform(0, 200);
+            composer.state().frame = most - uniform(0, 200);
             break;
         case 1:
-            Composer.State().DrawCounter = Uniform(-8, 0);
+            composer.state().frame = uniform(-8, 0);
             break;
         default:
-            Composer.State().DrawCounter = Uniform(std::numeric_limits<std::int32_t>::min(), most);
+            composer.state().frame = uniform(std::numeric_limits<std::int32_t>::min(), most);
             break;
         }
     }
 
     // Xs = Xs0 + DrawCounter × SourceSpeed, wrapped to 32 bits, after every step and reset.
-    Failure CheckSource() const
+    Failure checkSource() const
     {
-        const SimulationState& s = Composer.State();
-        if (s.Xs != Wrap32(std::int64_t{s.Xs0} + std::int64_t{s.DrawCounter} * s.SourceSpeed))
+        const SimulationState& s = composer.state();
+        if (s.sourceX != wrap32(std::int64_t{s.startX} + std::int64_t{s.frame} * s.sourceSpeed))
             return "Xs is not Xs0 + DrawCounter × SourceSpeed";
         return std::nullopt;
     }
     // The speed is the table's for the last accepted position, or the creation value.
-    Failure CheckSettings() const
+    Failure checkSettings() const
     {
-        const SimulationState& s = Composer.State();
-        const double ratio = Position ? *Position / 10.0 : 0.2;
-        const std::int32_t speed = Position ? SpeedTable[*Position] : 1;
-        if (s.VelRatio != ratio || s.SourceSpeed != speed)
+        const SimulationState& s = composer.state();
+        const double ratio = position ? *position / 10.0 : 0.2;
+        const std::int32_t speed = position ? SpeedTable[*position] : 1;
+        if (s.speedRatio != ratio || s.sourceSpeed != speed)
             return "the speed is not the table's";
-        if (s.TimePeriod != 4 || s.WaveSpeed != 5 || s.MaxWaveFronts != 25)
+        if (s.emissionPeriod != 4 || s.waveSpeed != 5 || s.lastWaveFront != 25)
             return "a constant of the model changed";
         return std::nullopt;
     }
     // What the last composition drew: one duck in the pose of the frame's parity, where the
     // source is, and min(c div 4, 25) + 1 wave fronts (none once c div 4 is negative).
-    Failure CheckComposition() const
+    Failure checkComposition() const
     {
-        const SimulationState& s = Composer.State();
-        const std::int32_t c = s.DrawCounter;
-        if (Surface.Pictures != 1)
+        const SimulationState& s = composer.state();
+        const std::int32_t c = s.frame;
+        if (surface.pictures != 1)
             return "not exactly one duck";
-        if (Surface.PictureWidth != ((c & 1) != 0 ? DuckWidth1 : DuckWidth2))
+        if (surface.pictureWidth != ((c & 1) != 0 ? DuckWidth1 : DuckWidth2))
             return "the duck's pose does not match the frame's parity";
-        const std::int32_t sourceX = Wrap32(std::int64_t{s.Xs0} + std::int64_t{c} * s.SourceSpeed);
-        if (Surface.PictureX != Wrap32(std::int64_t{sourceX} - DuckWidth1) ||
-            Surface.PictureY != Wrap32(std::int64_t{s.Ys0} - DuckWidth1 / 2))
+        const std::int32_t sourceX = wrap32(std::int64_t{s.startX} + std::int64_t{c} * s.sourceSpeed);
+        if (surface.pictureX != wrap32(std::int64_t{sourceX} - DuckWidth1) ||
+            surface.pictureY != wrap32(std::int64_t{s.lineY} - DuckWidth1 / 2))
             return "the duck is not at the source";
-        if (Surface.Arcs != s.WaveFrontCount() || Surface.Arcs > 26)
+        if (surface.arcs != s.waveFrontCount() || surface.arcs > 26)
             return "the wrong number of wave fronts";
-        return CheckSettings();
+        return checkSettings();
     }
 };
 
-QByteArray Where(const std::string& failure, std::uint64_t cycle, const SimulationState& s)
+QByteArray where(const std::string& failure, std::uint64_t cycle, const SimulationState& s)
 {
     return QByteArray::fromStdString(failure) + " at cycle " + QByteArray::number(cycle) + ", frame " +
-           QByteArray::number(s.DrawCounter) + ", speed " + QByteArray::number(s.SourceSpeed);
+           QByteArray::number(s.frame) + ", speed " + QByteArray::number(s.sourceSpeed);
 }
 
 // Random steps (most cycles), resets, resizes, options, paints and jumps of the clock.
-void RunOnCountingSurface(std::uint64_t steps)
+void runOnCountingSurface(std::uint64_t steps)
 {
     Soak soak(20240611);
-    Failure failure = soak.Resize(490, 338);
+    Failure failure = soak.resize(490, 338);
     std::uint64_t done = 0;
     for (std::uint64_t cycle = 0; done < steps && !failure; ++cycle) {
-        const std::int32_t roll = soak.Uniform(0, 9999);
+        const std::int32_t roll = soak.uniform(0, 9999);
         if (roll < 9700) {
-            failure = soak.Step();
+            failure = soak.step();
             ++done;
         } else if (roll < 9800) {
-            failure = soak.Reset();
+            failure = soak.reset();
         } else if (roll < 9900) {
             // Small sizes mostly, now and then one whose bitmap is refused.
-            const std::int32_t most = soak.Uniform(0, 9) == 0 ? 5000 : 200;
-            failure = soak.Resize(soak.Uniform(0, most), soak.Uniform(0, most));
+            const std::int32_t most = soak.uniform(0, 9) == 0 ? 5000 : 200;
+            failure = soak.resize(soak.uniform(0, most), soak.uniform(0, most));
         } else if (roll < 9950) {
-            failure = soak.Options();
+            failure = soak.options();
         } else if (roll < 9980) {
-            failure = soak.Paint();
+            failure = soak.paint();
         } else {
-            soak.Jump();
+            soak.jump();
         }
         if (failure)
-            QFAIL(Where(*failure, cycle, soak.Composer.State()).constData());
+            QFAIL(where(*failure, cycle, soak.composer.state()).constData());
     }
     QCOMPARE(done, steps);
 }
 
 // Steps, resets and options on the real raster at fixed sizes, one after the other. At 8000 × 8000
 // every step clears 256 MB: that size takes a small share of the steps.
-void RunOnRaster(std::uint64_t steps)
+void runOnRaster(std::uint64_t steps)
 {
     struct Size {
-        std::int32_t Width;
-        std::int32_t Height;
-        std::uint64_t Share; // steps per 1000
+        std::int32_t width;
+        std::int32_t height;
+        std::uint64_t share; // steps per 1000
     };
     const Size sizes[] = {{0, 0, 330}, {1, 1, 330}, {490, 338, 337}, {8000, 8000, 3}};
     RasterSurface raster;
@@ -317,36 +317,36 @@ void RunOnRaster(std::uint64_t steps)
     std::uint64_t done = 0;
     std::uint64_t cycle = 0;
     for (const Size& size : sizes) {
-        Failure failure = soak.Resize(size.Width, size.Height);
-        const std::uint64_t share = std::max<std::uint64_t>(steps * size.Share / 1000, 2);
+        Failure failure = soak.resize(size.width, size.height);
+        const std::uint64_t share = std::max<std::uint64_t>(steps * size.share / 1000, 2);
         for (std::uint64_t i = 0; i < share && !failure; ++i, ++cycle) {
-            const std::int32_t roll = soak.Uniform(0, 99);
+            const std::int32_t roll = soak.uniform(0, 99);
             if (roll < 96) {
-                failure = soak.Step();
+                failure = soak.step();
                 ++done;
             } else if (roll < 98) {
-                failure = soak.Reset();
+                failure = soak.reset();
             } else {
-                failure = soak.Options();
+                failure = soak.options();
             }
             if (failure)
                 break;
-            if (raster.Width() != size.Width || raster.Height() != size.Height) {
+            if (raster.width() != size.width || raster.height() != size.height) {
                 failure = "the bitmap is not the client's size";
                 break;
             }
             // Below the source's line only the duck is drawn: the colour of its pose, where the
             // last composition put it inside the bitmap.
-            const std::int64_t x = std::int64_t{soak.Surface.PictureX} + DuckWidth1 / 2;
-            const std::int64_t y = std::int64_t{soak.Surface.PictureY} + DuckWidth1 / 2 + 10;
-            if (x >= 0 && y >= 0 && x < raster.Width() && y < raster.Height()) {
-                const std::uint32_t pose = soak.Surface.PictureWidth == DuckWidth1 ? Pose1 : Pose2;
-                if (raster.PixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) != pose)
+            const std::int64_t x = std::int64_t{soak.surface.pictureX} + DuckWidth1 / 2;
+            const std::int64_t y = std::int64_t{soak.surface.pictureY} + DuckWidth1 / 2 + 10;
+            if (x >= 0 && y >= 0 && x < raster.width() && y < raster.height()) {
+                const std::uint32_t pose = soak.surface.pictureWidth == DuckWidth1 ? Pose1 : Pose2;
+                if (raster.pixelAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) != pose)
                     failure = "the bitmap does not show the duck's pose";
             }
         }
         if (failure)
-            QFAIL(Where(*failure, cycle, soak.Composer.State()).constData());
+            QFAIL(where(*failure, cycle, soak.composer.state()).constData());
     }
     QVERIFY(done >= steps * 9 / 10);
 }
@@ -357,9 +357,9 @@ void RunOnRaster(std::uint64_t steps)
 // from the first exception thrown (a rejected frame rate throws inside the options rule), and glibc
 // counts some bookkeeping as in use when its heap first grows. A short run before the measured
 // one, and one rejected text, take all of it.
-void WarmUp()
+void warmUp()
 {
-    ApplyOptionsRule(5, 20, "not a number");
+    applyOptionsRule(5, 20, "not a number");
 }
 
 class TestSoak : public QObject {
@@ -373,17 +373,17 @@ private slots:
 namespace {
 
 // A short run to warm up, then the measured one: the live heap must be the same after it as before.
-void RunKeepsTheHeap(void (*run)(std::uint64_t), std::uint64_t warmUpSteps, std::uint64_t steps)
+void runKeepsTheHeap(void (*run)(std::uint64_t), std::uint64_t warmUpSteps, std::uint64_t steps)
 {
-    WarmUp();
+    warmUp();
     run(warmUpSteps);
     if (QTest::currentTestFailed())
         return;
-    const std::uint64_t heapBefore = LiveHeapBytes();
+    const std::uint64_t heapBefore = liveHeapBytes();
     run(steps);
     if (QTest::currentTestFailed())
         return;
-    const std::uint64_t heapAfter = LiveHeapBytes();
+    const std::uint64_t heapAfter = liveHeapBytes();
     qInfo("%llu steps; live heap %llu bytes before, %llu after", static_cast<unsigned long long>(steps),
           static_cast<unsigned long long>(heapBefore), static_cast<unsigned long long>(heapAfter));
     QCOMPARE(heapAfter, heapBefore);
@@ -393,7 +393,7 @@ void RunKeepsTheHeap(void (*run)(std::uint64_t), std::uint64_t warmUpSteps, std:
 
 void TestSoak::countingSurface()
 {
-    RunKeepsTheHeap(RunOnCountingSurface, 1000, StepsFromEnvironment("DOPPLER_SOAK_STEPS", 1'000'000));
+    runKeepsTheHeap(runOnCountingSurface, 1000, stepsFromEnvironment("DOPPLER_SOAK_STEPS", 1'000'000));
 }
 
 void TestSoak::counterWrapsWithoutUndefinedBehaviour()
@@ -402,23 +402,23 @@ void TestSoak::counterWrapsWithoutUndefinedBehaviour()
     RasterSurface raster;
     for (std::int32_t position = 0; position <= 20; ++position) {
         Soak soak(static_cast<std::uint32_t>(position), &raster);
-        Failure failure = soak.Resize(490, 338);
-        soak.Composer.State().ApplySpeedSetting(position, 20);
-        soak.Position = position;
-        soak.Composer.State().DrawCounter = std::numeric_limits<std::int32_t>::max() - 10;
+        Failure failure = soak.resize(490, 338);
+        soak.composer.state().applySpeedSetting(position, 20);
+        soak.position = position;
+        soak.composer.state().frame = std::numeric_limits<std::int32_t>::max() - 10;
         for (int i = 0; i < 20 && !failure; ++i)
-            failure = soak.Step();
+            failure = soak.step();
         if (failure)
-            QFAIL(Where(*failure, 0, soak.Composer.State()).constData());
-        QCOMPARE(soak.Composer.State().DrawCounter, std::numeric_limits<std::int32_t>::min() + 9);
+            QFAIL(where(*failure, 0, soak.composer.state()).constData());
+        QCOMPARE(soak.composer.state().frame, std::numeric_limits<std::int32_t>::min() + 9);
         // The last frame, -2^31 + 9, is odd and negative: the first pose.
-        QCOMPARE(soak.Surface.PictureWidth, DuckWidth1);
+        QCOMPARE(soak.surface.pictureWidth, DuckWidth1);
     }
 }
 
 void TestSoak::rasterAtFixedSizes()
 {
-    RunKeepsTheHeap(RunOnRaster, 100, StepsFromEnvironment("DOPPLER_SOAK_RASTER_STEPS", 10'000));
+    runKeepsTheHeap(runOnRaster, 100, stepsFromEnvironment("DOPPLER_SOAK_RASTER_STEPS", 10'000));
 }
 
 QTEST_APPLESS_MAIN(TestSoak)

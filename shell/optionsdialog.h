@@ -7,32 +7,32 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class TUpDown;
+class UpDown;
 
 // Modal; it only holds the values, which the main window reads after OK. exec() gives 1 for OK
 // and 2 for Cancel, Esc or the title bar's close button. Values are kept between openings.
-class TOptionDialog : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TOptionDialog(QWidget* parent = nullptr);
+    explicit OptionsDialog(QWidget* parent = nullptr);
 
     // What exec() gives.
     static constexpr int OkResult = 1;
     static constexpr int CancelResult = 2;
 
     // The controls, named as in the layout.
-    QSlider* SourceSpeedBar = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    TUpDown* UpDown1 = nullptr;
+    QSlider* speedSlider = nullptr;
+    QLabel* speedLabel = nullptr;
+    QLabel* ratioLabel = nullptr;
+    QLabel* frameRateLabel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QLineEdit* frameRateEdit = nullptr;
+    UpDown* frameRateUpDown = nullptr;
 
 public slots:
     // Shows the speed ratio the slider's position stands for.
-    void SourceSpeedBarChange();
+    void showSpeedRatio();
     // Qt's own reject() gives 0; this dialog's cancel result is 2.
     void reject() override;
 

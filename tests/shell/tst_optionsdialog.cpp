@@ -1,7 +1,7 @@
 // The options dialog through its real widgets: its values, the ratio text, the results, the layout,
 // and the up-down stepped by sequences of typing, keys, clicks, held arrows and wheels.
 #include "qttranslation.h"
-#include "setunit.h"
+#include "optionsdialog.h"
 #include "updown.h"
 
 #include <QAction>
@@ -36,13 +36,13 @@ constexpr int LeftOpen = -1;
 
 // Restores the default locale however the test ends.
 struct DefaultLocaleGuard {
-    QLocale Saved;
-    ~DefaultLocaleGuard() { QLocale::setDefault(Saved); }
+    QLocale saved;
+    ~DefaultLocaleGuard() { QLocale::setDefault(saved); }
 };
 
 // As the window system delivers it: a wheel event nobody accepts goes on to the parent widget, so
 // a control that handles it and forgets to say so steps twice.
-void TurnWheel(QWidget* widget, int angleDelta)
+void turnWheel(QWidget* widget, int angleDelta)
 {
     const QPointF centre = QRectF(widget->rect()).center();
     QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, angleDelta),
@@ -57,7 +57,7 @@ void TurnWheel(QWidget* widget, int angleDelta)
 Q_DECLARE_METATYPE(Closing)
 Q_DECLARE_METATYPE(Stepping)
 
-class TestSetUnit : public QObject {
+class TestOptionsDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -97,52 +97,52 @@ private slots:
 
 private:
     // Runs the dialog modally, doing whileShown once it is up; closes it if whileShown did not.
-    int ExecWhile(const std::function<void()>& whileShown);
+    int execWhile(const std::function<void()>& whileShown);
     // Opens the dialog and reads what it shows: slider position, ratio label, frame-rate edit.
-    std::tuple<int, QString, QString> OpenAndRead();
+    std::tuple<int, QString, QString> openAndRead();
 
-    std::unique_ptr<TOptionDialog> Dialog;
+    std::unique_ptr<OptionsDialog> dialog;
 };
 
-void TestSetUnit::init()
+void TestOptionsDialog::init()
 {
-    Dialog = std::make_unique<TOptionDialog>();
+    dialog = std::make_unique<OptionsDialog>();
 }
 
-void TestSetUnit::cleanup()
+void TestOptionsDialog::cleanup()
 {
-    Dialog.reset();
+    dialog.reset();
 }
 
-int TestSetUnit::ExecWhile(const std::function<void()>& whileShown)
+int TestOptionsDialog::execWhile(const std::function<void()>& whileShown)
 {
-    QTimer::singleShot(0, Dialog.get(), [this, &whileShown] {
+    QTimer::singleShot(0, dialog.get(), [this, &whileShown] {
         whileShown();
-        if (Dialog->isVisible())
-            Dialog->done(LeftOpen);
+        if (dialog->isVisible())
+            dialog->done(LeftOpen);
     });
-    return Dialog->exec();
+    return dialog->exec();
 }
 
-std::tuple<int, QString, QString> TestSetUnit::OpenAndRead()
+std::tuple<int, QString, QString> TestOptionsDialog::openAndRead()
 {
     std::tuple<int, QString, QString> shown{-1, {}, {}};
-    ExecWhile([&] {
-        shown = {Dialog->SourceSpeedBar->value(), Dialog->Label2->text(), Dialog->Edit1->text()};
-        Dialog->reject();
+    execWhile([&] {
+        shown = {dialog->speedSlider->value(), dialog->ratioLabel->text(), dialog->frameRateEdit->text()};
+        dialog->reject();
     });
     return shown;
 }
 
-void TestSetUnit::firstOpening()
+void TestOptionsDialog::firstOpening()
 {
-    const auto [position, ratio, frameRate] = OpenAndRead();
+    const auto [position, ratio, frameRate] = openAndRead();
     QCOMPARE(position, 5);
     QCOMPARE(ratio, QStringLiteral("0.5"));
     QCOMPARE(frameRate, QStringLiteral("16"));
 }
 
-void TestSetUnit::ratioForPosition_data()
+void TestOptionsDialog::ratioForPosition_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("ratio");
@@ -154,16 +154,16 @@ void TestSetUnit::ratioForPosition_data()
     QTest::newRow("twice the speed of sound") << 20 << "2";
 }
 
-void TestSetUnit::ratioForPosition()
+void TestOptionsDialog::ratioForPosition()
 {
     QFETCH(int, position);
     QFETCH(QString, ratio);
-    Dialog->show();
-    Dialog->SourceSpeedBar->setValue(position);
-    QCOMPARE(Dialog->Label2->text(), ratio);
+    dialog->show();
+    dialog->speedSlider->setValue(position);
+    QCOMPARE(dialog->ratioLabel->text(), ratio);
 }
 
-void TestSetUnit::sliderKeys_data()
+void TestOptionsDialog::sliderKeys_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<int>("position");
@@ -176,28 +176,28 @@ void TestSetUnit::sliderKeys_data()
     QTest::newRow("End: to 20") << Qt::Key_End << 20 << "2";
 }
 
-void TestSetUnit::sliderKeys()
+void TestOptionsDialog::sliderKeys()
 {
     QFETCH(Qt::Key, key);
     QFETCH(int, position);
     QFETCH(QString, ratio);
-    Dialog->show();
-    QTest::keyClick(Dialog->SourceSpeedBar, key);
-    QCOMPARE(Dialog->SourceSpeedBar->value(), position);
-    QCOMPARE(Dialog->Label2->text(), ratio);
+    dialog->show();
+    QTest::keyClick(dialog->speedSlider, key);
+    QCOMPARE(dialog->speedSlider->value(), position);
+    QCOMPARE(dialog->ratioLabel->text(), ratio);
 }
 
-void TestSetUnit::decimalSeparatorFromLocale()
+void TestOptionsDialog::decimalSeparatorFromLocale()
 {
     DefaultLocaleGuard guard;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Dialog->show();
-    QCOMPARE(Dialog->Label2->text(), QStringLiteral("0,5"));
-    Dialog->SourceSpeedBar->setValue(13);
-    QCOMPARE(Dialog->Label2->text(), QStringLiteral("1,3"));
+    dialog->show();
+    QCOMPARE(dialog->ratioLabel->text(), QStringLiteral("0,5"));
+    dialog->speedSlider->setValue(13);
+    QCOMPARE(dialog->ratioLabel->text(), QStringLiteral("1,3"));
 }
 
-void TestSetUnit::modalResult_data()
+void TestOptionsDialog::modalResult_data()
 {
     QTest::addColumn<Closing>("closing");
     QTest::addColumn<int>("result");
@@ -209,52 +209,52 @@ void TestSetUnit::modalResult_data()
     QTest::newRow("title-bar close: cancel, not Qt's 0") << Closing::TitleBarClose << 2;
 }
 
-void TestSetUnit::modalResult()
+void TestOptionsDialog::modalResult()
 {
     QFETCH(Closing, closing);
     QFETCH(int, result);
-    const int got = ExecWhile([&] {
+    const int got = execWhile([&] {
         switch (closing) {
         case Closing::EnterKey:
-            QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_Return);
+            QTest::keyClick(dialog->speedSlider, Qt::Key_Return);
             break;
         case Closing::EnterInEdit:
-            QTest::keyClick(Dialog->Edit1, Qt::Key_Return);
+            QTest::keyClick(dialog->frameRateEdit, Qt::Key_Return);
             break;
         case Closing::EscapeKey:
-            QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_Escape);
+            QTest::keyClick(dialog->speedSlider, Qt::Key_Escape);
             break;
         case Closing::OkClick:
-            QTest::mouseClick(Dialog->OKButton, Qt::LeftButton);
+            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
             break;
         case Closing::CancelClick:
-            QTest::mouseClick(Dialog->CancelButton, Qt::LeftButton);
+            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
             break;
         case Closing::TitleBarClose:
-            Dialog->close();
+            dialog->close();
             break;
         }
     });
     QCOMPARE(got, result);
 }
 
-void TestSetUnit::valuesKeptAfterCancel()
+void TestOptionsDialog::valuesKeptAfterCancel()
 {
-    const int cancelled = ExecWhile([&] {
-        QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_End);
-        QTest::keyClick(Dialog->SourceSpeedBar, Qt::Key_PageDown);
-        Dialog->Edit1->setText(QStringLiteral("9"));
-        QTest::mouseClick(Dialog->CancelButton, Qt::LeftButton);
+    const int cancelled = execWhile([&] {
+        QTest::keyClick(dialog->speedSlider, Qt::Key_End);
+        QTest::keyClick(dialog->speedSlider, Qt::Key_PageDown);
+        dialog->frameRateEdit->setText(QStringLiteral("9"));
+        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     });
     QCOMPARE(cancelled, 2);
 
-    const auto [position, ratio, frameRate] = OpenAndRead();
+    const auto [position, ratio, frameRate] = openAndRead();
     QCOMPARE(position, 18);
     QCOMPARE(ratio, QStringLiteral("1.8"));
     QCOMPARE(frameRate, QStringLiteral("9"));
 }
 
-void TestSetUnit::upDownSteps_data()
+void TestOptionsDialog::upDownSteps_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("steps");
@@ -273,20 +273,20 @@ void TestSetUnit::upDownSteps_data()
     QTest::newRow("huge number: from position 16") << "99999999999999999999" << -1 << "15";
 }
 
-void TestSetUnit::upDownSteps()
+void TestOptionsDialog::upDownSteps()
 {
     QFETCH(QString, typed);
     QFETCH(int, steps);
     QFETCH(QString, shown);
-    Dialog->show();
-    Dialog->Edit1->setText(typed);
-    QToolButton* arrow = steps > 0 ? Dialog->UpDown1->UpButton() : Dialog->UpDown1->DownButton();
+    dialog->show();
+    dialog->frameRateEdit->setText(typed);
+    QToolButton* arrow = steps > 0 ? dialog->frameRateUpDown->upButton() : dialog->frameRateUpDown->downButton();
     for (int i = 0; i < std::abs(steps); ++i)
         QTest::mouseClick(arrow, Qt::LeftButton);
-    QCOMPARE(Dialog->Edit1->text(), shown);
+    QCOMPARE(dialog->frameRateEdit->text(), shown);
 }
 
-void TestSetUnit::stepInputs_data()
+void TestOptionsDialog::stepInputs_data()
 {
     QTest::addColumn<Stepping>("stepping");
     QTest::addColumn<QString>("shown");
@@ -299,51 +299,51 @@ void TestSetUnit::stepInputs_data()
     QTest::newRow("wheel down over the arrows") << Stepping::WheelDownOnArrows << "15";
 }
 
-void TestSetUnit::stepInputs()
+void TestOptionsDialog::stepInputs()
 {
     QFETCH(Stepping, stepping);
     QFETCH(QString, shown);
-    Dialog->show();
-    TUpDown* upDown = Dialog->UpDown1;
+    dialog->show();
+    UpDown* upDown = dialog->frameRateUpDown;
     switch (stepping) {
     case Stepping::UpArrowClick:
-        QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+        QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
         break;
     case Stepping::DownArrowClick:
-        QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+        QTest::mouseClick(upDown->downButton(), Qt::LeftButton);
         break;
     case Stepping::UpKeyInEdit:
-        QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
+        QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
         break;
     case Stepping::DownKeyInEdit:
-        QTest::keyClick(Dialog->Edit1, Qt::Key_Down);
+        QTest::keyClick(dialog->frameRateEdit, Qt::Key_Down);
         break;
     case Stepping::UpKeyOnUpDown:
         QTest::keyClick(upDown, Qt::Key_Up);
         break;
     case Stepping::WheelUpOnEdit:
-        TurnWheel(Dialog->Edit1, 120);
+        turnWheel(dialog->frameRateEdit, 120);
         break;
     case Stepping::WheelDownOnArrows:
-        TurnWheel(upDown->DownButton(), -120);
+        turnWheel(upDown->downButton(), -120);
         break;
     }
-    QCOMPARE(Dialog->Edit1->text(), shown);
+    QCOMPARE(dialog->frameRateEdit->text(), shown);
 }
 
-void TestSetUnit::upDownKeepsItsEditInStep()
+void TestOptionsDialog::upDownKeepsItsEditInStep()
 {
     // The up-down on its own, set up in another order than the dialog's.
-    TUpDown upDown;
+    UpDown upDown;
     QLineEdit first;
     QLineEdit second;
-    upDown.SetRange(1, 20);
-    upDown.SetPosition(7);
-    upDown.SetAssociate(&first);
+    upDown.setRange(1, 20);
+    upDown.setPosition(7);
+    upDown.setAssociate(&first);
     QCOMPARE(first.text(), QStringLiteral("7")); // an edit bound later shows the position at once
-    upDown.SetRange(1, 5);
+    upDown.setRange(1, 5);
     QCOMPARE(first.text(), QStringLiteral("5")); // a narrower range pulls the position in
-    upDown.SetAssociate(&second);
+    upDown.setAssociate(&second);
     QCOMPARE(second.text(), QStringLiteral("5"));
     QTest::keyClick(&first, Qt::Key_Down); // the edit let go steps nothing
     QCOMPARE(first.text(), QStringLiteral("5"));
@@ -352,14 +352,14 @@ void TestSetUnit::upDownKeepsItsEditInStep()
     QCOMPARE(second.text(), QStringLiteral("4"));
 }
 
-void TestSetUnit::editKeepsItsOwnKeys()
+void TestOptionsDialog::editKeepsItsOwnKeys()
 {
     // The up-down takes only the plain arrows from the edit: select all, paste and a shifted
     // arrow still do what they do in any edit box.
-    Dialog->show();
-    Dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
-    QLineEdit* edit = Dialog->Edit1;
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QLineEdit* edit = dialog->frameRateEdit;
     edit->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("7"));
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -371,28 +371,28 @@ void TestSetUnit::editKeepsItsOwnKeys()
     QCOMPARE(edit->text(), QStringLiteral("8"));
 }
 
-void TestSetUnit::fallbackIsLastPosition()
+void TestOptionsDialog::fallbackIsLastPosition()
 {
-    Dialog->show();
-    Dialog->Edit1->setText(QStringLiteral("5"));
-    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
-    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("6"));
-    Dialog->Edit1->setText(QStringLiteral("six"));
-    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
-    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("7"));
+    dialog->show();
+    dialog->frameRateEdit->setText(QStringLiteral("5"));
+    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
+    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("6"));
+    dialog->frameRateEdit->setText(QStringLiteral("six"));
+    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
+    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("7"));
 
     // At an end the control stays put, and writes its number over what was typed.
-    Dialog->Edit1->setText(QStringLiteral("20"));
-    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
-    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("20"));
-    Dialog->Edit1->setText(QStringLiteral("twenty"));
-    QTest::keyClick(Dialog->Edit1, Qt::Key_Up);
-    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("20"));
-    QTest::keyClick(Dialog->Edit1, Qt::Key_Down);
-    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("19"));
+    dialog->frameRateEdit->setText(QStringLiteral("20"));
+    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
+    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("20"));
+    dialog->frameRateEdit->setText(QStringLiteral("twenty"));
+    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
+    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("20"));
+    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Down);
+    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("19"));
 }
 
-void TestSetUnit::upDownSequences_data()
+void TestOptionsDialog::upDownSequences_data()
 {
     // Each input with what the edit shows after it. Keys go to whichever widget has the focus.
     //   type:T       the edit's text selected and T typed over it (focus on the edit)
@@ -438,14 +438,14 @@ void TestSetUnit::upDownSequences_data()
 
 // The up-down as people use it: typed numbers at and beyond the ends, then stepped by every input
 // it takes, in sequences.
-void TestSetUnit::upDownSequences()
+void TestOptionsDialog::upDownSequences()
 {
     QFETCH(QStringList, inputs);
-    Dialog->show();
-    Dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
-    TUpDown* upDown = Dialog->UpDown1;
-    QLineEdit* edit = Dialog->Edit1;
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    UpDown* upDown = dialog->frameRateUpDown;
+    QLineEdit* edit = dialog->frameRateEdit;
     edit->setFocus();
     QCOMPARE(edit->text(), QStringLiteral("16"));
 
@@ -457,7 +457,7 @@ void TestSetUnit::upDownSequences()
         const qsizetype colon = action.indexOf(QLatin1Char(':'));
         const QString verb = action.left(colon);
         const QString argument = colon < 0 ? QString() : action.mid(colon + 1);
-        QToolButton* arrow = argument == QLatin1String("down") ? upDown->DownButton() : upDown->UpButton();
+        QToolButton* arrow = argument == QLatin1String("down") ? upDown->downButton() : upDown->upButton();
         const Qt::Key key = argument == QLatin1String("down") ? Qt::Key_Down : Qt::Key_Up;
         if (verb == QLatin1String("type")) {
             edit->setFocus();
@@ -480,11 +480,11 @@ void TestSetUnit::upDownSequences()
             QTRY_COMPARE_WITH_TIMEOUT(edit->text(), shown, 20000);
             QTest::mouseRelease(arrow, Qt::LeftButton);
         } else if (verb == QLatin1String("wheel")) {
-            TurnWheel(edit, argument.toInt());
+            turnWheel(edit, argument.toInt());
         } else if (verb == QLatin1String("wheelarrows")) {
-            TurnWheel(argument.toInt() < 0 ? upDown->DownButton() : upDown->UpButton(), argument.toInt());
+            turnWheel(argument.toInt() < 0 ? upDown->downButton() : upDown->upButton(), argument.toInt());
         } else if (verb == QLatin1String("wait")) {
-            QToolButton* button = upDown->UpButton();
+            QToolButton* button = upDown->upButton();
             QTest::qWait(button->autoRepeatDelay() + 3 * button->autoRepeatInterval());
         } else {
             QFAIL(qPrintable("no such input: " + action));
@@ -494,7 +494,7 @@ void TestSetUnit::upDownSequences()
     }
 }
 
-void TestSetUnit::arrowsWhereTheyAreClicked_data()
+void TestOptionsDialog::arrowsWhereTheyAreClicked_data()
 {
     // A point of the control, in its own pixels (15 × 20), and what a click there shows.
     QTest::addColumn<QPoint>("point");
@@ -509,30 +509,30 @@ void TestSetUnit::arrowsWhereTheyAreClicked_data()
 
 // The window system delivers a click to whatever lies under the pointer: the two arrows share the
 // control, the upper half and the lower half, edge to edge.
-void TestSetUnit::arrowsWhereTheyAreClicked()
+void TestOptionsDialog::arrowsWhereTheyAreClicked()
 {
     QFETCH(QPoint, point);
     QFETCH(QString, shown);
-    Dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
-    QCOMPARE(Dialog->UpDown1->size(), QSize(15, 20));
-    const QPoint inWindow = Dialog->UpDown1->mapTo(Dialog.get(), point);
-    QTest::mouseClick(Dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
-    QCOMPARE(Dialog->Edit1->text(), shown);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(dialog->frameRateUpDown->size(), QSize(15, 20));
+    const QPoint inWindow = dialog->frameRateUpDown->mapTo(dialog.get(), point);
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QCOMPARE(dialog->frameRateEdit->text(), shown);
 }
 
-void TestSetUnit::tabOrder()
+void TestOptionsDialog::tabOrder()
 {
-    Dialog->show();
-    Dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     // The first opening starts on the slider.
-    QCOMPARE(QApplication::focusWidget(), Dialog->SourceSpeedBar);
-    const QList<QWidget*> expected{Dialog->OKButton, Dialog->CancelButton, Dialog->Edit1,
-                                   Dialog->UpDown1, Dialog->SourceSpeedBar};
+    QCOMPARE(QApplication::focusWidget(), dialog->speedSlider);
+    const QList<QWidget*> expected{dialog->okButton, dialog->cancelButton, dialog->frameRateEdit,
+                                   dialog->frameRateUpDown, dialog->speedSlider};
     // A keyboard user sees where the focus is: on the up-down, a frame round all of it (it
     // tints every pixel), gone again when the focus moves on.
-    const QImage upDownUnfocused = Dialog->UpDown1->grab().toImage();
+    const QImage upDownUnfocused = dialog->frameRateUpDown->grab().toImage();
     const auto changedPixels = [&upDownUnfocused](const QImage& now) {
         int changed = 0;
         for (int y = 0; y < now.height(); ++y)
@@ -544,85 +544,85 @@ void TestSetUnit::tabOrder()
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
-        const int changed = changedPixels(Dialog->UpDown1->grab().toImage());
-        if (next == Dialog->UpDown1)
+        const int changed = changedPixels(dialog->frameRateUpDown->grab().toImage());
+        if (next == dialog->frameRateUpDown)
             QVERIFY2(changed * 2 > upDownPixels, qPrintable(QString::number(changed)));
         else
             QCOMPARE(changed, 0);
     }
 
     // The arrows step without taking the focus from the edit box.
-    Dialog->Edit1->setFocus();
-    QTest::mouseClick(Dialog->UpDown1->UpButton(), Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), Dialog->Edit1);
-    QCOMPARE(Dialog->Edit1->text(), QStringLiteral("17"));
+    dialog->frameRateEdit->setFocus();
+    QTest::mouseClick(dialog->frameRateUpDown->upButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), dialog->frameRateEdit);
+    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("17"));
 }
 
-void TestSetUnit::controlGeometry_data()
+void TestOptionsDialog::controlGeometry_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Edit1") << "Edit1" << QRect(32, 40, 41, 20);
-    QTest::newRow("UpDown1") << "UpDown1" << QRect(73, 40, 15, 20);
-    QTest::newRow("SourceSpeedBar") << "SourceSpeedBar" << QRect(108, 80, 150, 41);
-    QTest::newRow("OKButton") << "OKButton" << QRect(104, 144, 75, 25);
-    QTest::newRow("CancelButton") << "CancelButton" << QRect(200, 144, 75, 25);
+    QTest::newRow("frameRateEdit") << "frameRateEdit" << QRect(32, 40, 41, 20);
+    QTest::newRow("frameRateUpDown") << "frameRateUpDown" << QRect(73, 40, 15, 20);
+    QTest::newRow("speedSlider") << "speedSlider" << QRect(108, 80, 150, 41);
+    QTest::newRow("okButton") << "okButton" << QRect(104, 144, 75, 25);
+    QTest::newRow("cancelButton") << "cancelButton" << QRect(200, 144, 75, 25);
 }
 
-void TestSetUnit::controlGeometry()
+void TestOptionsDialog::controlGeometry()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    Dialog->show();
-    const auto* control = Dialog->findChild<QWidget*>(name);
+    dialog->show();
+    const auto* control = dialog->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
 }
 
-void TestSetUnit::labelsFitTheirText_data()
+void TestOptionsDialog::labelsFitTheirText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("corner");
-    QTest::newRow("Label3") << "Label3" << QPoint(12, 20);
-    QTest::newRow("Label1") << "Label1" << QPoint(124, 52);
-    QTest::newRow("Label2, the ratio in a larger font") << "Label2" << QPoint(264, 86);
+    QTest::newRow("frameRateLabel") << "frameRateLabel" << QPoint(12, 20);
+    QTest::newRow("speedLabel") << "speedLabel" << QPoint(124, 52);
+    QTest::newRow("Label2, the ratio in a larger font") << "ratioLabel" << QPoint(264, 86);
 }
 
-void TestSetUnit::labelsFitTheirText()
+void TestOptionsDialog::labelsFitTheirText()
 {
     QFETCH(QString, name);
     QFETCH(QPoint, corner);
-    Dialog->show();
-    const auto* label = Dialog->findChild<QLabel*>(name);
+    dialog->show();
+    const auto* label = dialog->findChild<QLabel*>(name);
     QVERIFY(label);
     QCOMPARE(label->pos(), corner);
     // Grown from the designed corner to fit the text, whatever face the machine substitutes.
     QCOMPARE(label->size(), label->sizeHint());
 }
 
-void TestSetUnit::window()
+void TestOptionsDialog::window()
 {
     // Shown over a parent, which Qt would centre it on, the dialog still stands where designed.
     QWidget parent;
     parent.setGeometry(0, 0, 800, 600);
     parent.show();
-    TOptionDialog dialog(&parent);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    OptionsDialog overParent(&parent);
+    overParent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&overParent));
 
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("設定"));
-    QCOMPARE(dialog.pos(), QPoint(522, 144));
-    QCOMPARE(dialog.size(), QSize(293, 186));
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QVERIFY(!dialog.isSizeGripEnabled());
-    QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+    QCOMPARE(overParent.windowTitle(), QStringLiteral("設定"));
+    QCOMPARE(overParent.pos(), QPoint(522, 144));
+    QCOMPARE(overParent.size(), QSize(293, 186));
+    QCOMPARE(overParent.minimumSize(), overParent.maximumSize());
+    QVERIFY(!overParent.isSizeGripEnabled());
+    QVERIFY(!(overParent.windowFlags() & Qt::WindowContextHelpButtonHint));
 }
 
 namespace {
 
 // The texts of the menu that a right click on the frame-rate edit opens, shortcuts left out;
 // empty if no menu opened.
-QStringList ContextMenuTexts(QLineEdit* edit)
+QStringList contextMenuTexts(QLineEdit* edit)
 {
     QStringList texts;
     bool read = false;
@@ -644,34 +644,34 @@ QStringList ContextMenuTexts(QLineEdit* edit)
 
 } // namespace
 
-void TestSetUnit::qtTextsInJapanese()
+void TestOptionsDialog::qtTextsInJapanese()
 {
     const QStringList english{QStringLiteral("&Undo"), QStringLiteral("&Redo"), QString(), QStringLiteral("Cu&t"),
                               QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("Delete"), QString(),
                               QStringLiteral("Select All")};
-    Dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
-    QCOMPARE(ContextMenuTexts(Dialog->Edit1), english);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(contextMenuTexts(dialog->frameRateEdit), english);
 
-    QVERIFY(InstallQtTranslation(*QCoreApplication::instance()));
+    QVERIFY(installQtTranslation(*QCoreApplication::instance()));
     // A dialog built once Qt speaks Japanese, as the program builds its windows.
-    Dialog = std::make_unique<TOptionDialog>();
-    Dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+    dialog = std::make_unique<OptionsDialog>();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     const QStringList japanese{QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"), QString(),
                                QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
                                QStringLiteral("削除"), QString(), QStringLiteral("すべてを選択")};
-    QCOMPARE(ContextMenuTexts(Dialog->Edit1), japanese);
+    QCOMPARE(contextMenuTexts(dialog->frameRateEdit), japanese);
     // Twice in a row, as a user would: the second menu is as Japanese as the first.
-    QCOMPARE(ContextMenuTexts(Dialog->Edit1), japanese);
+    QCOMPARE(contextMenuTexts(dialog->frameRateEdit), japanese);
 
     // The captions the dialog sets itself stay as they are.
-    QCOMPARE(Dialog->OKButton->text(), QStringLiteral("OK"));
-    QCOMPARE(Dialog->CancelButton->text(), QStringLiteral("Cancel"));
-    QCOMPARE(Dialog->windowTitle(), QStringLiteral("設定"));
-    QCOMPARE(Dialog->Label3->text(), QStringLiteral("表示の速さ(コマ/秒)"));
-    QCOMPARE(Dialog->Label1->text(), QStringLiteral("音源の速さ（音速=1）"));
+    QCOMPARE(dialog->okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("設定"));
+    QCOMPARE(dialog->frameRateLabel->text(), QStringLiteral("表示の速さ(コマ/秒)"));
+    QCOMPARE(dialog->speedLabel->text(), QStringLiteral("音源の速さ（音速=1）"));
 }
 
-QTEST_MAIN(TestSetUnit)
-#include "tst_setunit.moc"
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_optionsdialog.moc"

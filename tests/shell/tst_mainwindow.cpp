@@ -1,12 +1,12 @@
 // The main window through its real widgets: start-up, layout, run control, single steps as shown on
 // the screen, the options command with its errors, commands pressed in sequence from the toolbar and
 // the menus, the window system painting between cycles, a resize while running, and Exit.
-#include "dopplerform.h"
+#include "mainwindow.h"
 #include "duckscene.h"
 #include "errorreporter.h"
 #include "program.h"
 #include "scenewidget.h"
-#include "setunit.h"
+#include "optionsdialog.h"
 #include "shownscene.h"
 
 #include <QAction>
@@ -38,34 +38,34 @@ namespace {
 
 // The program, and what the screen shows of it.
 struct Program : TestProgram {
-    qreal Ratio() const { return Form.devicePixelRatioF(); }
-    QImage ShownScene() const { return ::ShownScene(Form); }
+    qreal ratio() const { return form.devicePixelRatioF(); }
+    QImage shownScene() const { return ::shownScene(form); }
     // Answers the options dialog once it shows: sets its controls, then presses OK or Cancel.
-    void AnswerOptions(int sliderPosition, const QString& frameRate, bool accept)
+    void answerOptions(int sliderPosition, const QString& frameRate, bool accept)
     {
-        auto* poll = new QTimer(&Dialog);
-        QObject::connect(poll, &QTimer::timeout, &Dialog, [this, poll, sliderPosition, frameRate, accept] {
-            if (!Dialog.isVisible())
+        auto* poll = new QTimer(&dialog);
+        QObject::connect(poll, &QTimer::timeout, &dialog, [this, poll, sliderPosition, frameRate, accept] {
+            if (!dialog.isVisible())
                 return;
             poll->deleteLater();
             poll->stop();
-            Dialog.SourceSpeedBar->setValue(sliderPosition);
-            Dialog.Edit1->setText(frameRate);
-            (accept ? Dialog.OKButton : Dialog.CancelButton)->click();
+            dialog.speedSlider->setValue(sliderPosition);
+            dialog.frameRateEdit->setText(frameRate);
+            (accept ? dialog.okButton : dialog.cancelButton)->click();
         });
         poll->start(10);
     }
 };
 
 // A frame of the model composed on its own at the speed of creation, at the given device size.
-QImage ReferenceFrame(int counter, QSize size)
+QImage referenceFrame(int counter, QSize size)
 {
     DuckScene scene(size);
-    scene.StepTo(counter);
-    return scene.Image();
+    scene.stepTo(counter);
+    return scene.image();
 }
 
-QList<QAction*> Enabled(const QList<QAction*>& actions)
+QList<QAction*> enabled(const QList<QAction*>& actions)
 {
     QList<QAction*> enabled;
     for (QAction* action : actions)
@@ -80,28 +80,28 @@ enum class Reach { ToolBar, Menu };
 
 // Clicks what a person would click for the command; a disabled button or item does nothing.
 // Options steps are written "options ok <slider> <rate>" or "options cancel <slider> <rate>".
-void Press(Program& program, const QString& step, Reach reach)
+void press(Program& program, const QString& step, Reach reach)
 {
-    TDopplerForm& form = program.Form;
+    MainWindow& form = program.form;
     const QStringList words = step.split(QLatin1Char(' '));
     const QString& command = words.first();
     if (command == QLatin1String("options"))
-        program.AnswerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
+        program.answerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
     if (reach == Reach::ToolBar) {
-        QToolButton* button = command == QLatin1String("step")    ? form.ToolButton2
-                            : command == QLatin1String("reset")   ? form.ToolButton4
-                            : command == QLatin1String("options") ? form.ToolButton6
-                                                                  : form.StartPouseBottun; // start and pause
+        QToolButton* button = command == QLatin1String("step")    ? form.stepButton
+                            : command == QLatin1String("reset")   ? form.resetButton
+                            : command == QLatin1String("options") ? form.optionsButton
+                                                                  : form.startPauseButton; // start and pause
         QTest::mouseClick(button, Qt::LeftButton);
         return;
     }
-    QAction* action = command == QLatin1String("start")   ? form.StartAction
-                    : command == QLatin1String("pause")   ? form.PouseAction
-                    : command == QLatin1String("step")    ? form.NextFrameAction
-                    : command == QLatin1String("reset")   ? form.ResetAction
-                                                          : form.OptionAction;
-    QMenu* menu = command == QLatin1String("options") ? form.OptionSubMenu : form.ActionSubMenu;
-    QTest::mouseClick(form.MainMenu1, Qt::LeftButton, {}, form.MainMenu1->actionGeometry(menu->menuAction()).center());
+    QAction* action = command == QLatin1String("start")   ? form.startAction
+                    : command == QLatin1String("pause")   ? form.pauseAction
+                    : command == QLatin1String("step")    ? form.stepAction
+                    : command == QLatin1String("reset")   ? form.resetAction
+                                                          : form.optionsAction;
+    QMenu* menu = command == QLatin1String("options") ? form.settingsMenu : form.actionMenu;
+    QTest::mouseClick(form.mainMenu, Qt::LeftButton, {}, form.mainMenu->actionGeometry(menu->menuAction()).center());
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     // A disabled item leaves its menu open.
@@ -113,7 +113,7 @@ void Press(Program& program, const QString& step, Reach reach)
 
 Q_DECLARE_METATYPE(Reach)
 
-class TestDopplerForm : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -147,51 +147,51 @@ private slots:
     void exitEndsTheEventLoop();
 };
 
-void TestDopplerForm::startUp()
+void TestMainWindow::startUp()
 {
     Program program;
-    TDopplerForm& form = program.Form;
+    MainWindow& form = program.form;
     // Created, not yet shown: the bitmap already has the size of the client area.
-    QCOMPARE(form.Scene()->ShownImage().size(), form.Scene()->DeviceSize());
-    QCOMPARE(form.State().Xs0, form.Scene()->DeviceSize().width() / 5);
-    QVERIFY(program.Show());
+    QCOMPARE(form.Scene()->shownImage().size(), form.Scene()->deviceSize());
+    QCOMPARE(form.state().startX, form.Scene()->deviceSize().width() / 5);
+    QVERIFY(program.show());
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Doppler Effect"));
-    QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(form.panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
     // The rate shown is the rate that runs: 1000 ÷ 16 rounded half to even.
-    QCOMPARE(form.Timer->interval(), 62);
-    QCOMPARE(form.Timer->timerType(), Qt::PreciseTimer);
-    QVERIFY(!form.Timer->isActive());
-    QVERIFY(!form.IsPerforming());
-    QCOMPARE(form.StartPouseBottun->defaultAction(), form.StartAction);
-    const QList<QAction*> all{form.StartAction, form.NextFrameAction, form.ResetAction,
-                              form.PouseAction, form.OptionAction, form.ExitAction};
-    QCOMPARE(Enabled(all), all);
-    QCOMPARE(form.State().VelRatio, 0.2);
-    QCOMPARE(form.State().SourceSpeed, 1);
+    QCOMPARE(form.timer->interval(), 62);
+    QCOMPARE(form.timer->timerType(), Qt::PreciseTimer);
+    QVERIFY(!form.timer->isActive());
+    QVERIFY(!form.isRunning());
+    QCOMPARE(form.startPauseButton->defaultAction(), form.startAction);
+    const QList<QAction*> all{form.startAction, form.stepAction, form.resetAction,
+                              form.pauseAction, form.optionsAction, form.exitAction};
+    QCOMPARE(enabled(all), all);
+    QCOMPARE(form.state().speedRatio, 0.2);
+    QCOMPARE(form.state().sourceSpeed, 1);
     // The first frame is on the screen as soon as the window has its size.
-    QCOMPARE(form.State().DrawCounter, 0);
-    const QString difference = SceneDifference(program.ShownScene(), ReferenceFrame(0, form.Scene()->DeviceSize()), program.Ratio());
+    QCOMPARE(form.state().frame, 0);
+    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.Scene()->deviceSize()), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void TestDopplerForm::actions_data()
+void TestMainWindow::actions_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<bool>("hasIcon");
 
-    QTest::newRow("start") << "StartAction" << "スタート" << "スタート" << true;
-    QTest::newRow("single step") << "NextFrameAction" << "１コマ進む" << "１コマ進む" << true;
-    QTest::newRow("reset") << "ResetAction" << "リセット" << "リセット" << true;
-    QTest::newRow("pause") << "PouseAction" << "一時停止" << "一時停止" << true;
-    QTest::newRow("options: the menu item's caption") << "OptionAction" << "設定(&O)..." << "設定" << true;
-    QTest::newRow("exit: no hint, no icon") << "ExitAction" << "終了(&X)" << "" << false;
+    QTest::newRow("start") << "startAction" << "スタート" << "スタート" << true;
+    QTest::newRow("single step") << "stepAction" << "１コマ進む" << "１コマ進む" << true;
+    QTest::newRow("reset") << "resetAction" << "リセット" << "リセット" << true;
+    QTest::newRow("pause") << "pauseAction" << "一時停止" << "一時停止" << true;
+    QTest::newRow("options: the menu item's caption") << "optionsAction" << "設定(&O)..." << "設定" << true;
+    QTest::newRow("exit: no hint, no icon") << "exitAction" << "終了(&X)" << "" << false;
 }
 
-void TestDopplerForm::actions()
+void TestMainWindow::actions()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -199,7 +199,7 @@ void TestDopplerForm::actions()
     QFETCH(bool, hasIcon);
 
     Program program;
-    auto* action = program.Form.findChild<QAction*>(name);
+    auto* action = program.form.findChild<QAction*>(name);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
     if (!toolTip.isEmpty())
@@ -210,39 +210,39 @@ void TestDopplerForm::actions()
     QVERIFY(action->statusTip().isEmpty());
 }
 
-void TestDopplerForm::menus()
+void TestMainWindow::menus()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QCOMPARE(form.menuBar(), form.MainMenu1);
+    MainWindow& form = program.form;
+    QCOMPARE(form.menuBar(), form.mainMenu);
     // In the window, above the scene, on desktops that offer a global menu bar too.
-    QVERIFY(!form.MainMenu1->isNativeMenuBar());
-    QCOMPARE(form.MainMenu1->actions(), (QList<QAction*>{form.OptionSubMenu->menuAction(), form.ActionSubMenu->menuAction()}));
-    QCOMPARE(form.OptionSubMenu->title(), QStringLiteral("設定(&O)"));
-    QCOMPARE(form.OptionSubMenu->actions(), (QList<QAction*>{form.OptionAction, form.N1, form.ExitAction}));
-    QCOMPARE(form.ActionSubMenu->title(), QStringLiteral("アクション(&A)"));
-    QCOMPARE(form.ActionSubMenu->actions(),
-             (QList<QAction*>{form.StartAction, form.PouseAction, form.NextFrameAction, form.N2, form.ResetAction}));
-    QVERIFY(form.N1->isSeparator());
-    QVERIFY(form.N2->isSeparator());
-    QCOMPARE(form.findChild<QAction*>(QStringLiteral("N1")), form.N1);
+    QVERIFY(!form.mainMenu->isNativeMenuBar());
+    QCOMPARE(form.mainMenu->actions(), (QList<QAction*>{form.settingsMenu->menuAction(), form.actionMenu->menuAction()}));
+    QCOMPARE(form.settingsMenu->title(), QStringLiteral("設定(&O)"));
+    QCOMPARE(form.settingsMenu->actions(), (QList<QAction*>{form.optionsAction, form.settingsSeparator, form.exitAction}));
+    QCOMPARE(form.actionMenu->title(), QStringLiteral("アクション(&A)"));
+    QCOMPARE(form.actionMenu->actions(),
+             (QList<QAction*>{form.startAction, form.pauseAction, form.stepAction, form.actionSeparator, form.resetAction}));
+    QVERIFY(form.settingsSeparator->isSeparator());
+    QVERIFY(form.actionSeparator->isSeparator());
+    QCOMPARE(form.findChild<QAction*>(QStringLiteral("settingsSeparator")), form.settingsSeparator);
 }
 
-void TestDopplerForm::layout()
+void TestMainWindow::layout()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
 
     QCOMPARE(form.Scene()->size(), QSize(490, 338));
-    QCOMPARE(form.Scene()->mapTo(&form, QPoint(0, 0)), QPoint(0, form.MainMenu1->height()));
-    QCOMPARE(form.ToolBar1->geometry(), QRect(0, 0, 490, 26));
-    QCOMPARE(form.StatusBar->geometry(), QRect(0, 319, 490, 19));
-    QVERIFY(!form.ToolBar1->isMovable());
-    QVERIFY(!form.StatusBar->isSizeGripEnabled());
+    QCOMPARE(form.Scene()->mapTo(&form, QPoint(0, 0)), QPoint(0, form.mainMenu->height()));
+    QCOMPARE(form.toolBar->geometry(), QRect(0, 0, 490, 26));
+    QCOMPARE(form.statusPanelBar->geometry(), QRect(0, 319, 490, 19));
+    QVERIFY(!form.toolBar->isMovable());
+    QVERIFY(!form.statusPanelBar->isSizeGripEnabled());
 
     const QList<QPair<QWidget*, int>> buttons{
-        {form.ToolButton4, 0}, {form.StartPouseBottun, 31}, {form.ToolButton2, 54}, {form.ToolButton6, 85}};
+        {form.resetButton, 0}, {form.startPauseButton, 31}, {form.stepButton, 54}, {form.optionsButton, 85}};
     for (const auto& [button, left] : buttons) {
         QCOMPARE(button->x(), left);
         QCOMPARE(button->size(), QSize(23, 24));
@@ -252,12 +252,12 @@ void TestDopplerForm::layout()
     // At rest a button is flat, as a toolbar's are: its icon on the bar's own colour, no frame
     // round it. Its outermost pixels, below the bar's top edge, are the colour of the bar's empty
     // right end.
-    const QImage bar = form.ToolBar1->grab().toImage();
+    const QImage bar = form.toolBar->grab().toImage();
     const qreal scale = bar.devicePixelRatio();
     const auto barPixel = [&](qreal x, qreal y) { return bar.pixel(int(x * scale), int(y * scale)); };
-    const QRgb barColour = barPixel(form.ToolBar1->width() - 4, 14);
+    const QRgb barColour = barPixel(form.toolBar->width() - 4, 14);
     for (const auto& [button, left] : buttons) {
-        const QRect r = button->geometry().adjusted(0, form.ToolBar1->contentsMargins().top(), 0, 0);
+        const QRect r = button->geometry().adjusted(0, form.toolBar->contentsMargins().top(), 0, 0);
         for (qreal x = r.left() + 0.5; x < r.right(); x += 1) {
             QCOMPARE(barPixel(x, r.top() + 0.5), barColour);
             QCOMPARE(barPixel(x, r.bottom() - 0.5), barColour);
@@ -267,119 +267,119 @@ void TestDopplerForm::layout()
             QCOMPARE(barPixel(r.right() - 0.5, y), barColour);
         }
     }
-    QCOMPARE(form.ToolButton5->geometry().left(), 23);
-    QCOMPARE(form.ToolButton5->width(), 8);
-    QCOMPARE(form.ToolButton3->geometry().left(), 77);
-    QCOMPARE(form.ToolButton3->width(), 8);
-    QCOMPARE(form.StartPouseBottun->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(form.resetSeparator->geometry().left(), 23);
+    QCOMPARE(form.resetSeparator->width(), 8);
+    QCOMPARE(form.stepSeparator->geometry().left(), 77);
+    QCOMPARE(form.stepSeparator->width(), 8);
+    QCOMPARE(form.startPauseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
 
     const int lefts[] = {0, 150, 225, 345};
     // The last panel runs to the bar's right end.
     const int widths[] = {150, 75, 120, 490 - 345};
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
     for (int i = 0; i < 4; ++i) {
-        const QLabel* panel = form.Panels[static_cast<std::size_t>(i)];
-        QCOMPARE(panel->mapTo(form.StatusBar, QPoint(0, 0)).x(), lefts[i]);
+        const QLabel* panel = form.panels[static_cast<std::size_t>(i)];
+        QCOMPARE(panel->mapTo(form.statusPanelBar, QPoint(0, 0)).x(), lefts[i]);
         QCOMPARE(panel->width(), widths[i]);
         QCOMPARE(panel->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
     }
-    QCOMPARE(form.Panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
-    QCOMPARE(form.Panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
+    QCOMPARE(form.panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
+    QCOMPARE(form.panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
 
     // The source line comes from the client area in device pixels.
-    const QSize device = form.Scene()->DeviceSize();
-    QCOMPARE(device, QSize(qRound(490 * program.Ratio()), qRound(338 * program.Ratio())));
-    QCOMPARE(form.State().Xs0, device.width() / 5);
-    QCOMPARE(form.State().Ys0, device.height() * 4 / 5);
-    if (program.Ratio() == 1.0) {
-        QCOMPARE(form.State().Xs0, 98);
-        QCOMPARE(form.State().Ys0, 270);
+    const QSize device = form.Scene()->deviceSize();
+    QCOMPARE(device, QSize(qRound(490 * program.ratio()), qRound(338 * program.ratio())));
+    QCOMPARE(form.state().startX, device.width() / 5);
+    QCOMPARE(form.state().lineY, device.height() * 4 / 5);
+    if (program.ratio() == 1.0) {
+        QCOMPARE(form.state().startX, 98);
+        QCOMPARE(form.state().lineY, 270);
     }
 }
 
-void TestDopplerForm::startAndPause()
+void TestMainWindow::startAndPause()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    const QList<QAction*> all{form.StartAction, form.NextFrameAction, form.ResetAction,
-                              form.PouseAction, form.OptionAction, form.ExitAction};
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    const QList<QAction*> all{form.startAction, form.stepAction, form.resetAction,
+                              form.pauseAction, form.optionsAction, form.exitAction};
 
-    QTest::mouseClick(form.StartPouseBottun, Qt::LeftButton);
-    QVERIFY(form.IsPerforming());
-    QVERIFY(form.Timer->isActive());
+    QTest::mouseClick(form.startPauseButton, Qt::LeftButton);
+    QVERIFY(form.isRunning());
+    QVERIFY(form.timer->isActive());
     // Before any options: the rate the status bar shows, 16 a second.
-    QCOMPARE(form.Timer->interval(), 62);
-    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
-    QCOMPARE(form.StartPouseBottun->defaultAction(), form.PouseAction);
-    QCOMPARE(form.StartPouseBottun->toolTip(), QStringLiteral("一時停止"));
-    QVERIFY(form.StartPouseBottun->isEnabled());
+    QCOMPARE(form.timer->interval(), 62);
+    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(form.startPauseButton->defaultAction(), form.pauseAction);
+    QCOMPARE(form.startPauseButton->toolTip(), QStringLiteral("一時停止"));
+    QVERIFY(form.startPauseButton->isEnabled());
     // One action only: a second one would give the button a drop-down menu.
-    QCOMPARE(form.StartPouseBottun->actions(), QList<QAction*>{form.PouseAction});
-    QCOMPARE(Enabled(all), (QList<QAction*>{form.PouseAction, form.ExitAction}));
+    QCOMPARE(form.startPauseButton->actions(), QList<QAction*>{form.pauseAction});
+    QCOMPARE(enabled(all), (QList<QAction*>{form.pauseAction, form.exitAction}));
 
-    QTest::mouseClick(form.StartPouseBottun, Qt::LeftButton);
-    QVERIFY(!form.IsPerforming());
-    QVERIFY(!form.Timer->isActive());
-    QCOMPARE(form.StartPouseBottun->defaultAction(), form.StartAction);
-    QCOMPARE(form.StartPouseBottun->actions(), QList<QAction*>{form.StartAction});
-    QCOMPARE(Enabled(all), all);
+    QTest::mouseClick(form.startPauseButton, Qt::LeftButton);
+    QVERIFY(!form.isRunning());
+    QVERIFY(!form.timer->isActive());
+    QCOMPARE(form.startPauseButton->defaultAction(), form.startAction);
+    QCOMPARE(form.startPauseButton->actions(), QList<QAction*>{form.startAction});
+    QCOMPARE(enabled(all), all);
 
     // Pause from the menu while stopped changes nothing.
-    form.PouseAction->trigger();
-    QVERIFY(!form.Timer->isActive());
-    QCOMPARE(form.StartPouseBottun->defaultAction(), form.StartAction);
-    QCOMPARE(Enabled(all), all);
+    form.pauseAction->trigger();
+    QVERIFY(!form.timer->isActive());
+    QCOMPARE(form.startPauseButton->defaultAction(), form.startAction);
+    QCOMPARE(enabled(all), all);
 }
 
-void TestDopplerForm::singleStepsShowThePreviousFrame()
+void TestMainWindow::singleStepsShowThePreviousFrame()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    const QSize size = form.Scene()->DeviceSize();
-    const int xs0 = form.State().Xs0;
-    const int ys0 = form.State().Ys0;
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    const QSize size = form.Scene()->deviceSize();
+    const int xs0 = form.state().startX;
+    const int ys0 = form.state().lineY;
 
-    form.NextFrameAction->trigger();
-    QCOMPARE(form.State().DrawCounter, 1);
-    const QImage first = program.ShownScene();
-    QString difference = SceneDifference(first, ReferenceFrame(0, size), program.Ratio());
+    form.stepAction->trigger();
+    QCOMPARE(form.state().frame, 1);
+    const QImage first = program.shownScene();
+    QString difference = sceneDifference(first, referenceFrame(0, size), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable("first step: " + difference));
 
-    form.NextFrameAction->trigger();
-    QCOMPARE(form.State().DrawCounter, 2);
-    const QImage second = program.ShownScene();
-    difference = SceneDifference(second, ReferenceFrame(1, size), program.Ratio());
+    form.stepAction->trigger();
+    QCOMPARE(form.state().frame, 2);
+    const QImage second = program.shownScene();
+    difference = sceneDifference(second, referenceFrame(1, size), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable("second step: " + difference));
     // Frame 1 has the first wave front, radius 5 about the start point; frame 0 has none.
     QCOMPARE(first.pixel(xs0, ys0 - 5), qRgb(255, 255, 255));
     QCOMPARE(second.pixel(xs0, ys0 - 5), qRgb(0, 0, 0));
 }
 
-void TestDopplerForm::optionsCancelledResetsOnly()
+void TestMainWindow::optionsCancelledResetsOnly()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
     for (int i = 0; i < 3; ++i)
-        form.NextFrameAction->trigger();
+        form.stepAction->trigger();
 
-    program.AnswerOptions(20, QStringLiteral("5"), false);
-    form.OptionAction->trigger();
+    program.answerOptions(20, QStringLiteral("5"), false);
+    form.optionsAction->trigger();
 
-    QCOMPARE(form.State().DrawCounter, 0);
-    QCOMPARE(form.State().VelRatio, 0.2);
-    QCOMPARE(form.State().SourceSpeed, 1);
-    QCOMPARE(form.Timer->interval(), 62);
-    QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
-    QVERIFY(program.Reporter->Messages.isEmpty());
-    const QString difference = SceneDifference(program.ShownScene(), ReferenceFrame(0, form.Scene()->DeviceSize()), program.Ratio());
+    QCOMPARE(form.state().frame, 0);
+    QCOMPARE(form.state().speedRatio, 0.2);
+    QCOMPARE(form.state().sourceSpeed, 1);
+    QCOMPARE(form.timer->interval(), 62);
+    QCOMPARE(form.panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
+    QVERIFY(program.reporter->messages.isEmpty());
+    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.Scene()->deviceSize()), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void TestDopplerForm::optionsAccepted_data()
+void TestMainWindow::optionsAccepted_data()
 {
     QTest::addColumn<int>("sliderPosition");
     QTest::addColumn<QString>("frameRate");
@@ -393,7 +393,7 @@ void TestDopplerForm::optionsAccepted_data()
     QTest::newRow("standing source, hexadecimal rate shown as typed") << 0 << " $A" << 0.0 << 0 << 100 << "0";
 }
 
-void TestDopplerForm::optionsAccepted()
+void TestMainWindow::optionsAccepted()
 {
     QFETCH(int, sliderPosition);
     QFETCH(QString, frameRate);
@@ -403,25 +403,25 @@ void TestDopplerForm::optionsAccepted()
     QFETCH(QString, ratioText);
 
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    form.NextFrameAction->trigger();
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    form.stepAction->trigger();
 
-    program.AnswerOptions(sliderPosition, frameRate, true);
-    form.OptionAction->trigger();
+    program.answerOptions(sliderPosition, frameRate, true);
+    form.optionsAction->trigger();
 
-    QVERIFY(program.Reporter->Messages.isEmpty());
-    QCOMPARE(form.State().DrawCounter, 0);
-    QCOMPARE(form.State().VelRatio, velRatio);
-    QCOMPARE(form.State().SourceSpeed, sourceSpeed);
-    QCOMPARE(form.Timer->interval(), interval);
-    QVERIFY(!form.Timer->isActive());
-    QCOMPARE(form.Panels[1]->text(), ratioText);
-    QCOMPARE(form.Panels[3]->text(), frameRate);
-    QVERIFY(!form.IsPerforming());
+    QVERIFY(program.reporter->messages.isEmpty());
+    QCOMPARE(form.state().frame, 0);
+    QCOMPARE(form.state().speedRatio, velRatio);
+    QCOMPARE(form.state().sourceSpeed, sourceSpeed);
+    QCOMPARE(form.timer->interval(), interval);
+    QVERIFY(!form.timer->isActive());
+    QCOMPARE(form.panels[1]->text(), ratioText);
+    QCOMPARE(form.panels[3]->text(), frameRate);
+    QVERIFY(!form.isRunning());
 }
 
-void TestDopplerForm::optionsRejected_data()
+void TestMainWindow::optionsRejected_data()
 {
     QTest::addColumn<QString>("frameRate");
     QTest::addColumn<QString>("message");
@@ -434,34 +434,34 @@ void TestDopplerForm::optionsRejected_data()
     QTest::newRow("markup is just text") << "<b>1</b>" << "'\u2068<b>1</b>\u2069' は整数ではありません.";
 }
 
-void TestDopplerForm::optionsRejected()
+void TestMainWindow::optionsRejected()
 {
     QFETCH(QString, frameRate);
     QFETCH(QString, message);
 
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
     for (int i = 0; i < 2; ++i)
-        form.NextFrameAction->trigger();
+        form.stepAction->trigger();
 
-    program.AnswerOptions(20, frameRate, true);
-    form.OptionAction->trigger();
+    program.answerOptions(20, frameRate, true);
+    form.optionsAction->trigger();
 
-    QCOMPARE(program.Reporter->Messages, QStringList{message});
+    QCOMPARE(program.reporter->messages, QStringList{message});
     // Only the reset that opening the dialog did.
-    QCOMPARE(form.State().DrawCounter, 0);
-    QCOMPARE(form.State().VelRatio, 0.2);
-    QCOMPARE(form.State().SourceSpeed, 1);
-    QCOMPARE(form.Timer->interval(), 62);
-    QCOMPARE(form.Panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
-    QVERIFY(!form.IsPerforming());
-    QVERIFY(form.StartAction->isEnabled());
-    QVERIFY(form.OptionAction->isEnabled());
+    QCOMPARE(form.state().frame, 0);
+    QCOMPARE(form.state().speedRatio, 0.2);
+    QCOMPARE(form.state().sourceSpeed, 1);
+    QCOMPARE(form.timer->interval(), 62);
+    QCOMPARE(form.panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
+    QVERIFY(!form.isRunning());
+    QVERIFY(form.startAction->isEnabled());
+    QVERIFY(form.optionsAction->isEnabled());
 }
 
-void TestDopplerForm::settingsTakeEffectThroughCommands_data()
+void TestMainWindow::settingsTakeEffectThroughCommands_data()
 {
     QTest::addColumn<Reach>("reach");
     QTest::addColumn<QStringList>("steps");
@@ -502,7 +502,7 @@ void TestDopplerForm::settingsTakeEffectThroughCommands_data()
 // Each command pressed as a person would, a sequence at a time. After every press the timer, the
 // commands offered and the start/pause button agree with the run state; at the end the timer runs
 // at the rate last accepted and the model moves at the speed last accepted.
-void TestDopplerForm::settingsTakeEffectThroughCommands()
+void TestMainWindow::settingsTakeEffectThroughCommands()
 {
     QFETCH(Reach, reach);
     QFETCH(QStringList, steps);
@@ -515,13 +515,13 @@ void TestDopplerForm::settingsTakeEffectThroughCommands()
     QFETCH(int, drawCounter);
 
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    const QList<QAction*> all{form.StartAction, form.NextFrameAction, form.ResetAction,
-                              form.PouseAction, form.OptionAction, form.ExitAction};
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    const QList<QAction*> all{form.startAction, form.stepAction, form.resetAction,
+                              form.pauseAction, form.optionsAction, form.exitAction};
     bool running = false;
     for (const QString& step : steps) {
-        Press(program, step, reach);
+        press(program, step, reach);
         if (QTest::currentTestFailed())
             return;
         if (step == QLatin1String("start"))
@@ -529,40 +529,40 @@ void TestDopplerForm::settingsTakeEffectThroughCommands()
         else if (step == QLatin1String("pause"))
             running = false;
         const QString at = QStringLiteral("after \"%1\" in %2").arg(step, steps.join(QStringLiteral(", ")));
-        QVERIFY2(form.IsPerforming() == running, qPrintable(at));
-        QVERIFY2(form.Timer->isActive() == running, qPrintable(at));
-        QVERIFY2(Enabled(all) == (running ? QList<QAction*>{form.PouseAction, form.ExitAction} : all), qPrintable(at));
+        QVERIFY2(form.isRunning() == running, qPrintable(at));
+        QVERIFY2(form.timer->isActive() == running, qPrintable(at));
+        QVERIFY2(enabled(all) == (running ? QList<QAction*>{form.pauseAction, form.exitAction} : all), qPrintable(at));
         // The toolbar and the menus follow the actions.
-        QVERIFY2(form.StartPouseBottun->defaultAction() == (running ? form.PouseAction : form.StartAction), qPrintable(at));
-        QVERIFY2(form.StartPouseBottun->isEnabled(), qPrintable(at));
-        QVERIFY2(form.ToolButton2->isEnabled() == !running, qPrintable(at));
-        QVERIFY2(form.ToolButton4->isEnabled() == !running, qPrintable(at));
-        QVERIFY2(form.ToolButton6->isEnabled() == !running, qPrintable(at));
-        for (QMenu* menu : {form.ActionSubMenu, form.OptionSubMenu})
+        QVERIFY2(form.startPauseButton->defaultAction() == (running ? form.pauseAction : form.startAction), qPrintable(at));
+        QVERIFY2(form.startPauseButton->isEnabled(), qPrintable(at));
+        QVERIFY2(form.stepButton->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(form.resetButton->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(form.optionsButton->isEnabled() == !running, qPrintable(at));
+        for (QMenu* menu : {form.actionMenu, form.settingsMenu})
             for (QAction* item : menu->actions())
                 if (!item->isSeparator())
-                    QVERIFY2(item->isEnabled() == (!running || item == form.PouseAction || item == form.ExitAction), qPrintable(at));
+                    QVERIFY2(item->isEnabled() == (!running || item == form.pauseAction || item == form.exitAction), qPrintable(at));
         QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(at));
     }
 
-    QCOMPARE(form.Timer->interval(), interval);
-    QCOMPARE(form.State().VelRatio, velRatio);
-    QCOMPARE(form.State().SourceSpeed, sourceSpeed);
-    QCOMPARE(form.Panels[1]->text(), ratioText);
-    QCOMPARE(form.Panels[3]->text(), rateText);
-    QCOMPARE(program.Reporter->Messages.size(), errors);
+    QCOMPARE(form.timer->interval(), interval);
+    QCOMPARE(form.state().speedRatio, velRatio);
+    QCOMPARE(form.state().sourceSpeed, sourceSpeed);
+    QCOMPARE(form.panels[1]->text(), ratioText);
+    QCOMPARE(form.panels[3]->text(), rateText);
+    QCOMPARE(program.reporter->messages.size(), errors);
     if (drawCounter >= 0)
-        QCOMPARE(form.State().DrawCounter, drawCounter);
+        QCOMPARE(form.state().frame, drawCounter);
     if (!running)
         return;
     // Running: the ticks step the model at the accepted speed.
-    const int from = form.State().DrawCounter;
-    QTRY_VERIFY(form.State().DrawCounter >= from + 2);
-    const doppler::SimulationState& state = form.State();
-    QCOMPARE(state.Xs, state.Xs0 + state.DrawCounter * sourceSpeed);
+    const int from = form.state().frame;
+    QTRY_VERIFY(form.state().frame >= from + 2);
+    const doppler::SimulationState& state = form.state();
+    QCOMPARE(state.sourceX, state.startX + state.frame * sourceSpeed);
 }
 
-void TestDopplerForm::errorBoxShowsPlainText()
+void TestMainWindow::errorBoxShowsPlainText()
 {
     QWidget parent;
     MessageBoxErrorReporter reporter(&parent);
@@ -582,14 +582,14 @@ void TestDopplerForm::errorBoxShowsPlainText()
         box->accept();
     });
     poll.start(10);
-    reporter.ShowError(message);
+    reporter.showError(message);
 
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(text, message);
 }
 
-void TestDopplerForm::errorBoxFitsTheScreen_data()
+void TestMainWindow::errorBoxFitsTheScreen_data()
 {
     QTest::addColumn<QString>("typed"); // as much as the edit takes: 32 767 characters
     QTest::addColumn<QString>("beginning");
@@ -628,16 +628,16 @@ void TestDopplerForm::errorBoxFitsTheScreen_data()
 
 // The real stop box for the longest text the edit takes, on the offscreen screen: it fits the
 // screen, quotes the text's beginning and end, and keeps the rest of the message as it is.
-void TestDopplerForm::errorBoxFitsTheScreen()
+void TestMainWindow::errorBoxFitsTheScreen()
 {
     QFETCH(QString, typed);
     QFETCH(QString, beginning);
     QFETCH(QString, end);
     Program program;
-    TDopplerForm& form = program.Form;
-    form.SetErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
-    QVERIFY(program.Show());
-    program.Dialog.Edit1->setMaxLength(32767);
+    MainWindow& form = program.form;
+    form.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
+    QVERIFY(program.show());
+    program.dialog.frameRateEdit->setMaxLength(32767);
 
     QRect box;
     QRect screen;
@@ -653,9 +653,9 @@ void TestDopplerForm::errorBoxFitsTheScreen()
         text = shown->text();
         shown->accept();
     });
-    program.AnswerOptions(5, typed, true);
+    program.answerOptions(5, typed, true);
     poll.start(10);
-    form.OptionAction->trigger();
+    form.optionsAction->trigger();
 
     QVERIFY(!box.isEmpty());
     QVERIFY2(box.height() <= screen.height() && box.width() <= screen.width(),
@@ -670,10 +670,10 @@ void TestDopplerForm::errorBoxFitsTheScreen()
         QVERIFY(!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()));
         QVERIFY(!text.at(i).isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate()));
     }
-    QCOMPARE(form.Panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
 }
 
-void TestDopplerForm::directionMarksStayInTheQuote_data()
+void TestMainWindow::directionMarksStayInTheQuote_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::newRow("right-to-left override before 16") << QStringLiteral("\u202E16");
@@ -686,16 +686,16 @@ void TestDopplerForm::directionMarksStayInTheQuote_data()
 
 // Whatever direction marks the text holds, the message still reads left to right: a paragraph
 // taken as left-to-right, and its own words in their order after the quote.
-void TestDopplerForm::directionMarksStayInTheQuote()
+void TestMainWindow::directionMarksStayInTheQuote()
 {
     QFETCH(QString, typed);
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    program.AnswerOptions(5, typed, true);
-    form.OptionAction->trigger();
-    QCOMPARE(program.Reporter->Messages.size(), 1);
-    const QString message = program.Reporter->Messages.first();
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    program.answerOptions(5, typed, true);
+    form.optionsAction->trigger();
+    QCOMPARE(program.reporter->messages.size(), 1);
+    const QString message = program.reporter->messages.first();
 
     QVERIFY2(!message.isRightToLeft(), qPrintable(message));
     const QString words = QStringLiteral("は整数ではありません");
@@ -720,33 +720,33 @@ void TestDopplerForm::directionMarksStayInTheQuote()
     }
 }
 
-void TestDopplerForm::resizeWhileRunning()
+void TestMainWindow::resizeWhileRunning()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    form.StartAction->trigger();
-    QTRY_VERIFY(form.State().DrawCounter >= 2);
-    const int before = form.State().DrawCounter;
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    form.startAction->trigger();
+    QTRY_VERIFY(form.state().frame >= 2);
+    const int before = form.state().frame;
 
-    form.resize(600, 400 + form.MainMenu1->height());
+    form.resize(600, 400 + form.mainMenu->height());
     QTRY_COMPARE(form.Scene()->size(), QSize(600, 400));
 
-    QVERIFY(form.State().DrawCounter >= before);
-    QVERIFY(form.IsPerforming());
-    QVERIFY(form.Timer->isActive());
-    const QSize device = form.Scene()->DeviceSize();
-    QCOMPARE(form.State().Xs0, device.width() / 5);
-    QCOMPARE(form.State().Ys0, device.height() * 4 / 5);
-    QCOMPARE(form.ToolBar1->geometry(), QRect(0, 0, 600, 26));
-    QCOMPARE(form.StatusBar->geometry(), QRect(0, 381, 600, 19));
+    QVERIFY(form.state().frame >= before);
+    QVERIFY(form.isRunning());
+    QVERIFY(form.timer->isActive());
+    const QSize device = form.Scene()->deviceSize();
+    QCOMPARE(form.state().startX, device.width() / 5);
+    QCOMPARE(form.state().lineY, device.height() * 4 / 5);
+    QCOMPARE(form.toolBar->geometry(), QRect(0, 0, 600, 26));
+    QCOMPARE(form.statusPanelBar->geometry(), QRect(0, 381, 600, 19));
     // The bitmap holds the current frame, composed at the new size.
-    const QImage composed = form.Scene()->ShownImage().convertToFormat(QImage::Format_RGB32);
-    const QString difference = SceneDifference(composed, ReferenceFrame(form.State().DrawCounter, device), program.Ratio());
+    const QImage composed = form.Scene()->shownImage().convertToFormat(QImage::Format_RGB32);
+    const QString difference = sceneDifference(composed, referenceFrame(form.state().frame, device), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void TestDopplerForm::windowSystemBetweenCycles_data()
+void TestMainWindow::windowSystemBetweenCycles_data()
 {
     // Each event with the frame the screen then shows.
     //   step, reset       the commands
@@ -769,21 +769,21 @@ void TestDopplerForm::windowSystemBetweenCycles_data()
 // Between the program's own cycles the window system asks for paints of its own: whatever it
 // asks, the screen then holds exactly the frame the composer says, pixel for pixel. The program's
 // own cycles show their frame at once, not at some later paint.
-void TestDopplerForm::windowSystemBetweenCycles()
+void TestMainWindow::windowSystemBetweenCycles()
 {
     QFETCH(QStringList, events);
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
     for (const QString& event : events) {
         const qsizetype arrowAt = event.indexOf(QStringLiteral(" => "));
         QVERIFY2(arrowAt > 0, qPrintable(event));
         const QString action = event.left(arrowAt);
         const int frame = event.mid(arrowAt + 4).toInt();
         if (action == QLatin1String("step")) {
-            form.NextFrameAction->trigger();
+            form.stepAction->trigger();
         } else if (action == QLatin1String("reset")) {
-            form.ResetAction->trigger();
+            form.resetAction->trigger();
         } else if (action == QLatin1String("expose")) {
             form.Scene()->repaint();
         } else if (action.startsWith(QLatin1String("resize:"))) {
@@ -793,37 +793,37 @@ void TestDopplerForm::windowSystemBetweenCycles()
         } else if (action == QLatin1String("hide and show")) {
             form.hide();
             QVERIFY(QTest::qWaitFor([&form] { return !form.isVisible(); }));
-            QVERIFY(program.Show());
+            QVERIFY(program.show());
             // The window system has it painted once it is shown again, not at once.
-            QTRY_COMPARE(SceneDifference(program.ShownScene(), ReferenceFrame(frame, form.Scene()->DeviceSize()), program.Ratio()), QString());
+            QTRY_COMPARE(sceneDifference(program.shownScene(), referenceFrame(frame, form.Scene()->deviceSize()), program.ratio()), QString());
         } else {
             QFAIL(qPrintable("no such event: " + action));
         }
-        const QString difference = SceneDifference(program.ShownScene(), ReferenceFrame(frame, form.Scene()->DeviceSize()), program.Ratio());
+        const QString difference = sceneDifference(program.shownScene(), referenceFrame(frame, form.Scene()->deviceSize()), program.ratio());
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1 in %2: %3").arg(action, events.join(QStringLiteral(", ")), difference)));
     }
 }
 
-void TestDopplerForm::lastPanelFollowsResizes()
+void TestMainWindow::lastPanelFollowsResizes()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    const qreal ratio = program.Ratio();
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    const qreal ratio = program.ratio();
 
     // Wider, narrower, narrower than where the last panel starts, and wide again.
     for (const int width : {490, 800, 420, 300, 700}) {
         form.resize(width, form.height());
-        QTRY_COMPARE(form.StatusBar->width(), width);
+        QTRY_COMPARE(form.statusPanelBar->width(), width);
         for (std::size_t i = 0; i < 3; ++i)
-            QCOMPARE(form.Panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
-        QLabel* last = form.Panels[3];
+            QCOMPARE(form.panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
+        QLabel* last = form.panels[3];
         QCOMPARE(last->geometry(), QRect(345, 0, std::max(0, width - 345), 19));
         if (width <= 345)
             continue;
 
         // Its number is drawn in the middle of the panel, not of the designed 75 pixels.
-        const QImage bar = form.StatusBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage bar = form.statusPanelBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect content = last->contentsRect().translated(last->pos());
         int leftInk = -1;
         int rightInk = -1;
@@ -844,45 +844,45 @@ void TestDopplerForm::lastPanelFollowsResizes()
 
 // A new scale on the same screen changes the device size without a resize event: the screen's
 // signal must run the resize cycle, or the bitmap would stay at the old number of device pixels.
-void TestDopplerForm::screenScaleChangeRefitsTheScene()
+void TestMainWindow::screenScaleChangeRefitsTheScene()
 {
     Program program;
-    QVERIFY(program.Show());
-    QSignalSpy resized(program.Form.Scene(), &SceneWidget::Resized);
-    QScreen* screen = program.Form.windowHandle()->screen();
+    QVERIFY(program.show());
+    QSignalSpy resized(program.form.Scene(), &SceneWidget::resized);
+    QScreen* screen = program.form.windowHandle()->screen();
     QVERIFY(screen != nullptr);
     emit screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
     QTRY_COMPARE(resized.count(), 1);
 }
 
-void TestDopplerForm::sceneWrapsTheBitmap()
+void TestMainWindow::sceneWrapsTheBitmap()
 {
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(40, 30);
-    scene.SetRaster(&raster);
-    connect(&scene, &SceneWidget::PaintRequested, &scene, [&scene] { scene.Present(); });
+    scene.setRaster(&raster);
+    connect(&scene, &SceneWidget::paintRequested, &scene, [&scene] { scene.present(); });
 
     // A bitmap that could not be had shows plain white.
     QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(shown.pixel(39, 29), qRgb(255, 255, 255));
 
-    const QSize size = scene.DeviceSize();
-    QVERIFY(raster.SetSize(size.width(), size.height()));
-    raster.FillRect(doppler::Rect{0, 0, size.width(), size.height()});
-    raster.Arc(10, 10, 20, 20, 20, 15, 10, 15);
+    const QSize size = scene.deviceSize();
+    QVERIFY(raster.setSize(size.width(), size.height()));
+    raster.fillRect(doppler::Rect{0, 0, size.width(), size.height()});
+    raster.arc(10, 10, 20, 20, 20, 15, 10, 15);
     // No copy: the scene paints the bitmap's own pixels.
-    QCOMPARE(scene.ShownImage().constBits(), reinterpret_cast<const uchar*>(raster.Pixels()));
-    QCOMPARE(scene.ShownImage().format(), QImage::Format_RGB32);
-    QCOMPARE(scene.ShownImage().devicePixelRatio(), scene.devicePixelRatioF());
+    QCOMPARE(scene.shownImage().constBits(), reinterpret_cast<const uchar*>(raster.pixels()));
+    QCOMPARE(scene.shownImage().format(), QImage::Format_RGB32);
+    QCOMPARE(scene.shownImage().devicePixelRatio(), scene.devicePixelRatioF());
     shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), size);
     QCOMPARE(shown.pixel(15, 10), qRgb(0, 0, 0));
     QCOMPARE(shown.pixel(15, 11), qRgb(255, 255, 255));
 }
 
-void TestDopplerForm::bitmapSmallerInOneDirection_data()
+void TestMainWindow::bitmapSmallerInOneDirection_data()
 {
     QTest::addColumn<int>("narrower"); // device pixels short of the widget
     QTest::addColumn<int>("shorter");
@@ -895,22 +895,22 @@ void TestDopplerForm::bitmapSmallerInOneDirection_data()
 
 // Until a refit the bitmap may fall short of the widget: every pixel it has shows, white beyond
 // it, in whole device pixels at any scale.
-void TestDopplerForm::bitmapSmallerInOneDirection()
+void TestMainWindow::bitmapSmallerInOneDirection()
 {
     QFETCH(int, narrower);
     QFETCH(int, shorter);
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(49, 34);
-    scene.SetRaster(&raster);
-    connect(&scene, &SceneWidget::PaintRequested, &scene, [&scene] { scene.Present(); });
-    const QSize device = scene.DeviceSize();
+    scene.setRaster(&raster);
+    connect(&scene, &SceneWidget::paintRequested, &scene, [&scene] { scene.present(); });
+    const QSize device = scene.deviceSize();
     const QSize size(device.width() - narrower, device.height() - shorter);
-    QVERIFY(raster.SetSize(size.width(), size.height()));
+    QVERIFY(raster.setSize(size.width(), size.height()));
     // Black all over, as no frame is.
     doppler::Picture black{size.width(), size.height(),
                            std::vector<std::uint32_t>(static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()), doppler::Black)};
-    raster.CopyPicture(0, 0, black);
+    raster.copyPicture(0, 0, black);
 
     const QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), device);
@@ -924,16 +924,16 @@ void TestDopplerForm::bitmapSmallerInOneDirection()
         }
 }
 
-void TestDopplerForm::exitEndsTheEventLoop()
+void TestMainWindow::exitEndsTheEventLoop()
 {
     Program program;
-    TDopplerForm& form = program.Form;
-    QVERIFY(program.Show());
-    form.StartAction->trigger();
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    form.startAction->trigger();
     // Exit from inside the running event loop, as a click would: the loop ends with code 0, not
     // only the window hides (a timeout ends it with 1).
     QEventLoop loop;
-    QTimer::singleShot(0, &form, [&form] { form.ExitAction->trigger(); });
+    QTimer::singleShot(0, &form, [&form] { form.exitAction->trigger(); });
     QTimer timeout;
     timeout.setSingleShot(true);
     connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
@@ -942,5 +942,5 @@ void TestDopplerForm::exitEndsTheEventLoop()
     QVERIFY(!form.isVisible());
 }
 
-QTEST_MAIN(TestDopplerForm)
-#include "tst_dopplerform.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
