@@ -128,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("speed " + std::to_string(accepted.sourceSpeed) + " for ratio " + std::to_string(accepted.speedRatio),
              text, position);
     // Applied as the window applies it: the speed changes, the clock and the constants do not.
-    doppler::SimulationState state;
-    state.initialise();
+    doppler::SimulationState state(490, 338);
     state.frame = 7;
     doppler::applyAcceptedOptions(state, accepted);
     if (state.speedRatio != accepted.speedRatio || state.sourceSpeed != accepted.sourceSpeed || state.frame != 7 ||

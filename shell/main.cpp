@@ -1,4 +1,4 @@
-// Entry point: the application, the main window, then the hidden options dialog, then the loop.
+// Entry point: the application, the main window with its hidden options dialog, then the loop.
 #include <QApplication>
 #include <QIcon>
 
@@ -8,14 +8,7 @@
 #include "mainwindow.h"
 #include "qttranslation.h"
 #include "scenewidget.h"
-#include "optionsdialog.h"
 #include "startmessages.h"
-
-namespace {
-// The two windows under their given names: the main window, created first, and its options dialog.
-MainWindow* mainWindow = nullptr;
-OptionsDialog* optionsDialog = nullptr;
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -34,27 +27,18 @@ int main(int argc, char* argv[])
         qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own texts stay in English");
     installAccessibleScene();
 
-    // A top-level window without a parent has its own taskbar button; created first, it is the
-    // main window, and closing it ends the loop.
-    MainWindow form;
-    mainWindow = &form;
-    OptionsDialog dialog(&form);
-    optionsDialog = &dialog;
-    form.setOptionDialog(optionsDialog);
-    describeControls(form, dialog);
-
-    form.show();
+    // A top-level window without a parent has its own taskbar button, and closing it ends the loop.
+    // It builds its options dialog, hidden, after itself.
+    MainWindow window;
+    window.show();
     // The menu entry's icon, also in the title bar and the taskbar, once the first frame is out:
     // decoding its six sizes and handing them to the window system (which Qt does twice while it
     // creates a window) took longer than anything else on the way to that frame.
-    QObject::connect(form.Scene(), &SceneWidget::paintRequested, &form, [] {
+    QObject::connect(window.scene(), &SceneWidget::painted, &window, [] {
         QIcon icon;
         for (const int size : AppIconSizes)
             icon.addFile(QStringLiteral(":/desktop/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(AppId)));
         QApplication::setWindowIcon(icon);
     }, static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    const int result = QApplication::exec();
-    optionsDialog = nullptr;
-    mainWindow = nullptr;
-    return result;
+    return QApplication::exec();
 }

@@ -1,5 +1,5 @@
-// The main window: builds its parts under their given names, binds every event to a frame cycle or a
-// command, and switches the commands between the Stopped and Running states.
+// The main window: builds its parts, forwards each command, tick and resize to the animation, and
+// shows what the animation says: its frames, which commands are enabled, the status texts.
 #include "mainwindow.h"
 
 #include <QAction>
@@ -9,11 +9,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -22,13 +20,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "conversions.h"
 #include "duckpictures.h"
-#include "optionsrule.h"
 #include "quotedtext.h"
 #include "ratiotext.h"
-#include "scenewidget.h"
 #include "optionsdialog.h"
+#include "scenewidget.h"
 #include "toolbarstyle.h"
 
 namespace {
@@ -39,8 +35,6 @@ Q_LOGGING_CATEGORY(lcTicks, "doppler.ticks", QtWarningMsg)
 
 constexpr int DesignedLeft = 228;
 constexpr int DesignedTop = 160;
-// The frame rate the status bar shows at start, and the timer runs at from the start.
-constexpr std::int32_t StartFrameRate = 16;
 constexpr QSize ButtonSize(23, 24);
 constexpr QSize IconSize(16, 16);
 
@@ -93,14 +87,51 @@ private:
     QLabel* panel;
 };
 
+// One recipe for every command: caption, hint, icon and what it does for a screen reader; no
+// keyboard shortcuts.
+struct CommandLook {
+    const char* objectName;
+    const char* caption;
+    const char* hint;
+    int icon;                // in the image list; -1 for none
+    const char* description; // for screen readers
+};
+constexpr std::array<CommandLook, 6> CommandLooks{{
+    {"startAction", "スタート", "スタート", 0, "アニメーションを始めます"},
+    {"pauseAction", "一時停止", "一時停止", 1, "アニメーションを一時停止します"},
+    {"stepAction", "１コマ進む", "１コマ進む", 2, "アニメーションを1コマだけ進めます"},
+    {"resetAction", "リセット", "リセット", 3, "最初のコマに戻します"},
+    // Its own caption "設定(&O)" would show nowhere: the menu item's "設定(&O)..." is what shows.
+    {"optionsAction", "設定(&O)...", "設定", 4, "音源の速さと表示の速さを設定します"},
+    {"exitAction", "終了(&X)", "", -1, "プログラムを終了します"},
+}};
+
+std::size_t indexOf(doppler::Command command)
+{
+    return static_cast<std::size_t>(command);
+}
+
+QString commandDescription(doppler::Command command)
+{
+    return QString::fromUtf8(CommandLooks[indexOf(command)].description);
+}
+
 // A toolbar button shows one action at a time: any other action it held would turn into a
-// drop-down menu on the button.
-void giveAction(QToolButton* button, QAction* action)
+// drop-down menu on the button. Its description follows the action.
+void giveAction(QToolButton* button, QAction* action, doppler::Command command)
 {
     QAction* previous = button->defaultAction();
     button->setDefaultAction(action);
     if (previous != nullptr && previous != action)
         button->removeAction(previous);
+    button->setAccessibleDescription(commandDescription(command));
+}
+
+void describe(QWidget* widget, const QString& name, const QString& description)
+{
+    if (!name.isEmpty())
+        widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
 }
 
 } // namespace
@@ -109,15 +140,16 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Doppler Effect"));
+    setAccessibleDescription(QStringLiteral("ドップラー効果のアニメーションの画面"));
 
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timer"));
     timer->setTimerType(Qt::PreciseTimer); // 62 ms must mean 62 ms, not a coarse 5 % either way
-    connect(timer, &QTimer::timeout, this, [] {
+    connect(timer, &QTimer::timeout, this, [this] {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         qCDebug(lcTicks).noquote() << "tick" << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+        animation->tick();
     });
-    connect(timer, &QTimer::timeout, this, &MainWindow::tick);
 
     // The scene is the whole client area; the bars lie over its strips rather than beside it.
     sceneArea = new SceneWidget(this);
@@ -128,23 +160,40 @@ MainWindow::MainWindow(QWidget* parent)
     buildToolBar();
     buildMenus();
     buildStatusBar();
-    sceneArea->setBars(toolBar, ToolBarHeight, statusPanelBar, StatusBarHeight);
-    connect(sceneArea, &SceneWidget::resized, this, &MainWindow::resizeScene);
-    connect(sceneArea, &SceneWidget::paintRequested, this, &MainWindow::paintScene);
+    sceneArea->setBars(toolBar, ToolBarHeight, panels[0]->parentWidget(), StatusBarHeight);
 
     reporter = std::make_unique<MessageBoxErrorReporter>(this);
 
     move(DesignedLeft, DesignedTop);
-    resize(ClientWidth, ClientHeight + mainMenu->heightForWidth(ClientWidth));
-    // Lay out now, so that FormCreate sizes the bitmap to the designed client area.
+    resize(ClientWidth, ClientHeight + menuBar()->heightForWidth(ClientWidth));
+    // Lay out now, so that the bitmap starts at the designed client area.
     layout()->activate();
 
-    createScene();
+    // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale.
+    const QSize device = sceneArea->deviceSize();
+    animation = std::make_unique<doppler::Animation>(device.width(), device.height(),
+                                                     loadPictureResource(QStringLiteral("Bitmap_1")),
+                                                     loadPictureResource(QStringLiteral("Bitmap_2")),
+                                                     static_cast<doppler::AnimationView&>(*this));
+    // Frames are drawn through the tracker, so that clearing and showing touch only what changed.
+    damage = std::make_unique<DamageTracker>(animation->bitmap());
+    animation->drawThrough(*damage);
+    sceneArea->showBitmap(animation->bitmap(), *damage);
+    // The first frame is composed when the window first takes its size on the screen.
+    connect(sceneArea, &SceneWidget::resized, this, [this] {
+        const QSize size = sceneArea->deviceSize();
+        animation->resize(size.width(), size.height());
+    });
+    controlsChanged();
+
+    // Hidden until the options command; it keeps its values in the animation between openings.
+    optionsDialog = new OptionsDialog(animation->options(), this);
 }
 
 MainWindow::~MainWindow()
 {
-    destroyScene();
+    // The scene must not paint a bitmap that is gone.
+    sceneArea->hideBitmap();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -162,74 +211,74 @@ void MainWindow::setErrorReporter(std::unique_ptr<ErrorReporter> replacement)
     reporter = std::move(replacement);
 }
 
-void MainWindow::setOptionDialog(OptionsDialog* dialog)
-{
-    options = dialog;
-}
-
-// One recipe for every command: caption, hint, icon and handler; no keyboard shortcuts.
 void MainWindow::buildActions()
 {
-    const auto makeAction = [this](const QString& name, const QString& caption, const QString& hint, int icon,
-                                   void (MainWindow::*handler)()) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(name);
-        if (!hint.isEmpty())
-            action->setToolTip(hint); // hints are tooltips only: a status tip would hide the panels
-        if (icon >= 0)
-            action->setIcon(imageListIcon(icon));
-        // Assistive technology can press a menu item or a button behind the modal options dialog:
-        // a command that arrives while it is open does nothing.
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (!optionsOpen)
-                (this->*handler)();
-        });
-        return action;
+    using doppler::Command;
+    const auto run = [this](Command command) {
+        switch (command) {
+        case Command::Start:
+            return animation->start();
+        case Command::Pause:
+            return animation->pause();
+        case Command::Step:
+            return animation->step();
+        case Command::Reset:
+            return animation->reset();
+        case Command::Options:
+            return runOptionsDialog();
+        case Command::Exit:
+            if (animation->exit())
+                close();
+            return;
+        }
     };
-    startAction = makeAction(QStringLiteral("startAction"), QStringLiteral("スタート"), QStringLiteral("スタート"), 0,
-                             &MainWindow::start);
-    stepAction = makeAction(QStringLiteral("stepAction"), QStringLiteral("１コマ進む"),
-                                 QStringLiteral("１コマ進む"), 2, &MainWindow::stepOnce);
-    resetAction = makeAction(QStringLiteral("resetAction"), QStringLiteral("リセット"), QStringLiteral("リセット"), 3,
-                             &MainWindow::reset);
-    pauseAction = makeAction(QStringLiteral("pauseAction"), QStringLiteral("一時停止"), QStringLiteral("一時停止"), 1,
-                             &MainWindow::pause);
-    // Its own caption "設定(&O)" would show nowhere: the menu item's "設定(&O)..." is what shows.
-    optionsAction = makeAction(QStringLiteral("optionsAction"), QStringLiteral("設定(&O)..."), QStringLiteral("設定"), 4,
-                              &MainWindow::openOptions);
-    exitAction = makeAction(QStringLiteral("exitAction"), QStringLiteral("終了(&X)"), QString(), -1,
-                            &MainWindow::exitProgram);
+    for (const Command command : {Command::Start, Command::Pause, Command::Step, Command::Reset, Command::Options,
+                                  Command::Exit}) {
+        const CommandLook& look = CommandLooks[indexOf(command)];
+        auto* action = new QAction(QString::fromUtf8(look.caption), this);
+        action->setObjectName(QLatin1String(look.objectName));
+        // Hints are tooltips only: a status tip would hide the panels.
+        action->setToolTip(QString::fromUtf8(look.hint));
+        if (look.icon >= 0)
+            action->setIcon(imageListIcon(look.icon));
+        connect(action, &QAction::triggered, this, [run, command] { run(command); });
+        commandActions[indexOf(command)] = action;
+    }
 }
 
 void MainWindow::buildMenus()
 {
-    mainMenu = new QMenuBar(this);
-    mainMenu->setObjectName(QStringLiteral("mainMenu"));
+    using doppler::Command;
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("mainMenu"));
     // Always inside the window, so that the client area is the same everywhere.
-    mainMenu->setNativeMenuBar(false);
-    setMenuBar(mainMenu);
+    bar->setNativeMenuBar(false);
+    describe(bar, QStringLiteral("メニュー"), QStringLiteral("設定とアクションのメニュー"));
+    setMenuBar(bar);
 
-    settingsMenu = mainMenu->addMenu(QStringLiteral("設定(&O)"));
+    QMenu* settingsMenu = bar->addMenu(QStringLiteral("設定(&O)"));
     settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
-    settingsMenu->addAction(optionsAction);
-    settingsSeparator = settingsMenu->addSeparator();
-    settingsSeparator->setObjectName(QStringLiteral("settingsSeparator"));
-    settingsMenu->addAction(exitAction);
+    describe(settingsMenu, QStringLiteral("設定"), QStringLiteral("設定と終了"));
+    settingsMenu->addAction(commandActions[indexOf(Command::Options)]);
+    settingsMenu->addSeparator()->setObjectName(QStringLiteral("settingsSeparator"));
+    settingsMenu->addAction(commandActions[indexOf(Command::Exit)]);
 
-    actionMenu = mainMenu->addMenu(QStringLiteral("アクション(&A)"));
+    QMenu* actionMenu = bar->addMenu(QStringLiteral("アクション(&A)"));
     actionMenu->setObjectName(QStringLiteral("actionMenu"));
-    actionMenu->addAction(startAction);
-    actionMenu->addAction(pauseAction);
-    actionMenu->addAction(stepAction);
-    actionSeparator = actionMenu->addSeparator();
-    actionSeparator->setObjectName(QStringLiteral("actionSeparator"));
-    actionMenu->addAction(resetAction);
+    describe(actionMenu, QStringLiteral("アクション"), QStringLiteral("アニメーションの操作"));
+    actionMenu->addAction(commandActions[indexOf(Command::Start)]);
+    actionMenu->addAction(commandActions[indexOf(Command::Pause)]);
+    actionMenu->addAction(commandActions[indexOf(Command::Step)]);
+    actionMenu->addSeparator()->setObjectName(QStringLiteral("actionSeparator"));
+    actionMenu->addAction(commandActions[indexOf(Command::Reset)]);
 }
 
 void MainWindow::buildToolBar()
 {
+    using doppler::Command;
     toolBar = new QToolBar(sceneArea);
     toolBar->setObjectName(QStringLiteral("toolBar"));
+    describe(toolBar, QStringLiteral("ツールバー"), QStringLiteral("アニメーションを操作するボタン"));
     auto* style = new ToolbarStyle;
     style->setParent(toolBar);
     toolBar->setStyle(style);
@@ -240,10 +289,10 @@ void MainWindow::buildToolBar()
     toolBar->setContentsMargins(0, ToolbarStyle::TopEdge, 0, 0);
     toolBar->setAutoFillBackground(true);
 
-    const auto addButton = [this](const QString& name, QAction* action) {
+    const auto addButton = [this](const QString& name, Command command) {
         auto* button = new QToolButton(toolBar);
         button->setObjectName(name);
-        button->setDefaultAction(action);
+        giveAction(button, commandActions[indexOf(command)], command);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(ButtonSize);
         toolBar->addWidget(button);
@@ -253,160 +302,90 @@ void MainWindow::buildToolBar()
         QWidget* separator = toolBar->widgetForAction(toolBar->addSeparator());
         separator->setObjectName(name);
         separator->setStyle(style); // it measures itself with its own style
-        return separator;
     };
-    resetButton = addButton(QStringLiteral("resetButton"), resetAction);
-    resetSeparator = addSeparator(QStringLiteral("resetSeparator"));
-    startPauseButton = addButton(QStringLiteral("startPauseButton"), startAction);
-    stepButton = addButton(QStringLiteral("stepButton"), stepAction);
-    stepSeparator = addSeparator(QStringLiteral("stepSeparator"));
-    optionsButton = addButton(QStringLiteral("optionsButton"), optionsAction);
+    addButton(QStringLiteral("resetButton"), Command::Reset);
+    addSeparator(QStringLiteral("resetSeparator"));
+    startPauseButton = addButton(QStringLiteral("startPauseButton"), Command::Start);
+    addButton(QStringLiteral("stepButton"), Command::Step);
+    addSeparator(QStringLiteral("stepSeparator"));
+    // The action's caption carries the menu's mnemonic and ellipsis.
+    addButton(QStringLiteral("optionsButton"), Command::Options)->setAccessibleName(QStringLiteral("設定"));
+    // Qt's overflow button, hidden while the toolbar is wide enough for its buttons.
+    if (auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        describe(extension, QStringLiteral("ほかのボタン"), QStringLiteral("入りきらないボタンを表示します"));
 }
 
 void MainWindow::buildStatusBar()
 {
-    statusPanelBar = new QStatusBar(sceneArea);
-    statusPanelBar->setObjectName(QStringLiteral("statusBar"));
-    statusPanelBar->setSizeGripEnabled(false);
-    statusPanelBar->setAutoFillBackground(true);
+    auto* bar = new QStatusBar(sceneArea);
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setSizeGripEnabled(false);
+    bar->setAutoFillBackground(true);
+    describe(bar, QStringLiteral("ステータスバー"), QStringLiteral("音源の速さと表示の速さ"));
+    // The panels keep their texts as names; the descriptions say what the values measure.
+    const std::array<QString, 4> descriptions{QStringLiteral("右の欄の見出し"), QStringLiteral("音源の速さ。音速を1とした倍率"),
+                                              QStringLiteral("右の欄の見出し"), QStringLiteral("表示の速さ。1秒あたりのコマ数")};
     // Placed by hand: the status bar's own layout would indent its items.
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const PanelLayout& panel = PanelLayouts[i];
-        auto* label = new QLabel(statusPanelBar);
+        auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("panel%1").arg(i));
         label->setGeometry(panel.left, 0, panel.width, StatusBarHeight);
         label->setAlignment(panel.alignment | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setIndent(2);
+        label->setAccessibleDescription(descriptions[i]);
         panels[i] = label;
     }
-    new LastPanelFollower(statusPanelBar, panels.back());
+    new LastPanelFollower(bar, panels.back());
     panels[0]->setText(QStringLiteral("音源の速さ（音速=1）"));
     panels[2]->setText(QStringLiteral("表示の速さ（コマ/秒）"));
 }
 
-void MainWindow::createScene()
+void MainWindow::present()
 {
-    timer->stop();
-    bitmap = std::make_unique<doppler::RasterSurface>();
-    // Frames are drawn through the tracker, so that clearing and showing touch only what changed.
-    bitmapDamage = std::make_unique<DamageTracker>(*bitmap);
-    composer.setBitmap(bitmapDamage.get());
-    sceneArea->setRaster(bitmap.get());
-    sceneArea->setDamageTracker(bitmapDamage.get());
-    fitBitmapToClient();
-    doppler::Picture duckPic1 = loadPictureResource(QStringLiteral("Bitmap_1"));
-    doppler::Picture duckPic2 = loadPictureResource(QStringLiteral("Bitmap_2"));
-    composer.setPictures(std::move(duckPic1), std::move(duckPic2));
-    composer.state().initialise();
-    panels[1]->setText(ratioText(composer.state().speedRatio));
-    panels[3]->setText(QString::number(StartFrameRate));
-    timer->setInterval(static_cast<int>(doppler::intervalForFrameRate(StartFrameRate)));
+    sceneArea->present();
 }
 
-void MainWindow::destroyScene()
+// The button takes its new action after that action is enabled and before the old one is
+// disabled, so it never shows a disabled command.
+void MainWindow::controlsChanged()
 {
-    timer->stop();
-    composer.setPictures({}, {});
-    composer.setBitmap(nullptr);
-    sceneArea->setRaster(nullptr);
-    sceneArea->setDamageTracker(nullptr);
-    bitmapDamage.reset();
-    bitmap.reset();
+    using doppler::Command;
+    for (std::size_t i = 0; i < commandActions.size(); ++i) {
+        if (animation->isEnabled(static_cast<Command>(i)))
+            commandActions[i]->setEnabled(true);
+    }
+    const Command shown = animation->isRunning() ? Command::Pause : Command::Start;
+    if (startPauseButton->defaultAction() != commandActions[indexOf(shown)])
+        giveAction(startPauseButton, commandActions[indexOf(shown)], shown);
+    for (std::size_t i = 0; i < commandActions.size(); ++i) {
+        if (!animation->isEnabled(static_cast<Command>(i)))
+            commandActions[i]->setEnabled(false);
+    }
+
+    timer->setInterval(static_cast<int>(animation->timerIntervalMs()));
+    if (!animation->isRunning())
+        timer->stop();
+    else if (!timer->isActive())
+        timer->start();
+
+    panels[1]->setText(QString::fromStdString(animation->ratioText(decimalSeparator())));
+    panels[3]->setText(QString::fromStdString(animation->frameRateText()));
 }
 
-void MainWindow::paintScene()
+void MainWindow::runOptionsDialog()
 {
-    composer.paintCycle(*sceneArea);
-}
-
-void MainWindow::resizeScene()
-{
-    const QSize size = sceneArea->deviceSize();
-    composer.resizeCycle(size.width(), size.height(), *sceneArea);
-}
-
-void MainWindow::fitBitmapToClient()
-{
-    // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale.
-    const QSize size = sceneArea->deviceSize();
-    composer.fitBitmapToClient(size.width(), size.height());
-}
-
-void MainWindow::resetAnimation()
-{
-    timer->stop();
-    composer.resetCycle(*sceneArea);
-}
-
-void MainWindow::tick()
-{
-    composer.stepCycle(*sceneArea);
-}
-
-// Running offers only pause and exit; Stopped offers every command. Pause and exit stay enabled.
-void MainWindow::enableCommandsFor(bool isRunning)
-{
-    startAction->setEnabled(!isRunning);
-    optionsAction->setEnabled(!isRunning);
-    resetAction->setEnabled(!isRunning);
-    stepAction->setEnabled(!isRunning);
-}
-
-// The button takes its new action before the old one is disabled, and after the new one is
-// enabled, so it never shows a disabled command.
-void MainWindow::start()
-{
-    running = true;
-    giveAction(startPauseButton, pauseAction);
-    enableCommandsFor(running);
-    timer->start();
-}
-
-void MainWindow::pause()
-{
-    running = false;
-    timer->stop();
-    enableCommandsFor(running);
-    giveAction(startPauseButton, startAction);
-}
-
-void MainWindow::stepOnce()
-{
-    tick();
-}
-
-void MainWindow::reset()
-{
-    resetAnimation();
-}
-
-void MainWindow::openOptions()
-{
-    resetAnimation();
-    optionsOpen = true;
-    const int result = options->exec();
-    optionsOpen = false;
-    if (result != OptionsDialog::OkResult)
+    if (!animation->openOptions())
         return;
-    const std::string frameRateText = options->frameRateEdit->text().toStdString();
-    const doppler::OptionsOutcome outcome
-        = doppler::applyOptionsRule(options->speedSlider->value(), options->speedSlider->maximum(),
-                                    frameRateText, composer.state().waveSpeed);
-    if (!outcome.accepted) {
-        // The text as the message quotes it: a lone surrogate does not survive the way to UTF-8.
-        const QString message = QString::fromStdString(outcome.error) + QLatin1Char('.');
-        reporter->showError(withTextQuoted(message, QString::fromStdString(frameRateText)));
+    if (optionsDialog->exec() != OptionsDialog::OkResult) {
+        animation->cancelOptions();
         return;
     }
-    doppler::applyAcceptedOptions(composer.state(), *outcome.accepted);
-    timer->setInterval(static_cast<int>(outcome.accepted->timerIntervalMs));
-    panels[1]->setText(ratioText(composer.state().speedRatio));
-    panels[3]->setText(options->frameRateEdit->text());
-}
-
-void MainWindow::exitProgram()
-{
-    close();
+    if (const std::optional<doppler::RejectedOptions> rejected = animation->acceptOptions()) {
+        reporter->showError(withTextQuoted(QString::fromStdString(rejected->message),
+                                           QString::fromStdString(rejected->quotedText)));
+        animation->dismissError();
+    }
 }

@@ -1,5 +1,5 @@
-// The main window: the scene with its toolbar, menu and status bar, the timer that drives the
-// animation, and the run control (Stopped or Running) behind the six commands.
+// The main window: the scene with its toolbar, menu and status bar, and the timer that drives the
+// animation. It shows the core's frames, states and texts, and forwards every command to it.
 #pragma once
 
 #include <QMainWindow>
@@ -7,28 +7,23 @@
 #include <array>
 #include <memory>
 
+#include "animation.h"
 #include "damagetracker.h"
 #include "errorreporter.h"
-#include "framecomposer.h"
-#include "rastersurface.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QMenuBar;
-class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class SceneWidget;
 class OptionsDialog;
+class SceneWidget;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private doppler::AnimationView {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate.
     explicit MainWindow(QWidget* parent = nullptr);
-    // Runs FormDestroy.
     ~MainWindow() override;
 
     // Designed size of the client area below the menu bar, at 96 dpi.
@@ -37,75 +32,37 @@ public:
     static constexpr int ToolBarHeight = 26;
     static constexpr int StatusBarHeight = 19;
 
-    // The window's parts, under their given names.
-    QTimer* timer = nullptr;
-    QToolBar* toolBar = nullptr;
-    QToolButton* startPauseButton = nullptr;
-    QToolButton* stepButton = nullptr;
-    QToolButton* resetButton = nullptr;
-    QAction* startAction = nullptr;
-    QAction* stepAction = nullptr;
-    QAction* resetAction = nullptr;
-    QAction* pauseAction = nullptr;
-    QWidget* resetSeparator = nullptr; // separator
-    QAction* optionsAction = nullptr;
-    QAction* exitAction = nullptr;
-    QMenuBar* mainMenu = nullptr;
-    QMenu* settingsMenu = nullptr;
-    QAction* settingsSeparator = nullptr;
-    QMenu* actionMenu = nullptr;
-    QAction* actionSeparator = nullptr;
-    QWidget* stepSeparator = nullptr; // separator
-    QToolButton* optionsButton = nullptr;
-    QStatusBar* statusPanelBar = nullptr;
-    // The status bar's four panels, left to right.
-    std::array<QLabel*, 4> panels{};
-
     // The client area, where the frames are shown.
-    SceneWidget* Scene() const { return sceneArea; }
-    // The simulation's fields as they are now.
-    const doppler::SimulationState& state() const { return composer.state(); }
-    bool isRunning() const { return running; }
+    SceneWidget* scene() const { return sceneArea; }
+    // The animation's model as it is now.
+    const doppler::SimulationState& state() const { return animation->state(); }
+    bool isRunning() const { return animation->isRunning(); }
     // Who tells the user about a rejected setting; a message box unless replaced.
-    void setErrorReporter(std::unique_ptr<ErrorReporter> reporter);
-    // The options dialog the options command shows and reads after OK; it is created after
-    // this window, as its child. Not owned.
-    void setOptionDialog(OptionsDialog* dialog);
+    void setErrorReporter(std::unique_ptr<ErrorReporter> replacement);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
-private slots:
-    void tick();
-    void start();
-    void stepOnce();
-    void reset();
-    void pause();
-    void openOptions();
-    void exitProgram();
-
 private:
+    void present() override;
+    void controlsChanged() override;
+
     void buildActions();
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
-
-    void createScene();
-    void destroyScene();
-    void paintScene();
-    void resizeScene();
-    void fitBitmapToClient();
-    void resetAnimation();
-    void enableCommandsFor(bool running);
+    void runOptionsDialog();
+    void optionsDialogFinished(int result);
 
     SceneWidget* sceneArea = nullptr;
+    QTimer* timer = nullptr;
+    std::array<QAction*, 6> commandActions{}; // indexed by doppler::Command
+    QToolBar* toolBar = nullptr;
+    QToolButton* startPauseButton = nullptr;
+    std::array<QLabel*, 4> panels{};         // the status bar's, left to right
+    OptionsDialog* optionsDialog = nullptr;
     std::unique_ptr<ErrorReporter> reporter;
-    OptionsDialog* options = nullptr;
 
-    // The off-screen bitmap; the composer holds the pictures and the simulation fields.
-    std::unique_ptr<doppler::RasterSurface> bitmap;
-    std::unique_ptr<DamageTracker> bitmapDamage; // draws into Bitmap
-    doppler::FrameComposer composer;
-    bool running = false;
-    bool optionsOpen = false; // while the options dialog runs its modal loop
+    std::unique_ptr<doppler::Animation> animation;
+    std::unique_ptr<DamageTracker> damage; // frames are drawn through it into the animation's bitmap
 };

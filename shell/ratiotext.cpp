@@ -3,8 +3,12 @@
 
 #include "conversions.h"
 
+std::string decimalSeparator(const QLocale& locale)
+{
+    return locale.decimalPoint().toStdString();
+}
+
 QString ratioText(double ratio, const QLocale& locale)
 {
-    const QByteArray separator = locale.decimalPoint().toUtf8();
-    return QString::fromStdString(doppler::formatNumber(ratio, std::string_view(separator.constData(), static_cast<std::size_t>(separator.size()))));
+    return QString::fromStdString(doppler::formatNumber(ratio, decimalSeparator(locale)));
 }

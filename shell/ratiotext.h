@@ -4,4 +4,9 @@
 #include <QLocale>
 #include <QString>
 
+#include <string>
+
+// The user's decimal separator, as the animation takes it.
+std::string decimalSeparator(const QLocale& locale = QLocale());
+
 QString ratioText(double ratio, const QLocale& locale = QLocale());

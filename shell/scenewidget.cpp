@@ -29,15 +29,18 @@ void SceneWidget::setBars(QWidget* top, int topStrip, QWidget* bottom, int botto
     placeBars();
 }
 
-void SceneWidget::setRaster(const doppler::RasterSurface* bitmap)
+void SceneWidget::showBitmap(const doppler::RasterSurface& bitmap, DamageTracker& tracker)
 {
-    raster = bitmap;
+    raster = &bitmap;
+    damage = &tracker;
     wrapper = QImage();
 }
 
-void SceneWidget::setDamageTracker(DamageTracker* tracker)
+void SceneWidget::hideBitmap()
 {
-    damage = tracker;
+    raster = nullptr;
+    damage = nullptr;
+    wrapper = QImage();
 }
 
 QSize SceneWidget::deviceSize() const
@@ -65,12 +68,6 @@ const QImage& SceneWidget::shownImage()
 
 void SceneWidget::present()
 {
-    if (activePainter != nullptr) {
-        drawBitmap(*activePainter);
-        if (damage != nullptr)
-            damage->noteShown();
-        return;
-    }
     // At once, not deferred: the caller draws the next frame into the bitmap right after this.
     repaint(uncoveredRegion() & changedRegion());
 }
@@ -87,9 +84,10 @@ bool SceneWidget::event(QEvent* event)
 void SceneWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    activePainter = &painter;
-    emit paintRequested();
-    activePainter = nullptr;
+    drawBitmap(painter);
+    if (damage != nullptr)
+        damage->noteShown();
+    emit painted();
 }
 
 void SceneWidget::resizeEvent(QResizeEvent*)

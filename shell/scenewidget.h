@@ -15,31 +15,30 @@ class RasterSurface;
 class DamageTracker;
 class QPainter;
 
-class SceneWidget final : public QWidget, public doppler::Presenter {
+class SceneWidget final : public QWidget {
     Q_OBJECT
 public:
     explicit SceneWidget(QWidget* parent = nullptr);
 
     // The bars laid over the top and bottom strips, full width, placed again on every resize.
     void setBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight);
-    // The bitmap to show; not owned. Null (or an empty bitmap) shows plain white.
-    void setRaster(const doppler::RasterSurface* raster);
-    // What is drawn into the bitmap, so that presenting repaints only what changed; not owned.
-    // Without one, presenting repaints the whole scene.
-    void setDamageTracker(DamageTracker* tracker);
+    // The bitmap to show and what is drawn into it, so that presenting repaints only what changed;
+    // neither is owned. Until then, and after hideBitmap(), the scene is plain white.
+    void showBitmap(const doppler::RasterSurface& bitmap, DamageTracker& tracker);
+    void hideBitmap();
     // The client area in device pixels, the size the bitmap is composed at.
     QSize deviceSize() const;
     // The image the scene paints: it wraps the bitmap's pixels, no copy.
     const QImage& shownImage();
 
     // Paints the bitmap as it is at this moment, before anything draws into it again.
-    void present() override;
+    void present();
 
 signals:
     // The client area took a new size, or its pixels a new scale: the resize cycle runs.
     void resized();
-    // The window system wants the scene drawn: the paint cycle runs, presenting into this paint.
-    void paintRequested();
+    // The scene was painted.
+    void painted();
 
 protected:
     bool event(QEvent* event) override;
@@ -61,7 +60,6 @@ private:
     const doppler::RasterSurface* raster = nullptr;
     DamageTracker* damage = nullptr;
     QImage wrapper;
-    QPainter* activePainter = nullptr; // set while a paint event runs the paint cycle
     QMetaObject::Connection screenChangedConnection;
     QMetaObject::Connection dpiConnection;
 };

@@ -9,31 +9,10 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <algorithm>
-#include <optional>
 
 #include "updownaccessible.h"
 
 namespace {
-
-// Plain decimal digits only, no sign, spaces or thousands separators, read by hand so that the
-// C locale plays no part. Anything else, or a number outside the range, reads as nothing.
-std::optional<int> decimalInRange(QStringView text, int minimum, int maximum)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    long long value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > maximum)
-            return std::nullopt;
-    }
-    if (value < minimum)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
 
 // The arrows cover the whole control, so its focus rectangle is drawn by a child above them.
 class FocusRectangle : public QWidget {
@@ -103,41 +82,41 @@ void UpDown::setAssociate(QLineEdit* edit)
     }
 }
 
+void UpDown::useRule(doppler::UpDownRule& shared)
+{
+    rule = &shared;
+    writeBuddy();
+}
+
 void UpDown::setRange(int minimum, int maximum)
 {
-    minPosition = minimum;
-    maxPosition = std::max(minimum, maximum);
-    setPosition(currentPosition);
+    rule->setRange(minimum, maximum);
+    writeBuddy();
 }
 
 void UpDown::setPosition(int position)
 {
-    currentPosition = std::clamp(position, minPosition, maxPosition);
+    rule->setPosition(position);
     writeBuddy();
 }
 
 int UpDown::readPosition() const
 {
-    if (buddy) {
-        if (const auto typed = decimalInRange(buddy->text(), minPosition, maxPosition))
-            return *typed;
-    }
-    return currentPosition;
+    return buddy ? rule->readPosition(buddy->text().toStdString()) : rule->position();
 }
 
 void UpDown::step(int delta)
 {
-    currentPosition = readPosition();
-    const long long target = static_cast<long long>(currentPosition) + delta;
-    const int next = static_cast<int>(std::clamp<long long>(target, minPosition, maxPosition));
     // Even at an end the number is written back, so the edit always shows what a step chose.
-    setPosition(next);
+    const std::string text = rule->step(buddy ? buddy->text().toStdString() : std::string(), delta);
+    if (buddy)
+        buddy->setText(QString::fromStdString(text));
 }
 
 void UpDown::writeBuddy()
 {
     if (buddy)
-        buddy->setText(QString::number(currentPosition));
+        buddy->setText(QString::fromStdString(rule->positionText()));
 }
 
 void UpDown::announceValue()

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include "updownrule.h"
+
 class QLineEdit;
 class QToolButton;
 
@@ -18,8 +20,12 @@ public:
     void setAssociate(QLineEdit* edit);
 
     void setRange(int minimum, int maximum);
-    int min() const { return minPosition; }
-    int max() const { return maxPosition; }
+    // Steps with the given rule from now on, its range and position included; not owned. Until
+    // then the control has a rule of its own, 0 to 100.
+    void useRule(doppler::UpDownRule& shared);
+
+    int min() const { return rule->minimum(); }
+    int max() const { return rule->maximum(); }
 
     // The number a step starts from: what the edit holds when it reads as a number within the
     // range, else the last position.
@@ -52,8 +58,7 @@ private:
     QToolButton* downArrow = nullptr;
     QWidget* focusFrame = nullptr;   // drawn over the arrows while the control has keyboard focus
     QLineEdit* buddy = nullptr;
-    int minPosition = 0;
-    int maxPosition = 100;
-    int currentPosition = 0;
+    doppler::UpDownRule ownRule{0, 100, 0};
+    doppler::UpDownRule* rule = &ownRule;
     int wheelRemainder = 0;          // eighths of a degree not yet turned into a step
 };

@@ -7,94 +7,86 @@
 
 namespace doppler {
 
-void FrameComposer::setPictures(Picture duckPic1, Picture duckPic2)
+FrameComposer::FrameComposer(DrawingSurface& surface, Picture firstPose, Picture secondPose, std::int32_t width,
+                             std::int32_t height)
+    : canvas(&surface)
+    , duckPicture1(std::move(firstPose))
+    , duckPicture2(std::move(secondPose))
+    , simulation(width, height)
+    , clientWidth(width)
+    , clientHeight(height)
 {
-    duckPicture1 = std::move(duckPic1);
-    duckPicture2 = std::move(duckPic2);
+    canvas->setSize(width, height);
 }
 
-void FrameComposer::fitBitmapToClient(std::int32_t clientWidth, std::int32_t clientHeight)
+void FrameComposer::fitToClient(std::int32_t width, std::int32_t height)
 {
-    if (bitmap != nullptr)
-        bitmap->setSize(clientWidth, clientHeight);
-    ClientWidth = clientWidth;
-    ClientHeight = clientHeight;
-    sim.placeSourceLine(clientWidth, clientHeight);
+    canvas->setSize(width, height);
+    clientWidth = width;
+    clientHeight = height;
+    simulation.placeSourceLine(width, height);
 }
 
 void FrameComposer::clear()
 {
-    bitmap->fillRect(Rect{0, 0, ClientWidth, ClientHeight});
+    canvas->fillRect(Rect{0, 0, clientWidth, clientHeight});
 }
 
 void FrameComposer::stepCycle(Presenter& presenter)
 {
-    sim.advanceClock();
+    simulation.advanceClock();
     presenter.present(); // the frame composed by the previous cycle
-    if (bitmap == nullptr)
-        return;
     clear();
-    sim.moveSource();
-    drawScene(*bitmap);
+    simulation.moveSource();
+    drawScene(*canvas);
 }
 
 void FrameComposer::resetCycle(Presenter& presenter)
 {
-    sim.resetClock();
-    if (bitmap != nullptr) {
-        clear();
-        drawScene(*bitmap);
-    }
+    simulation.resetClock();
+    clear();
+    drawScene(*canvas);
     presenter.present();
 }
 
-void FrameComposer::resizeCycle(std::int32_t clientWidth, std::int32_t clientHeight, Presenter& presenter)
+void FrameComposer::resizeCycle(std::int32_t width, std::int32_t height, Presenter& presenter)
 {
-    if (bitmap != nullptr) {
-        fitBitmapToClient(clientWidth, clientHeight);
-        clear();
-        drawScene(*bitmap);
-    }
+    fitToClient(width, height);
+    clear();
+    drawScene(*canvas);
     presenter.present();
 }
 
-void FrameComposer::paintCycle(Presenter& presenter)
-{
-    presenter.present();
-}
-
-void FrameComposer::drawScene(DrawingSurface& canvas)
+void FrameComposer::drawScene(DrawingSurface& surface)
 {
     // The right edge of the first picture sits on the source's x.
-    drawDuck(canvas, wrappingAdd(sim.sourceXForFrame(), -duckPicture1.width), sim.lineY);
-    drawWaveFronts(canvas);
+    drawDuck(surface, wrappingAdd(simulation.sourceXForFrame(), -duckPicture1.width), simulation.lineY);
+    drawWaveFronts(surface);
 }
 
-void FrameComposer::drawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_t y)
+void FrameComposer::drawDuck(DrawingSurface& surface, std::int32_t x, std::int32_t y)
 {
     // The two poses alternate; a negative odd count counts as odd.
-    const Picture& pose = sim.frame % 2 != 0 ? duckPicture1 : duckPicture2;
-    canvas.copyPicture(x, wrappingAdd(y, -(duckPicture1.height / 2)), pose);
+    const Picture& pose = simulation.frame % 2 != 0 ? duckPicture1 : duckPicture2;
+    surface.copyPicture(x, wrappingAdd(y, -(duckPicture1.height / 2)), pose);
 }
 
-void FrameComposer::drawWaveFronts(DrawingSurface& canvas)
+void FrameComposer::drawWaveFronts(DrawingSurface& surface)
 {
-    const std::int32_t count = sim.waveFrontCount();
-    if (count == 0)
-        return;
-    const std::int32_t c = sim.frame;
-    const std::int32_t period = sim.emissionPeriod;
+    const std::int32_t count = simulation.waveFrontCount();
+    const std::int32_t c = simulation.frame;
+    const std::int32_t period = simulation.emissionPeriod;
     const std::int32_t rem = c % period;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t age = wrappingAdd(rem, wrappingMul(i, period));
-        const std::int32_t centreX = wrappingAdd(wrappingMul(wrappingAdd(c, -age), sim.sourceSpeed), sim.startX);
-        drawWaveFront(canvas, centreX, sim.lineY, wrappingMul(age, sim.waveSpeed));
+        const std::int32_t centreX = wrappingAdd(wrappingMul(wrappingAdd(c, -age), simulation.sourceSpeed), simulation.startX);
+        drawWaveFront(surface, centreX, simulation.lineY, wrappingMul(age, simulation.waveSpeed));
     }
 }
 
-void FrameComposer::drawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r)
+void FrameComposer::drawWaveFront(DrawingSurface& surface, std::int32_t x, std::int32_t y, std::int32_t r)
 {
-    canvas.halfCircle(x, y, r);
+    surface.halfCircle(x, y, r);
 }
 
 } // namespace doppler

@@ -1,5 +1,5 @@
 // Composes each frame of the scene (the duck and up to 26 wave fronts on white) into the
-// off-screen bitmap, and runs the four frame cycles in their fixed order.
+// off-screen bitmap, and runs the three frame cycles in their fixed order.
 #pragma once
 
 #include <cstdint>
@@ -12,40 +12,39 @@ namespace doppler {
 
 class FrameComposer {
 public:
-    // Nothing is composed yet: the first resize cycle does that.
-    FrameComposer() = default;
+    // Sizes the canvas to the client area and sets the built-in values. Nothing is composed yet:
+    // the first resize cycle does that. The canvas is not owned and must outlive the composer.
+    FrameComposer(DrawingSurface& canvas, Picture firstPose, Picture secondPose, std::int32_t clientWidth,
+                  std::int32_t clientHeight);
 
-    // The bitmap the frames are composed in; null until it exists. Not owned.
-    void setBitmap(DrawingSurface* surface) { bitmap = surface; }
-    void setPictures(Picture duckPic1, Picture duckPic2);
+    SimulationState& state() { return simulation; }
+    const SimulationState& state() const { return simulation; }
 
-    SimulationState& state() { return sim; }
-    const SimulationState& state() const { return sim; }
-
-    // Sizes the bitmap to the client area and places the source line in it.
-    void fitBitmapToClient(std::int32_t clientWidth, std::int32_t clientHeight);
+    // Draws from now on through another surface over the same pixels, e.g. one that tracks what
+    // changed. Not owned.
+    void drawThrough(DrawingSurface& surface) { canvas = &surface; }
 
     // The frame cycles.
-    void stepCycle(Presenter& presenter);   // one frame on; shows the frame composed before
-    void resetCycle(Presenter& presenter);  // back to frame 0, shown at once
+    void stepCycle(Presenter& presenter);  // one frame on; shows the frame composed before
+    void resetCycle(Presenter& presenter); // back to frame 0, shown at once
     void resizeCycle(std::int32_t clientWidth, std::int32_t clientHeight, Presenter& presenter);
-    void paintCycle(Presenter& presenter);
 
     // The drawing of one frame, exposed for tests.
-    void drawScene(DrawingSurface& canvas);
-    void drawDuck(DrawingSurface& canvas, std::int32_t x, std::int32_t y);
-    void drawWaveFronts(DrawingSurface& canvas);
-    static void drawWaveFront(DrawingSurface& canvas, std::int32_t x, std::int32_t y, std::int32_t r);
+    void drawScene(DrawingSurface& surface);
+    void drawDuck(DrawingSurface& surface, std::int32_t x, std::int32_t y);
+    void drawWaveFronts(DrawingSurface& surface);
+    static void drawWaveFront(DrawingSurface& surface, std::int32_t x, std::int32_t y, std::int32_t r);
 
 private:
+    void fitToClient(std::int32_t width, std::int32_t height);
     void clear();
 
-    DrawingSurface* bitmap = nullptr;
+    DrawingSurface* canvas;
     Picture duckPicture1;
     Picture duckPicture2;
-    SimulationState sim;
-    std::int32_t ClientWidth = 0;
-    std::int32_t ClientHeight = 0;
+    SimulationState simulation;
+    std::int32_t clientWidth;
+    std::int32_t clientHeight;
 };
 
 } // namespace doppler

@@ -6,14 +6,10 @@
 
 namespace doppler {
 
-void SimulationState::initialise()
+SimulationState::SimulationState(std::int32_t clientWidth, std::int32_t clientHeight)
+    : sourceSpeed(sourceSpeedFor(InitialWaveSpeed, InitialSpeedRatio))
 {
-    frame = 0;
-    emissionPeriod = InitialEmissionPeriod;
-    speedRatio = InitialSpeedRatio;
-    waveSpeed = InitialWaveSpeed;
-    lastWaveFront = InitialLastWaveFront;
-    sourceSpeed = sourceSpeedFor(waveSpeed, speedRatio);
+    placeSourceLine(clientWidth, clientHeight);
 }
 
 void SimulationState::placeSourceLine(std::int32_t clientWidth, std::int32_t clientHeight)
@@ -51,8 +47,6 @@ std::int32_t SimulationState::sourceXForFrame() const
 
 std::int32_t SimulationState::waveFrontCount() const
 {
-    if (emissionPeriod == 0)
-        return 0;
     std::int32_t highest = frame / emissionPeriod;
     if (highest > lastWaveFront)
         highest = lastWaveFront;

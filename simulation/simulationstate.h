@@ -17,18 +17,19 @@ inline constexpr double InitialSpeedRatio = 0.2;
 enum class Regime { AtRest, BelowSound, AtSound, AboveSound };
 
 struct SimulationState {
-    std::int32_t frame = 0;   // frames since the last reset
-    std::int32_t emissionPeriod = 0;    // frames between two wave fronts
-    std::int32_t waveSpeed = 0;     // speed of sound, pixels per frame
-    std::int32_t lastWaveFront = 0; // highest wave-front index drawn (so 26 fronts at most)
-    std::int32_t sourceX = 0;            // source x now, pixels
-    std::int32_t startX = 0;           // source x at frame 0, pixels
-    std::int32_t lineY = 0;           // y of the source's line, pixels
-    double speedRatio = 0;            // source speed ÷ wave speed
-    std::int32_t sourceSpeed = 0;   // pixels per frame
+    // The built-in values, the source line placed in a client area of that size.
+    SimulationState(std::int32_t clientWidth, std::int32_t clientHeight);
 
-    // The built-in starting values; the source line is placed separately.
-    void initialise();
+    std::int32_t frame = 0;                               // frames since the last reset
+    std::int32_t emissionPeriod = InitialEmissionPeriod;  // frames between two wave fronts
+    std::int32_t waveSpeed = InitialWaveSpeed;            // speed of sound, pixels per frame
+    std::int32_t lastWaveFront = InitialLastWaveFront;    // highest wave-front index drawn (so 26 fronts at most)
+    std::int32_t sourceX = 0;                             // source x now, pixels; set by the first step or reset
+    std::int32_t startX = 0;                              // source x at frame 0, pixels
+    std::int32_t lineY = 0;                               // y of the source's line, pixels
+    double speedRatio = InitialSpeedRatio;                // source speed ÷ wave speed
+    std::int32_t sourceSpeed = 0;                         // pixels per frame
+
     // Start point one fifth across, line four fifths down the client area.
     void placeSourceLine(std::int32_t clientWidth, std::int32_t clientHeight);
     // The clock part of a step: one frame on.
@@ -39,9 +40,9 @@ struct SimulationState {
     void resetClock();
     // Speed ratio from a slider position, and the source speed that follows from it.
     void applySpeedSetting(std::int32_t position, std::int32_t maximum);
-    // x of the source at the current frame: DrawCounter × SourceSpeed + Xs0, wrapped.
+    // x of the source at the current frame: frame × sourceSpeed + startX, wrapped.
     std::int32_t sourceXForFrame() const;
-    // Wave fronts in the current frame: min(DrawCounter div TimePeriod, MaxWaveFronts) + 1, none
+    // Wave fronts in the current frame: min(frame div emissionPeriod, lastWaveFront) + 1, none
     // once that truncated quotient is negative (so frames -1 to -3 still have one).
     std::int32_t waveFrontCount() const;
     Regime speedRegime() const;

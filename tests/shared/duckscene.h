@@ -9,11 +9,11 @@
 #include "duckpictures.h"
 #include "rastersurface.h"
 
-// Sets a composer up on the given bitmap with the duck pictures of the program's resources.
-inline void setUpDuckComposer(doppler::FrameComposer& composer, doppler::DrawingSurface& bitmap, QSize client = {490, 338})
+// A composer on the given bitmap with the duck pictures of the program's resources.
+inline doppler::FrameComposer duckComposer(doppler::DrawingSurface& bitmap, QSize client = {490, 338})
 {
-    setUpComposer(composer, bitmap, loadPictureResource(QStringLiteral("Bitmap_1")),
-                  loadPictureResource(QStringLiteral("Bitmap_2")), client.width(), client.height());
+    return doppler::FrameComposer(bitmap, loadPictureResource(QStringLiteral("Bitmap_1")),
+                                  loadPictureResource(QStringLiteral("Bitmap_2")), client.width(), client.height());
 }
 
 // A composer on its own raster with the duck pictures, its first frame composed at the size.
@@ -24,8 +24,8 @@ struct DuckScene {
 
     // speedPosition is the slider's, of 20; 2 is the speed at creation, 0.2.
     explicit DuckScene(QSize size, int speedPosition = 2)
+        : composer(duckComposer(raster, size))
     {
-        setUpDuckComposer(composer, raster, size);
         composer.state().applySpeedSetting(speedPosition, 20);
         composer.resizeCycle(size.width(), size.height(), shown);
     }

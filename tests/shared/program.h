@@ -1,4 +1,4 @@
-// The program's two windows as main() builds them, with the error box replaced by a recorder.
+// The program's main window as main() builds it, with the error box replaced by a recorder.
 #pragma once
 
 #include <QStringList>
@@ -6,9 +6,10 @@
 
 #include <memory>
 
-#include "mainwindow.h"
 #include "errorreporter.h"
+#include "mainwindow.h"
 #include "optionsdialog.h"
+#include "windowcontrols.h"
 
 // Writes down each message instead of showing a box.
 class RecordingReporter final : public ErrorReporter {
@@ -19,12 +20,11 @@ public:
 
 struct TestProgram {
     MainWindow form;
-    OptionsDialog dialog{&form};
+    OptionsDialog& dialog = *controlsOf(form).dialog;
     RecordingReporter* reporter = nullptr;
 
     TestProgram()
     {
-        form.setOptionDialog(&dialog);
         auto recording = std::make_unique<RecordingReporter>();
         reporter = recording.get();
         form.setErrorReporter(std::move(recording));

@@ -9,6 +9,7 @@
 
 #include "mainwindow.h"
 #include "scenewidget.h"
+#include "windowcontrols.h"
 
 // The scene as the window system has it now, in device pixels: what was last painted, not a fresh
 // rendering. Null when the window has no image backing store.
@@ -18,8 +19,8 @@ inline QImage shownScene(const MainWindow& form)
     if (window == nullptr)
         return {};
     const qreal ratio = form.devicePixelRatioF();
-    const QPoint origin = form.Scene()->mapTo(&form, QPoint(0, 0));
-    const QSize size = form.Scene()->deviceSize();
+    const QPoint origin = form.scene()->mapTo(&form, QPoint(0, 0));
+    const QSize size = form.scene()->deviceSize();
     return window->copy(qRound(origin.x() * ratio), qRound(origin.y() * ratio), size.width(), size.height())
         .convertToFormat(QImage::Format_RGB32);
 }

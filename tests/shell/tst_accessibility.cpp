@@ -9,6 +9,7 @@
 #include "optionsdialog.h"
 #include "simulationstate.h"
 #include "updown.h"
+#include "windowcontrols.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -35,10 +36,8 @@ QString accessibleText(QObject* object, QAccessible::Text kind)
     return face != nullptr ? face->text(kind) : QString();
 }
 
-// The program with its controls described, as main() does.
-struct Program : TestProgram {
-    Program() { describeControls(form, dialog); }
-};
+// The program as main() builds it: its controls are described where they are built.
+using Program = TestProgram;
 
 } // namespace
 
@@ -81,9 +80,7 @@ private slots:
         QFETCH(QStringList, says);
         QFETCH(QStringList, doesNotSay);
 
-        doppler::SimulationState state;
-        state.placeSourceLine(490, 338);
-        state.initialise();
+        doppler::SimulationState state(490, 338);
         if (position >= 0)
             state.applySpeedSetting(position, 20);
         state.frame = frame;
@@ -118,10 +115,7 @@ private slots:
         QFETCH(int, fronts);
         for (const int position : {0, 5, 10, 20}) {
             RecordingSurface surface;
-            doppler::FrameComposer composer;
-            composer.setBitmap(&surface);
-            composer.fitBitmapToClient(490, 338);
-            composer.state().initialise();
+            doppler::FrameComposer composer(surface, {}, {}, 490, 338);
             composer.state().applySpeedSetting(position, 20);
             composer.state().frame = frame;
             composer.state().moveSource();
@@ -139,11 +133,11 @@ private slots:
         MainWindow& form = program.form;
         OptionsDialog& dialog = program.dialog;
         const QList<QWidget*> controls{
-            static_cast<QWidget*>(&form), form.mainMenu, form.settingsMenu, form.actionMenu, &dialog,
-            form.Scene(), form.toolBar, form.resetButton, form.startPauseButton, form.stepButton,
-            form.optionsButton, form.statusPanelBar, form.panels[0], form.panels[1], form.panels[2], form.panels[3],
-            dialog.speedSlider, dialog.frameRateEdit, dialog.frameRateUpDown, dialog.frameRateUpDown->upButton(),
-            dialog.frameRateUpDown->downButton(), dialog.okButton, dialog.cancelButton,
+            static_cast<QWidget*>(&form), controlsOf(form).mainMenu, controlsOf(form).settingsMenu, controlsOf(form).actionMenu, &dialog,
+            form.scene(), controlsOf(form).toolBar, controlsOf(form).resetButton, controlsOf(form).startPauseButton, controlsOf(form).stepButton,
+            controlsOf(form).optionsButton, controlsOf(form).statusPanelBar, controlsOf(form).panels[0], controlsOf(form).panels[1], controlsOf(form).panels[2], controlsOf(form).panels[3],
+            controlsOf(dialog).speedSlider, controlsOf(dialog).frameRateEdit, controlsOf(dialog).frameRateUpDown, controlsOf(dialog).frameRateUpDown->upButton(),
+            controlsOf(dialog).frameRateUpDown->downButton(), controlsOf(dialog).okButton, controlsOf(dialog).cancelButton,
         };
         for (QWidget* control : controls) {
             const QString label = control->objectName() + " " + control->metaObject()->className();
@@ -151,12 +145,12 @@ private slots:
             QVERIFY2(!accessibleText(control, QAccessible::Description).isEmpty(),
                      qPrintable(label + ": no description"));
         }
-        QCOMPARE(accessibleText(form.optionsButton, QAccessible::Name), QStringLiteral("設定"));
-        QCOMPARE(accessibleText(form.panels[1], QAccessible::Name), QStringLiteral("0.2"));
+        QCOMPARE(accessibleText(controlsOf(form).optionsButton, QAccessible::Name), QStringLiteral("設定"));
+        QCOMPARE(accessibleText(controlsOf(form).panels[1], QAccessible::Name), QStringLiteral("0.2"));
         // Each button says what its own command does.
-        QCOMPARE(accessibleText(form.resetButton, QAccessible::Description), QStringLiteral("最初のコマに戻します"));
-        QCOMPARE(accessibleText(form.stepButton, QAccessible::Description), QStringLiteral("アニメーションを1コマだけ進めます"));
-        QCOMPARE(accessibleText(form.optionsButton, QAccessible::Description),
+        QCOMPARE(accessibleText(controlsOf(form).resetButton, QAccessible::Description), QStringLiteral("最初のコマに戻します"));
+        QCOMPARE(accessibleText(controlsOf(form).stepButton, QAccessible::Description), QStringLiteral("アニメーションを1コマだけ進めます"));
+        QCOMPARE(accessibleText(controlsOf(form).optionsButton, QAccessible::Description),
                  QStringLiteral("音源の速さと表示の速さを設定します"));
     }
 
@@ -166,18 +160,18 @@ private slots:
         Program program;
         MainWindow& form = program.form;
         const auto spoken = [&] {
-            return accessibleText(form.startPauseButton, QAccessible::Name) + " / "
-                + accessibleText(form.startPauseButton, QAccessible::Description);
+            return accessibleText(controlsOf(form).startPauseButton, QAccessible::Name) + " / "
+                + accessibleText(controlsOf(form).startPauseButton, QAccessible::Description);
         };
         QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
-        form.startAction->trigger();
+        controlsOf(form).startAction->trigger();
         QCOMPARE(spoken(), QStringLiteral("一時停止 / アニメーションを一時停止します"));
-        QVERIFY(accessibleText(form.stepButton, QAccessible::Name) == QStringLiteral("１コマ進む"));
-        QVERIFY(QAccessible::queryAccessibleInterface(form.stepButton)->state().disabled);
-        form.pauseAction->trigger();
+        QVERIFY(accessibleText(controlsOf(form).stepButton, QAccessible::Name) == QStringLiteral("１コマ進む"));
+        QVERIFY(QAccessible::queryAccessibleInterface(controlsOf(form).stepButton)->state().disabled);
+        controlsOf(form).pauseAction->trigger();
         QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
-        QVERIFY(!QAccessible::queryAccessibleInterface(form.stepButton)->state().disabled);
-        QCOMPARE(form.optionsAction->text(), QStringLiteral("設定(&O)..."));
+        QVERIFY(!QAccessible::queryAccessibleInterface(controlsOf(form).stepButton)->state().disabled);
+        QCOMPARE(controlsOf(form).optionsAction->text(), QStringLiteral("設定(&O)..."));
     }
 
     // Computed when asked: the scene's description tracks the clock without being told.
@@ -185,19 +179,19 @@ private slots:
     {
         Program program;
         MainWindow& form = program.form;
-        QAccessibleInterface* scene = QAccessible::queryAccessibleInterface(form.Scene());
+        QAccessibleInterface* scene = QAccessible::queryAccessibleInterface(form.scene());
         QVERIFY(scene != nullptr);
         QCOMPARE(scene->role(), QAccessible::Animation);
         QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ0。")));
-        form.stepAction->trigger();
-        form.stepAction->trigger();
+        controlsOf(form).stepAction->trigger();
+        controlsOf(form).stepAction->trigger();
         QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ2。")));
     }
 
     void sliderDescriptionFollowsItsPosition()
     {
         Program program;
-        QSlider* slider = program.dialog.speedSlider;
+        QSlider* slider = controlsOf(program.dialog).speedSlider;
         QVERIFY(accessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の0.5倍")));
         slider->setValue(20);
         QVERIFY(accessibleText(slider, QAccessible::Description).contains(QStringLiteral("音速の2倍")));
@@ -223,7 +217,7 @@ private slots:
         QLocale::setDefault(locale);
         const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         Program program;
-        QSlider* slider = program.dialog.speedSlider;
+        QSlider* slider = controlsOf(program.dialog).speedSlider;
         const QString other = separator == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
         const QRegularExpression otherSeparator(QStringLiteral("\\d") + QRegularExpression::escape(other) + QStringLiteral("\\d"));
         // Written with "_" for the separator.
@@ -242,8 +236,8 @@ private slots:
     void upDownIsASpinButton()
     {
         Program program;
-        UpDown* upDown = program.dialog.frameRateUpDown;
-        QLineEdit* edit = program.dialog.frameRateEdit;
+        UpDown* upDown = controlsOf(program.dialog).frameRateUpDown;
+        QLineEdit* edit = controlsOf(program.dialog).frameRateEdit;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(upDown);
         QVERIFY(face != nullptr);
         QCOMPARE(face->role(), QAccessible::SpinBox);

@@ -16,6 +16,7 @@
 
 #include "framecomposer.h"
 #include "rastersurface.h"
+#include "windowcontrols.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ public:
 
 doppler::FrameComposer makeComposer(doppler::DrawingSurface& surface, int speedPosition)
 {
-    doppler::FrameComposer composer;
-    setUpDuckComposer(composer, surface);
+    doppler::FrameComposer composer = duckComposer(surface);
     composer.state().applySpeedSetting(speedPosition, 20);
     return composer;
 }
@@ -245,12 +245,12 @@ void TestDamageTracker::windowShowsEachFrame()
     QVERIFY(!shownScene(form).isNull());
 
     PaintRecorder painted;
-    form.Scene()->installEventFilter(&painted);
-    const int sceneArea = form.Scene()->width() * form.Scene()->height();
+    form.scene()->installEventFilter(&painted);
+    const int sceneArea = form.scene()->width() * form.scene()->height();
     for (int step = 0; step < 40; ++step) {
-        const QImage before = form.Scene()->shownImage().copy();
+        const QImage before = form.scene()->shownImage().copy();
         painted.regions.clear();
-        form.stepAction->trigger();
+        controlsOf(form).stepAction->trigger();
         const QString difference = sceneDifference(shownScene(form), before, ratio);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
         // The first frames hold the duck and a few small fronts about it: a tenth of the scene.

@@ -8,6 +8,7 @@
 #include "scenewidget.h"
 #include "optionsdialog.h"
 #include "shownscene.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,9 +50,9 @@ struct Program : TestProgram {
                 return;
             poll->deleteLater();
             poll->stop();
-            dialog.speedSlider->setValue(sliderPosition);
-            dialog.frameRateEdit->setText(frameRate);
-            (accept ? dialog.okButton : dialog.cancelButton)->click();
+            controlsOf(dialog).speedSlider->setValue(sliderPosition);
+            controlsOf(dialog).frameRateEdit->setText(frameRate);
+            (accept ? controlsOf(dialog).okButton : controlsOf(dialog).cancelButton)->click();
         });
         poll->start(10);
     }
@@ -88,20 +89,20 @@ void press(Program& program, const QString& step, Reach reach)
     if (command == QLatin1String("options"))
         program.answerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
     if (reach == Reach::ToolBar) {
-        QToolButton* button = command == QLatin1String("step")    ? form.stepButton
-                            : command == QLatin1String("reset")   ? form.resetButton
-                            : command == QLatin1String("options") ? form.optionsButton
-                                                                  : form.startPauseButton; // start and pause
+        QToolButton* button = command == QLatin1String("step")    ? controlsOf(form).stepButton
+                            : command == QLatin1String("reset")   ? controlsOf(form).resetButton
+                            : command == QLatin1String("options") ? controlsOf(form).optionsButton
+                                                                  : controlsOf(form).startPauseButton; // start and pause
         QTest::mouseClick(button, Qt::LeftButton);
         return;
     }
-    QAction* action = command == QLatin1String("start")   ? form.startAction
-                    : command == QLatin1String("pause")   ? form.pauseAction
-                    : command == QLatin1String("step")    ? form.stepAction
-                    : command == QLatin1String("reset")   ? form.resetAction
-                                                          : form.optionsAction;
-    QMenu* menu = command == QLatin1String("options") ? form.settingsMenu : form.actionMenu;
-    QTest::mouseClick(form.mainMenu, Qt::LeftButton, {}, form.mainMenu->actionGeometry(menu->menuAction()).center());
+    QAction* action = command == QLatin1String("start")   ? controlsOf(form).startAction
+                    : command == QLatin1String("pause")   ? controlsOf(form).pauseAction
+                    : command == QLatin1String("step")    ? controlsOf(form).stepAction
+                    : command == QLatin1String("reset")   ? controlsOf(form).resetAction
+                                                          : controlsOf(form).optionsAction;
+    QMenu* menu = command == QLatin1String("options") ? controlsOf(form).settingsMenu : controlsOf(form).actionMenu;
+    QTest::mouseClick(controlsOf(form).mainMenu, Qt::LeftButton, {}, controlsOf(form).mainMenu->actionGeometry(menu->menuAction()).center());
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     // A disabled item leaves its menu open.
@@ -152,27 +153,27 @@ void TestMainWindow::startUp()
     Program program;
     MainWindow& form = program.form;
     // Created, not yet shown: the bitmap already has the size of the client area.
-    QCOMPARE(form.Scene()->shownImage().size(), form.Scene()->deviceSize());
-    QCOMPARE(form.state().startX, form.Scene()->deviceSize().width() / 5);
+    QCOMPARE(form.scene()->shownImage().size(), form.scene()->deviceSize());
+    QCOMPARE(form.state().startX, form.scene()->deviceSize().width() / 5);
     QVERIFY(program.show());
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Doppler Effect"));
-    QCOMPARE(form.panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
     // The rate shown is the rate that runs: 1000 ÷ 16 rounded half to even.
-    QCOMPARE(form.timer->interval(), 62);
-    QCOMPARE(form.timer->timerType(), Qt::PreciseTimer);
-    QVERIFY(!form.timer->isActive());
+    QCOMPARE(controlsOf(form).timer->interval(), 62);
+    QCOMPARE(controlsOf(form).timer->timerType(), Qt::PreciseTimer);
+    QVERIFY(!controlsOf(form).timer->isActive());
     QVERIFY(!form.isRunning());
-    QCOMPARE(form.startPauseButton->defaultAction(), form.startAction);
-    const QList<QAction*> all{form.startAction, form.stepAction, form.resetAction,
-                              form.pauseAction, form.optionsAction, form.exitAction};
+    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).startAction);
+    const QList<QAction*> all{controlsOf(form).startAction, controlsOf(form).stepAction, controlsOf(form).resetAction,
+                              controlsOf(form).pauseAction, controlsOf(form).optionsAction, controlsOf(form).exitAction};
     QCOMPARE(enabled(all), all);
     QCOMPARE(form.state().speedRatio, 0.2);
     QCOMPARE(form.state().sourceSpeed, 1);
     // The first frame is on the screen as soon as the window has its size.
     QCOMPARE(form.state().frame, 0);
-    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.Scene()->deviceSize()), program.ratio());
+    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.scene()->deviceSize()), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -214,18 +215,18 @@ void TestMainWindow::menus()
 {
     Program program;
     MainWindow& form = program.form;
-    QCOMPARE(form.menuBar(), form.mainMenu);
+    QCOMPARE(form.menuBar(), controlsOf(form).mainMenu);
     // In the window, above the scene, on desktops that offer a global menu bar too.
-    QVERIFY(!form.mainMenu->isNativeMenuBar());
-    QCOMPARE(form.mainMenu->actions(), (QList<QAction*>{form.settingsMenu->menuAction(), form.actionMenu->menuAction()}));
-    QCOMPARE(form.settingsMenu->title(), QStringLiteral("設定(&O)"));
-    QCOMPARE(form.settingsMenu->actions(), (QList<QAction*>{form.optionsAction, form.settingsSeparator, form.exitAction}));
-    QCOMPARE(form.actionMenu->title(), QStringLiteral("アクション(&A)"));
-    QCOMPARE(form.actionMenu->actions(),
-             (QList<QAction*>{form.startAction, form.pauseAction, form.stepAction, form.actionSeparator, form.resetAction}));
-    QVERIFY(form.settingsSeparator->isSeparator());
-    QVERIFY(form.actionSeparator->isSeparator());
-    QCOMPARE(form.findChild<QAction*>(QStringLiteral("settingsSeparator")), form.settingsSeparator);
+    QVERIFY(!controlsOf(form).mainMenu->isNativeMenuBar());
+    QCOMPARE(controlsOf(form).mainMenu->actions(), (QList<QAction*>{controlsOf(form).settingsMenu->menuAction(), controlsOf(form).actionMenu->menuAction()}));
+    QCOMPARE(controlsOf(form).settingsMenu->title(), QStringLiteral("設定(&O)"));
+    QCOMPARE(controlsOf(form).settingsMenu->actions(), (QList<QAction*>{controlsOf(form).optionsAction, controlsOf(form).settingsSeparator, controlsOf(form).exitAction}));
+    QCOMPARE(controlsOf(form).actionMenu->title(), QStringLiteral("アクション(&A)"));
+    QCOMPARE(controlsOf(form).actionMenu->actions(),
+             (QList<QAction*>{controlsOf(form).startAction, controlsOf(form).pauseAction, controlsOf(form).stepAction, controlsOf(form).actionSeparator, controlsOf(form).resetAction}));
+    QVERIFY(controlsOf(form).settingsSeparator->isSeparator());
+    QVERIFY(controlsOf(form).actionSeparator->isSeparator());
+    QCOMPARE(form.findChild<QAction*>(QStringLiteral("settingsSeparator")), controlsOf(form).settingsSeparator);
 }
 
 void TestMainWindow::layout()
@@ -234,15 +235,15 @@ void TestMainWindow::layout()
     MainWindow& form = program.form;
     QVERIFY(program.show());
 
-    QCOMPARE(form.Scene()->size(), QSize(490, 338));
-    QCOMPARE(form.Scene()->mapTo(&form, QPoint(0, 0)), QPoint(0, form.mainMenu->height()));
-    QCOMPARE(form.toolBar->geometry(), QRect(0, 0, 490, 26));
-    QCOMPARE(form.statusPanelBar->geometry(), QRect(0, 319, 490, 19));
-    QVERIFY(!form.toolBar->isMovable());
-    QVERIFY(!form.statusPanelBar->isSizeGripEnabled());
+    QCOMPARE(form.scene()->size(), QSize(490, 338));
+    QCOMPARE(form.scene()->mapTo(&form, QPoint(0, 0)), QPoint(0, controlsOf(form).mainMenu->height()));
+    QCOMPARE(controlsOf(form).toolBar->geometry(), QRect(0, 0, 490, 26));
+    QCOMPARE(controlsOf(form).statusPanelBar->geometry(), QRect(0, 319, 490, 19));
+    QVERIFY(!controlsOf(form).toolBar->isMovable());
+    QVERIFY(!controlsOf(form).statusPanelBar->isSizeGripEnabled());
 
     const QList<QPair<QWidget*, int>> buttons{
-        {form.resetButton, 0}, {form.startPauseButton, 31}, {form.stepButton, 54}, {form.optionsButton, 85}};
+        {controlsOf(form).resetButton, 0}, {controlsOf(form).startPauseButton, 31}, {controlsOf(form).stepButton, 54}, {controlsOf(form).optionsButton, 85}};
     for (const auto& [button, left] : buttons) {
         QCOMPARE(button->x(), left);
         QCOMPARE(button->size(), QSize(23, 24));
@@ -252,12 +253,12 @@ void TestMainWindow::layout()
     // At rest a button is flat, as a toolbar's are: its icon on the bar's own colour, no frame
     // round it. Its outermost pixels, below the bar's top edge, are the colour of the bar's empty
     // right end.
-    const QImage bar = form.toolBar->grab().toImage();
+    const QImage bar = controlsOf(form).toolBar->grab().toImage();
     const qreal scale = bar.devicePixelRatio();
     const auto barPixel = [&](qreal x, qreal y) { return bar.pixel(int(x * scale), int(y * scale)); };
-    const QRgb barColour = barPixel(form.toolBar->width() - 4, 14);
+    const QRgb barColour = barPixel(controlsOf(form).toolBar->width() - 4, 14);
     for (const auto& [button, left] : buttons) {
-        const QRect r = button->geometry().adjusted(0, form.toolBar->contentsMargins().top(), 0, 0);
+        const QRect r = button->geometry().adjusted(0, controlsOf(form).toolBar->contentsMargins().top(), 0, 0);
         for (qreal x = r.left() + 0.5; x < r.right(); x += 1) {
             QCOMPARE(barPixel(x, r.top() + 0.5), barColour);
             QCOMPARE(barPixel(x, r.bottom() - 0.5), barColour);
@@ -267,27 +268,27 @@ void TestMainWindow::layout()
             QCOMPARE(barPixel(r.right() - 0.5, y), barColour);
         }
     }
-    QCOMPARE(form.resetSeparator->geometry().left(), 23);
-    QCOMPARE(form.resetSeparator->width(), 8);
-    QCOMPARE(form.stepSeparator->geometry().left(), 77);
-    QCOMPARE(form.stepSeparator->width(), 8);
-    QCOMPARE(form.startPauseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(controlsOf(form).resetSeparator->geometry().left(), 23);
+    QCOMPARE(controlsOf(form).resetSeparator->width(), 8);
+    QCOMPARE(controlsOf(form).stepSeparator->geometry().left(), 77);
+    QCOMPARE(controlsOf(form).stepSeparator->width(), 8);
+    QCOMPARE(controlsOf(form).startPauseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
 
     const int lefts[] = {0, 150, 225, 345};
     // The last panel runs to the bar's right end.
     const int widths[] = {150, 75, 120, 490 - 345};
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
     for (int i = 0; i < 4; ++i) {
-        const QLabel* panel = form.panels[static_cast<std::size_t>(i)];
-        QCOMPARE(panel->mapTo(form.statusPanelBar, QPoint(0, 0)).x(), lefts[i]);
+        const QLabel* panel = controlsOf(form).panels[static_cast<std::size_t>(i)];
+        QCOMPARE(panel->mapTo(controlsOf(form).statusPanelBar, QPoint(0, 0)).x(), lefts[i]);
         QCOMPARE(panel->width(), widths[i]);
         QCOMPARE(panel->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
     }
-    QCOMPARE(form.panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
-    QCOMPARE(form.panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
+    QCOMPARE(controlsOf(form).panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
+    QCOMPARE(controlsOf(form).panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
 
     // The source line comes from the client area in device pixels.
-    const QSize device = form.Scene()->deviceSize();
+    const QSize device = form.scene()->deviceSize();
     QCOMPARE(device, QSize(qRound(490 * program.ratio()), qRound(338 * program.ratio())));
     QCOMPARE(form.state().startX, device.width() / 5);
     QCOMPARE(form.state().lineY, device.height() * 4 / 5);
@@ -302,33 +303,33 @@ void TestMainWindow::startAndPause()
     Program program;
     MainWindow& form = program.form;
     QVERIFY(program.show());
-    const QList<QAction*> all{form.startAction, form.stepAction, form.resetAction,
-                              form.pauseAction, form.optionsAction, form.exitAction};
+    const QList<QAction*> all{controlsOf(form).startAction, controlsOf(form).stepAction, controlsOf(form).resetAction,
+                              controlsOf(form).pauseAction, controlsOf(form).optionsAction, controlsOf(form).exitAction};
 
-    QTest::mouseClick(form.startPauseButton, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(form).startPauseButton, Qt::LeftButton);
     QVERIFY(form.isRunning());
-    QVERIFY(form.timer->isActive());
+    QVERIFY(controlsOf(form).timer->isActive());
     // Before any options: the rate the status bar shows, 16 a second.
-    QCOMPARE(form.timer->interval(), 62);
-    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
-    QCOMPARE(form.startPauseButton->defaultAction(), form.pauseAction);
-    QCOMPARE(form.startPauseButton->toolTip(), QStringLiteral("一時停止"));
-    QVERIFY(form.startPauseButton->isEnabled());
+    QCOMPARE(controlsOf(form).timer->interval(), 62);
+    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).pauseAction);
+    QCOMPARE(controlsOf(form).startPauseButton->toolTip(), QStringLiteral("一時停止"));
+    QVERIFY(controlsOf(form).startPauseButton->isEnabled());
     // One action only: a second one would give the button a drop-down menu.
-    QCOMPARE(form.startPauseButton->actions(), QList<QAction*>{form.pauseAction});
-    QCOMPARE(enabled(all), (QList<QAction*>{form.pauseAction, form.exitAction}));
+    QCOMPARE(controlsOf(form).startPauseButton->actions(), QList<QAction*>{controlsOf(form).pauseAction});
+    QCOMPARE(enabled(all), (QList<QAction*>{controlsOf(form).pauseAction, controlsOf(form).exitAction}));
 
-    QTest::mouseClick(form.startPauseButton, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(form).startPauseButton, Qt::LeftButton);
     QVERIFY(!form.isRunning());
-    QVERIFY(!form.timer->isActive());
-    QCOMPARE(form.startPauseButton->defaultAction(), form.startAction);
-    QCOMPARE(form.startPauseButton->actions(), QList<QAction*>{form.startAction});
+    QVERIFY(!controlsOf(form).timer->isActive());
+    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).startAction);
+    QCOMPARE(controlsOf(form).startPauseButton->actions(), QList<QAction*>{controlsOf(form).startAction});
     QCOMPARE(enabled(all), all);
 
     // Pause from the menu while stopped changes nothing.
-    form.pauseAction->trigger();
-    QVERIFY(!form.timer->isActive());
-    QCOMPARE(form.startPauseButton->defaultAction(), form.startAction);
+    controlsOf(form).pauseAction->trigger();
+    QVERIFY(!controlsOf(form).timer->isActive());
+    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).startAction);
     QCOMPARE(enabled(all), all);
 }
 
@@ -337,17 +338,17 @@ void TestMainWindow::singleStepsShowThePreviousFrame()
     Program program;
     MainWindow& form = program.form;
     QVERIFY(program.show());
-    const QSize size = form.Scene()->deviceSize();
+    const QSize size = form.scene()->deviceSize();
     const int xs0 = form.state().startX;
     const int ys0 = form.state().lineY;
 
-    form.stepAction->trigger();
+    controlsOf(form).stepAction->trigger();
     QCOMPARE(form.state().frame, 1);
     const QImage first = program.shownScene();
     QString difference = sceneDifference(first, referenceFrame(0, size), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable("first step: " + difference));
 
-    form.stepAction->trigger();
+    controlsOf(form).stepAction->trigger();
     QCOMPARE(form.state().frame, 2);
     const QImage second = program.shownScene();
     difference = sceneDifference(second, referenceFrame(1, size), program.ratio());
@@ -363,19 +364,19 @@ void TestMainWindow::optionsCancelledResetsOnly()
     MainWindow& form = program.form;
     QVERIFY(program.show());
     for (int i = 0; i < 3; ++i)
-        form.stepAction->trigger();
+        controlsOf(form).stepAction->trigger();
 
     program.answerOptions(20, QStringLiteral("5"), false);
-    form.optionsAction->trigger();
+    controlsOf(form).optionsAction->trigger();
 
     QCOMPARE(form.state().frame, 0);
     QCOMPARE(form.state().speedRatio, 0.2);
     QCOMPARE(form.state().sourceSpeed, 1);
-    QCOMPARE(form.timer->interval(), 62);
-    QCOMPARE(form.panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(form).timer->interval(), 62);
+    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
     QVERIFY(program.reporter->messages.isEmpty());
-    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.Scene()->deviceSize()), program.ratio());
+    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.scene()->deviceSize()), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -405,19 +406,19 @@ void TestMainWindow::optionsAccepted()
     Program program;
     MainWindow& form = program.form;
     QVERIFY(program.show());
-    form.stepAction->trigger();
+    controlsOf(form).stepAction->trigger();
 
     program.answerOptions(sliderPosition, frameRate, true);
-    form.optionsAction->trigger();
+    controlsOf(form).optionsAction->trigger();
 
     QVERIFY(program.reporter->messages.isEmpty());
     QCOMPARE(form.state().frame, 0);
     QCOMPARE(form.state().speedRatio, velRatio);
     QCOMPARE(form.state().sourceSpeed, sourceSpeed);
-    QCOMPARE(form.timer->interval(), interval);
-    QVERIFY(!form.timer->isActive());
-    QCOMPARE(form.panels[1]->text(), ratioText);
-    QCOMPARE(form.panels[3]->text(), frameRate);
+    QCOMPARE(controlsOf(form).timer->interval(), interval);
+    QVERIFY(!controlsOf(form).timer->isActive());
+    QCOMPARE(controlsOf(form).panels[1]->text(), ratioText);
+    QCOMPARE(controlsOf(form).panels[3]->text(), frameRate);
     QVERIFY(!form.isRunning());
 }
 
@@ -443,22 +444,22 @@ void TestMainWindow::optionsRejected()
     MainWindow& form = program.form;
     QVERIFY(program.show());
     for (int i = 0; i < 2; ++i)
-        form.stepAction->trigger();
+        controlsOf(form).stepAction->trigger();
 
     program.answerOptions(20, frameRate, true);
-    form.optionsAction->trigger();
+    controlsOf(form).optionsAction->trigger();
 
     QCOMPARE(program.reporter->messages, QStringList{message});
     // Only the reset that opening the dialog did.
     QCOMPARE(form.state().frame, 0);
     QCOMPARE(form.state().speedRatio, 0.2);
     QCOMPARE(form.state().sourceSpeed, 1);
-    QCOMPARE(form.timer->interval(), 62);
-    QCOMPARE(form.panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(form).timer->interval(), 62);
+    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
     QVERIFY(!form.isRunning());
-    QVERIFY(form.startAction->isEnabled());
-    QVERIFY(form.optionsAction->isEnabled());
+    QVERIFY(controlsOf(form).startAction->isEnabled());
+    QVERIFY(controlsOf(form).optionsAction->isEnabled());
 }
 
 void TestMainWindow::settingsTakeEffectThroughCommands_data()
@@ -517,8 +518,8 @@ void TestMainWindow::settingsTakeEffectThroughCommands()
     Program program;
     MainWindow& form = program.form;
     QVERIFY(program.show());
-    const QList<QAction*> all{form.startAction, form.stepAction, form.resetAction,
-                              form.pauseAction, form.optionsAction, form.exitAction};
+    const QList<QAction*> all{controlsOf(form).startAction, controlsOf(form).stepAction, controlsOf(form).resetAction,
+                              controlsOf(form).pauseAction, controlsOf(form).optionsAction, controlsOf(form).exitAction};
     bool running = false;
     for (const QString& step : steps) {
         press(program, step, reach);
@@ -530,26 +531,26 @@ void TestMainWindow::settingsTakeEffectThroughCommands()
             running = false;
         const QString at = QStringLiteral("after \"%1\" in %2").arg(step, steps.join(QStringLiteral(", ")));
         QVERIFY2(form.isRunning() == running, qPrintable(at));
-        QVERIFY2(form.timer->isActive() == running, qPrintable(at));
-        QVERIFY2(enabled(all) == (running ? QList<QAction*>{form.pauseAction, form.exitAction} : all), qPrintable(at));
+        QVERIFY2(controlsOf(form).timer->isActive() == running, qPrintable(at));
+        QVERIFY2(enabled(all) == (running ? QList<QAction*>{controlsOf(form).pauseAction, controlsOf(form).exitAction} : all), qPrintable(at));
         // The toolbar and the menus follow the actions.
-        QVERIFY2(form.startPauseButton->defaultAction() == (running ? form.pauseAction : form.startAction), qPrintable(at));
-        QVERIFY2(form.startPauseButton->isEnabled(), qPrintable(at));
-        QVERIFY2(form.stepButton->isEnabled() == !running, qPrintable(at));
-        QVERIFY2(form.resetButton->isEnabled() == !running, qPrintable(at));
-        QVERIFY2(form.optionsButton->isEnabled() == !running, qPrintable(at));
-        for (QMenu* menu : {form.actionMenu, form.settingsMenu})
+        QVERIFY2(controlsOf(form).startPauseButton->defaultAction() == (running ? controlsOf(form).pauseAction : controlsOf(form).startAction), qPrintable(at));
+        QVERIFY2(controlsOf(form).startPauseButton->isEnabled(), qPrintable(at));
+        QVERIFY2(controlsOf(form).stepButton->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(controlsOf(form).resetButton->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(controlsOf(form).optionsButton->isEnabled() == !running, qPrintable(at));
+        for (QMenu* menu : {controlsOf(form).actionMenu, controlsOf(form).settingsMenu})
             for (QAction* item : menu->actions())
                 if (!item->isSeparator())
-                    QVERIFY2(item->isEnabled() == (!running || item == form.pauseAction || item == form.exitAction), qPrintable(at));
+                    QVERIFY2(item->isEnabled() == (!running || item == controlsOf(form).pauseAction || item == controlsOf(form).exitAction), qPrintable(at));
         QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(at));
     }
 
-    QCOMPARE(form.timer->interval(), interval);
+    QCOMPARE(controlsOf(form).timer->interval(), interval);
     QCOMPARE(form.state().speedRatio, velRatio);
     QCOMPARE(form.state().sourceSpeed, sourceSpeed);
-    QCOMPARE(form.panels[1]->text(), ratioText);
-    QCOMPARE(form.panels[3]->text(), rateText);
+    QCOMPARE(controlsOf(form).panels[1]->text(), ratioText);
+    QCOMPARE(controlsOf(form).panels[3]->text(), rateText);
     QCOMPARE(program.reporter->messages.size(), errors);
     if (drawCounter >= 0)
         QCOMPARE(form.state().frame, drawCounter);
@@ -637,7 +638,7 @@ void TestMainWindow::errorBoxFitsTheScreen()
     MainWindow& form = program.form;
     form.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
     QVERIFY(program.show());
-    program.dialog.frameRateEdit->setMaxLength(32767);
+    controlsOf(program.dialog).frameRateEdit->setMaxLength(32767);
 
     QRect box;
     QRect screen;
@@ -655,7 +656,7 @@ void TestMainWindow::errorBoxFitsTheScreen()
     });
     program.answerOptions(5, typed, true);
     poll.start(10);
-    form.optionsAction->trigger();
+    controlsOf(form).optionsAction->trigger();
 
     QVERIFY(!box.isEmpty());
     QVERIFY2(box.height() <= screen.height() && box.width() <= screen.width(),
@@ -670,7 +671,7 @@ void TestMainWindow::errorBoxFitsTheScreen()
         QVERIFY(!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()));
         QVERIFY(!text.at(i).isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate()));
     }
-    QCOMPARE(form.panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
 }
 
 void TestMainWindow::directionMarksStayInTheQuote_data()
@@ -693,7 +694,7 @@ void TestMainWindow::directionMarksStayInTheQuote()
     MainWindow& form = program.form;
     QVERIFY(program.show());
     program.answerOptions(5, typed, true);
-    form.optionsAction->trigger();
+    controlsOf(form).optionsAction->trigger();
     QCOMPARE(program.reporter->messages.size(), 1);
     const QString message = program.reporter->messages.first();
 
@@ -725,23 +726,23 @@ void TestMainWindow::resizeWhileRunning()
     Program program;
     MainWindow& form = program.form;
     QVERIFY(program.show());
-    form.startAction->trigger();
+    controlsOf(form).startAction->trigger();
     QTRY_VERIFY(form.state().frame >= 2);
     const int before = form.state().frame;
 
-    form.resize(600, 400 + form.mainMenu->height());
-    QTRY_COMPARE(form.Scene()->size(), QSize(600, 400));
+    form.resize(600, 400 + controlsOf(form).mainMenu->height());
+    QTRY_COMPARE(form.scene()->size(), QSize(600, 400));
 
     QVERIFY(form.state().frame >= before);
     QVERIFY(form.isRunning());
-    QVERIFY(form.timer->isActive());
-    const QSize device = form.Scene()->deviceSize();
+    QVERIFY(controlsOf(form).timer->isActive());
+    const QSize device = form.scene()->deviceSize();
     QCOMPARE(form.state().startX, device.width() / 5);
     QCOMPARE(form.state().lineY, device.height() * 4 / 5);
-    QCOMPARE(form.toolBar->geometry(), QRect(0, 0, 600, 26));
-    QCOMPARE(form.statusPanelBar->geometry(), QRect(0, 381, 600, 19));
+    QCOMPARE(controlsOf(form).toolBar->geometry(), QRect(0, 0, 600, 26));
+    QCOMPARE(controlsOf(form).statusPanelBar->geometry(), QRect(0, 381, 600, 19));
     // The bitmap holds the current frame, composed at the new size.
-    const QImage composed = form.Scene()->shownImage().convertToFormat(QImage::Format_RGB32);
+    const QImage composed = form.scene()->shownImage().convertToFormat(QImage::Format_RGB32);
     const QString difference = sceneDifference(composed, referenceFrame(form.state().frame, device), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -781,25 +782,25 @@ void TestMainWindow::windowSystemBetweenCycles()
         const QString action = event.left(arrowAt);
         const int frame = event.mid(arrowAt + 4).toInt();
         if (action == QLatin1String("step")) {
-            form.stepAction->trigger();
+            controlsOf(form).stepAction->trigger();
         } else if (action == QLatin1String("reset")) {
-            form.resetAction->trigger();
+            controlsOf(form).resetAction->trigger();
         } else if (action == QLatin1String("expose")) {
-            form.Scene()->repaint();
+            form.scene()->repaint();
         } else if (action.startsWith(QLatin1String("resize:"))) {
             const int width = action.mid(7).toInt();
             form.resize(width, form.height());
-            QTRY_COMPARE(form.Scene()->width(), width);
+            QTRY_COMPARE(form.scene()->width(), width);
         } else if (action == QLatin1String("hide and show")) {
             form.hide();
             QVERIFY(QTest::qWaitFor([&form] { return !form.isVisible(); }));
             QVERIFY(program.show());
             // The window system has it painted once it is shown again, not at once.
-            QTRY_COMPARE(sceneDifference(program.shownScene(), referenceFrame(frame, form.Scene()->deviceSize()), program.ratio()), QString());
+            QTRY_COMPARE(sceneDifference(program.shownScene(), referenceFrame(frame, form.scene()->deviceSize()), program.ratio()), QString());
         } else {
             QFAIL(qPrintable("no such event: " + action));
         }
-        const QString difference = sceneDifference(program.shownScene(), referenceFrame(frame, form.Scene()->deviceSize()), program.ratio());
+        const QString difference = sceneDifference(program.shownScene(), referenceFrame(frame, form.scene()->deviceSize()), program.ratio());
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1 in %2: %3").arg(action, events.join(QStringLiteral(", ")), difference)));
     }
 }
@@ -814,16 +815,16 @@ void TestMainWindow::lastPanelFollowsResizes()
     // Wider, narrower, narrower than where the last panel starts, and wide again.
     for (const int width : {490, 800, 420, 300, 700}) {
         form.resize(width, form.height());
-        QTRY_COMPARE(form.statusPanelBar->width(), width);
+        QTRY_COMPARE(controlsOf(form).statusPanelBar->width(), width);
         for (std::size_t i = 0; i < 3; ++i)
-            QCOMPARE(form.panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
-        QLabel* last = form.panels[3];
+            QCOMPARE(controlsOf(form).panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
+        QLabel* last = controlsOf(form).panels[3];
         QCOMPARE(last->geometry(), QRect(345, 0, std::max(0, width - 345), 19));
         if (width <= 345)
             continue;
 
         // Its number is drawn in the middle of the panel, not of the designed 75 pixels.
-        const QImage bar = form.statusPanelBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage bar = controlsOf(form).statusPanelBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect content = last->contentsRect().translated(last->pos());
         int leftInk = -1;
         int rightInk = -1;
@@ -848,7 +849,7 @@ void TestMainWindow::screenScaleChangeRefitsTheScene()
 {
     Program program;
     QVERIFY(program.show());
-    QSignalSpy resized(program.form.Scene(), &SceneWidget::resized);
+    QSignalSpy resized(program.form.scene(), &SceneWidget::resized);
     QScreen* screen = program.form.windowHandle()->screen();
     QVERIFY(screen != nullptr);
     emit screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
@@ -860,8 +861,8 @@ void TestMainWindow::sceneWrapsTheBitmap()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(40, 30);
-    scene.setRaster(&raster);
-    connect(&scene, &SceneWidget::paintRequested, &scene, [&scene] { scene.present(); });
+    DamageTracker tracker(raster);
+    scene.showBitmap(raster, tracker);
 
     // A bitmap that could not be had shows plain white.
     QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -902,8 +903,8 @@ void TestMainWindow::bitmapSmallerInOneDirection()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(49, 34);
-    scene.setRaster(&raster);
-    connect(&scene, &SceneWidget::paintRequested, &scene, [&scene] { scene.present(); });
+    DamageTracker tracker(raster);
+    scene.showBitmap(raster, tracker);
     const QSize device = scene.deviceSize();
     const QSize size(device.width() - narrower, device.height() - shorter);
     QVERIFY(raster.setSize(size.width(), size.height()));
@@ -929,11 +930,11 @@ void TestMainWindow::exitEndsTheEventLoop()
     Program program;
     MainWindow& form = program.form;
     QVERIFY(program.show());
-    form.startAction->trigger();
+    controlsOf(form).startAction->trigger();
     // Exit from inside the running event loop, as a click would: the loop ends with code 0, not
     // only the window hides (a timeout ends it with 1).
     QEventLoop loop;
-    QTimer::singleShot(0, &form, [&form] { form.exitAction->trigger(); });
+    QTimer::singleShot(0, &form, [&form] { controlsOf(form).exitAction->trigger(); });
     QTimer timeout;
     timeout.setSingleShot(true);
     connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });

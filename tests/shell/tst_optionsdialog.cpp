@@ -3,6 +3,8 @@
 #include "qttranslation.h"
 #include "optionsdialog.h"
 #include "updown.h"
+#include "optionsmodel.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,17 +103,20 @@ private:
     // Opens the dialog and reads what it shows: slider position, ratio label, frame-rate edit.
     std::tuple<int, QString, QString> openAndRead();
 
+    std::unique_ptr<doppler::OptionsModel> model;
     std::unique_ptr<OptionsDialog> dialog;
 };
 
 void TestOptionsDialog::init()
 {
-    dialog = std::make_unique<OptionsDialog>();
+    model = std::make_unique<doppler::OptionsModel>();
+    dialog = std::make_unique<OptionsDialog>(*model);
 }
 
 void TestOptionsDialog::cleanup()
 {
     dialog.reset();
+    model.reset();
 }
 
 int TestOptionsDialog::execWhile(const std::function<void()>& whileShown)
@@ -128,7 +133,7 @@ std::tuple<int, QString, QString> TestOptionsDialog::openAndRead()
 {
     std::tuple<int, QString, QString> shown{-1, {}, {}};
     execWhile([&] {
-        shown = {dialog->speedSlider->value(), dialog->ratioLabel->text(), dialog->frameRateEdit->text()};
+        shown = {controlsOf(*dialog).speedSlider->value(), controlsOf(*dialog).ratioLabel->text(), controlsOf(*dialog).frameRateEdit->text()};
         dialog->reject();
     });
     return shown;
@@ -159,8 +164,8 @@ void TestOptionsDialog::ratioForPosition()
     QFETCH(int, position);
     QFETCH(QString, ratio);
     dialog->show();
-    dialog->speedSlider->setValue(position);
-    QCOMPARE(dialog->ratioLabel->text(), ratio);
+    controlsOf(*dialog).speedSlider->setValue(position);
+    QCOMPARE(controlsOf(*dialog).ratioLabel->text(), ratio);
 }
 
 void TestOptionsDialog::sliderKeys_data()
@@ -182,9 +187,9 @@ void TestOptionsDialog::sliderKeys()
     QFETCH(int, position);
     QFETCH(QString, ratio);
     dialog->show();
-    QTest::keyClick(dialog->speedSlider, key);
-    QCOMPARE(dialog->speedSlider->value(), position);
-    QCOMPARE(dialog->ratioLabel->text(), ratio);
+    QTest::keyClick(controlsOf(*dialog).speedSlider, key);
+    QCOMPARE(controlsOf(*dialog).speedSlider->value(), position);
+    QCOMPARE(controlsOf(*dialog).ratioLabel->text(), ratio);
 }
 
 void TestOptionsDialog::decimalSeparatorFromLocale()
@@ -192,9 +197,9 @@ void TestOptionsDialog::decimalSeparatorFromLocale()
     DefaultLocaleGuard guard;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     dialog->show();
-    QCOMPARE(dialog->ratioLabel->text(), QStringLiteral("0,5"));
-    dialog->speedSlider->setValue(13);
-    QCOMPARE(dialog->ratioLabel->text(), QStringLiteral("1,3"));
+    QCOMPARE(controlsOf(*dialog).ratioLabel->text(), QStringLiteral("0,5"));
+    controlsOf(*dialog).speedSlider->setValue(13);
+    QCOMPARE(controlsOf(*dialog).ratioLabel->text(), QStringLiteral("1,3"));
 }
 
 void TestOptionsDialog::modalResult_data()
@@ -216,19 +221,19 @@ void TestOptionsDialog::modalResult()
     const int got = execWhile([&] {
         switch (closing) {
         case Closing::EnterKey:
-            QTest::keyClick(dialog->speedSlider, Qt::Key_Return);
+            QTest::keyClick(controlsOf(*dialog).speedSlider, Qt::Key_Return);
             break;
         case Closing::EnterInEdit:
-            QTest::keyClick(dialog->frameRateEdit, Qt::Key_Return);
+            QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Return);
             break;
         case Closing::EscapeKey:
-            QTest::keyClick(dialog->speedSlider, Qt::Key_Escape);
+            QTest::keyClick(controlsOf(*dialog).speedSlider, Qt::Key_Escape);
             break;
         case Closing::OkClick:
-            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+            QTest::mouseClick(controlsOf(*dialog).okButton, Qt::LeftButton);
             break;
         case Closing::CancelClick:
-            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+            QTest::mouseClick(controlsOf(*dialog).cancelButton, Qt::LeftButton);
             break;
         case Closing::TitleBarClose:
             dialog->close();
@@ -241,10 +246,10 @@ void TestOptionsDialog::modalResult()
 void TestOptionsDialog::valuesKeptAfterCancel()
 {
     const int cancelled = execWhile([&] {
-        QTest::keyClick(dialog->speedSlider, Qt::Key_End);
-        QTest::keyClick(dialog->speedSlider, Qt::Key_PageDown);
-        dialog->frameRateEdit->setText(QStringLiteral("9"));
-        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+        QTest::keyClick(controlsOf(*dialog).speedSlider, Qt::Key_End);
+        QTest::keyClick(controlsOf(*dialog).speedSlider, Qt::Key_PageDown);
+        controlsOf(*dialog).frameRateEdit->setText(QStringLiteral("9"));
+        QTest::mouseClick(controlsOf(*dialog).cancelButton, Qt::LeftButton);
     });
     QCOMPARE(cancelled, 2);
 
@@ -279,11 +284,11 @@ void TestOptionsDialog::upDownSteps()
     QFETCH(int, steps);
     QFETCH(QString, shown);
     dialog->show();
-    dialog->frameRateEdit->setText(typed);
-    QToolButton* arrow = steps > 0 ? dialog->frameRateUpDown->upButton() : dialog->frameRateUpDown->downButton();
+    controlsOf(*dialog).frameRateEdit->setText(typed);
+    QToolButton* arrow = steps > 0 ? controlsOf(*dialog).frameRateUpDown->upButton() : controlsOf(*dialog).frameRateUpDown->downButton();
     for (int i = 0; i < std::abs(steps); ++i)
         QTest::mouseClick(arrow, Qt::LeftButton);
-    QCOMPARE(dialog->frameRateEdit->text(), shown);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), shown);
 }
 
 void TestOptionsDialog::stepInputs_data()
@@ -304,7 +309,7 @@ void TestOptionsDialog::stepInputs()
     QFETCH(Stepping, stepping);
     QFETCH(QString, shown);
     dialog->show();
-    UpDown* upDown = dialog->frameRateUpDown;
+    UpDown* upDown = controlsOf(*dialog).frameRateUpDown;
     switch (stepping) {
     case Stepping::UpArrowClick:
         QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
@@ -313,22 +318,22 @@ void TestOptionsDialog::stepInputs()
         QTest::mouseClick(upDown->downButton(), Qt::LeftButton);
         break;
     case Stepping::UpKeyInEdit:
-        QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
+        QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Up);
         break;
     case Stepping::DownKeyInEdit:
-        QTest::keyClick(dialog->frameRateEdit, Qt::Key_Down);
+        QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Down);
         break;
     case Stepping::UpKeyOnUpDown:
         QTest::keyClick(upDown, Qt::Key_Up);
         break;
     case Stepping::WheelUpOnEdit:
-        turnWheel(dialog->frameRateEdit, 120);
+        turnWheel(controlsOf(*dialog).frameRateEdit, 120);
         break;
     case Stepping::WheelDownOnArrows:
         turnWheel(upDown->downButton(), -120);
         break;
     }
-    QCOMPARE(dialog->frameRateEdit->text(), shown);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), shown);
 }
 
 void TestOptionsDialog::upDownKeepsItsEditInStep()
@@ -359,7 +364,7 @@ void TestOptionsDialog::editKeepsItsOwnKeys()
     dialog->show();
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    QLineEdit* edit = dialog->frameRateEdit;
+    QLineEdit* edit = controlsOf(*dialog).frameRateEdit;
     edit->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("7"));
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -374,22 +379,22 @@ void TestOptionsDialog::editKeepsItsOwnKeys()
 void TestOptionsDialog::fallbackIsLastPosition()
 {
     dialog->show();
-    dialog->frameRateEdit->setText(QStringLiteral("5"));
-    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
-    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("6"));
-    dialog->frameRateEdit->setText(QStringLiteral("six"));
-    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
-    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("7"));
+    controlsOf(*dialog).frameRateEdit->setText(QStringLiteral("5"));
+    QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Up);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), QStringLiteral("6"));
+    controlsOf(*dialog).frameRateEdit->setText(QStringLiteral("six"));
+    QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Up);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), QStringLiteral("7"));
 
     // At an end the control stays put, and writes its number over what was typed.
-    dialog->frameRateEdit->setText(QStringLiteral("20"));
-    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
-    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("20"));
-    dialog->frameRateEdit->setText(QStringLiteral("twenty"));
-    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Up);
-    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("20"));
-    QTest::keyClick(dialog->frameRateEdit, Qt::Key_Down);
-    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("19"));
+    controlsOf(*dialog).frameRateEdit->setText(QStringLiteral("20"));
+    QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Up);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), QStringLiteral("20"));
+    controlsOf(*dialog).frameRateEdit->setText(QStringLiteral("twenty"));
+    QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Up);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), QStringLiteral("20"));
+    QTest::keyClick(controlsOf(*dialog).frameRateEdit, Qt::Key_Down);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), QStringLiteral("19"));
 }
 
 void TestOptionsDialog::upDownSequences_data()
@@ -444,8 +449,8 @@ void TestOptionsDialog::upDownSequences()
     dialog->show();
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    UpDown* upDown = dialog->frameRateUpDown;
-    QLineEdit* edit = dialog->frameRateEdit;
+    UpDown* upDown = controlsOf(*dialog).frameRateUpDown;
+    QLineEdit* edit = controlsOf(*dialog).frameRateEdit;
     edit->setFocus();
     QCOMPARE(edit->text(), QStringLiteral("16"));
 
@@ -515,10 +520,10 @@ void TestOptionsDialog::arrowsWhereTheyAreClicked()
     QFETCH(QString, shown);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QCOMPARE(dialog->frameRateUpDown->size(), QSize(15, 20));
-    const QPoint inWindow = dialog->frameRateUpDown->mapTo(dialog.get(), point);
+    QCOMPARE(controlsOf(*dialog).frameRateUpDown->size(), QSize(15, 20));
+    const QPoint inWindow = controlsOf(*dialog).frameRateUpDown->mapTo(dialog.get(), point);
     QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
-    QCOMPARE(dialog->frameRateEdit->text(), shown);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), shown);
 }
 
 void TestOptionsDialog::tabOrder()
@@ -527,12 +532,12 @@ void TestOptionsDialog::tabOrder()
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     // The first opening starts on the slider.
-    QCOMPARE(QApplication::focusWidget(), dialog->speedSlider);
-    const QList<QWidget*> expected{dialog->okButton, dialog->cancelButton, dialog->frameRateEdit,
-                                   dialog->frameRateUpDown, dialog->speedSlider};
+    QCOMPARE(QApplication::focusWidget(), controlsOf(*dialog).speedSlider);
+    const QList<QWidget*> expected{controlsOf(*dialog).okButton, controlsOf(*dialog).cancelButton, controlsOf(*dialog).frameRateEdit,
+                                   controlsOf(*dialog).frameRateUpDown, controlsOf(*dialog).speedSlider};
     // A keyboard user sees where the focus is: on the up-down, a frame round all of it (it
     // tints every pixel), gone again when the focus moves on.
-    const QImage upDownUnfocused = dialog->frameRateUpDown->grab().toImage();
+    const QImage upDownUnfocused = controlsOf(*dialog).frameRateUpDown->grab().toImage();
     const auto changedPixels = [&upDownUnfocused](const QImage& now) {
         int changed = 0;
         for (int y = 0; y < now.height(); ++y)
@@ -544,18 +549,18 @@ void TestOptionsDialog::tabOrder()
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
-        const int changed = changedPixels(dialog->frameRateUpDown->grab().toImage());
-        if (next == dialog->frameRateUpDown)
+        const int changed = changedPixels(controlsOf(*dialog).frameRateUpDown->grab().toImage());
+        if (next == controlsOf(*dialog).frameRateUpDown)
             QVERIFY2(changed * 2 > upDownPixels, qPrintable(QString::number(changed)));
         else
             QCOMPARE(changed, 0);
     }
 
     // The arrows step without taking the focus from the edit box.
-    dialog->frameRateEdit->setFocus();
-    QTest::mouseClick(dialog->frameRateUpDown->upButton(), Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), dialog->frameRateEdit);
-    QCOMPARE(dialog->frameRateEdit->text(), QStringLiteral("17"));
+    controlsOf(*dialog).frameRateEdit->setFocus();
+    QTest::mouseClick(controlsOf(*dialog).frameRateUpDown->upButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), controlsOf(*dialog).frameRateEdit);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), QStringLiteral("17"));
 }
 
 void TestOptionsDialog::controlGeometry_data()
@@ -606,7 +611,8 @@ void TestOptionsDialog::window()
     QWidget parent;
     parent.setGeometry(0, 0, 800, 600);
     parent.show();
-    OptionsDialog overParent(&parent);
+    doppler::OptionsModel values;
+    OptionsDialog overParent(values, &parent);
     overParent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&overParent));
 
@@ -651,26 +657,26 @@ void TestOptionsDialog::qtTextsInJapanese()
                               QStringLiteral("Select All")};
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QCOMPARE(contextMenuTexts(dialog->frameRateEdit), english);
+    QCOMPARE(contextMenuTexts(controlsOf(*dialog).frameRateEdit), english);
 
     QVERIFY(installQtTranslation(*QCoreApplication::instance()));
     // A dialog built once Qt speaks Japanese, as the program builds its windows.
-    dialog = std::make_unique<OptionsDialog>();
+    dialog = std::make_unique<OptionsDialog>(*model);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     const QStringList japanese{QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"), QString(),
                                QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
                                QStringLiteral("削除"), QString(), QStringLiteral("すべてを選択")};
-    QCOMPARE(contextMenuTexts(dialog->frameRateEdit), japanese);
+    QCOMPARE(contextMenuTexts(controlsOf(*dialog).frameRateEdit), japanese);
     // Twice in a row, as a user would: the second menu is as Japanese as the first.
-    QCOMPARE(contextMenuTexts(dialog->frameRateEdit), japanese);
+    QCOMPARE(contextMenuTexts(controlsOf(*dialog).frameRateEdit), japanese);
 
     // The captions the dialog sets itself stay as they are.
-    QCOMPARE(dialog->okButton->text(), QStringLiteral("OK"));
-    QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(controlsOf(*dialog).okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(controlsOf(*dialog).cancelButton->text(), QStringLiteral("Cancel"));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("設定"));
-    QCOMPARE(dialog->frameRateLabel->text(), QStringLiteral("表示の速さ(コマ/秒)"));
-    QCOMPARE(dialog->speedLabel->text(), QStringLiteral("音源の速さ（音速=1）"));
+    QCOMPARE(controlsOf(*dialog).frameRateLabel->text(), QStringLiteral("表示の速さ(コマ/秒)"));
+    QCOMPARE(controlsOf(*dialog).speedLabel->text(), QStringLiteral("音源の速さ（音速=1）"));
 }
 
 QTEST_MAIN(TestOptionsDialog)

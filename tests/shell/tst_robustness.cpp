@@ -7,6 +7,7 @@
 #include "rastersurface.h"
 #include "scenewidget.h"
 #include "optionsdialog.h"
+#include "windowcontrols.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -36,7 +37,7 @@ struct Program : TestProgram {
     void step(int times)
     {
         for (int i = 0; i < times; ++i)
-            form.stepAction->trigger();
+            controlsOf(form).stepAction->trigger();
     }
 };
 
@@ -103,7 +104,7 @@ void TestRobustness::refusedSizeShowsWhiteAndIsRetried()
     Program program;
     QVERIFY(program.show());
     program.step(5);
-    SceneWidget& scene = *program.form.Scene();
+    SceneWidget& scene = *program.form.scene();
     // Where the designed client area shows the duck and the wave fronts, below the toolbar.
     const QRect sample(0, MainWindow::ToolBarHeight, MainWindow::ClientWidth,
                        MainWindow::ClientHeight - MainWindow::ToolBarHeight - MainWindow::StatusBarHeight);
@@ -133,7 +134,7 @@ void TestRobustness::closeWhileRunning()
 {
     auto program = std::make_unique<Program>();
     QVERIFY(program->show());
-    program->form.startAction->trigger();
+    controlsOf(program->form).startAction->trigger();
     // Closed from the window system once a few ticks have gone by, as the program's loop runs.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &program->form, [&] {
@@ -164,13 +165,13 @@ void TestRobustness::memoryGivenBackAfterAHugeWindow()
     // Dragged out in steps and shown at each size, then straight back.
     for (const QSize size : {QSize(1920, 1080), QSize(7680, 4320), QSize(16384, 16300)}) {
         form.resize(size);
-        QTRY_COMPARE(form.Scene()->shownImage().size(), form.Scene()->deviceSize());
+        QTRY_COMPARE(form.scene()->shownImage().size(), form.scene()->deviceSize());
         program.step(1);
     }
-    const SceneWidget& scene = *form.Scene();
+    const SceneWidget& scene = *form.scene();
     QVERIFY(qint64{scene.deviceSize().width()} * scene.deviceSize().height() > qint64{16000} * 16000);
     form.resize(designed);
-    QTRY_COMPARE(form.Scene()->shownImage().size(), form.Scene()->deviceSize());
+    QTRY_COMPARE(form.scene()->shownImage().size(), form.scene()->deviceSize());
     program.step(1);
     QCOMPARE(form.state().frame, 7);
     const qint64 after = residentBytes();
@@ -194,12 +195,12 @@ void TestRobustness::exitThenAMenuStillEnds()
     auto program = std::make_unique<Program>();
     QVERIFY(program->show());
     if (running)
-        program->form.startAction->trigger();
+        controlsOf(program->form).startAction->trigger();
     bool menuShown = false;
     QTimer::singleShot(0, &program->form, [&] {
-        program->form.exitAction->trigger();
-        program->form.actionMenu->popup(QPoint(0, 0));
-        menuShown = program->form.actionMenu->isVisible();
+        controlsOf(program->form).exitAction->trigger();
+        controlsOf(program->form).actionMenu->popup(QPoint(0, 0));
+        menuShown = controlsOf(program->form).actionMenu->isVisible();
     });
     QTimer::singleShot(20'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0);
@@ -230,7 +231,7 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     QObject* pressed = form.findChild<QObject*>(control);
     QAction* command = form.findChild<QAction*>(action);
     QVERIFY(pressed != nullptr && command != nullptr);
-    QAction* step = form.stepAction;
+    QAction* step = controlsOf(form).stepAction;
 
     // What the window is like while the dialog is still open, after the presses.
     struct Seen {
@@ -251,12 +252,12 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
         seen.dialogVisible = program.dialog.isVisible();
         seen.formVisible = form.isVisible();
         seen.running = form.isRunning();
-        seen.ticking = form.timer->isActive();
+        seen.ticking = controlsOf(form).timer->isActive();
         seen.frame = form.state().frame;
         seen.answered = true;
-        program.dialog.cancelButton->click();
+        controlsOf(program.dialog).cancelButton->click();
     });
-    form.optionsAction->trigger();
+    controlsOf(form).optionsAction->trigger();
     QVERIFY(seen.answered);
     QVERIFY(seen.pressedThrough);
     QVERIFY(seen.dialogVisible);
@@ -268,12 +269,12 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     QVERIFY(!program.dialog.isVisible());
     QVERIFY(form.isVisible());
     QVERIFY(!form.isRunning());
-    QVERIFY(!form.timer->isActive());
+    QVERIFY(!controlsOf(form).timer->isActive());
     QCOMPARE(form.state().frame, 0);
     QVERIFY(program.reporter->messages.isEmpty());
 
     // Closed, the window takes commands from a screen reader again.
-    QVERIFY(pressAccessibly(form.stepButton, step));
+    QVERIFY(pressAccessibly(controlsOf(form).stepButton, step));
     QCOMPARE(form.state().frame, 1);
 }
 
@@ -293,8 +294,8 @@ void TestRobustness::closeWhileTheDialogIsOpen()
     auto program = std::make_unique<Program>();
     QVERIFY(program->show());
     program->step(3);
-    program->dialog.speedSlider->setValue(20);
-    program->dialog.frameRateEdit->setText(QStringLiteral("0")); // would be an error, were it applied
+    controlsOf(program->dialog).speedSlider->setValue(20);
+    controlsOf(program->dialog).frameRateEdit->setText(QStringLiteral("0")); // would be an error, were it applied
 
     bool dialogShown = false;
     bool optionsDone = false;
@@ -309,7 +310,7 @@ void TestRobustness::closeWhileTheDialogIsOpen()
             else
                 program->dialog.windowHandle()->close();
         });
-        program->form.optionsAction->trigger();
+        controlsOf(program->form).optionsAction->trigger();
         optionsDone = true;
         program->form.close(); // if still open: the end of the run
     });
@@ -340,15 +341,14 @@ void TestRobustness::closeDuringAResize()
     QFETCH(bool, deleteLater);
     // On the heap, as a window that deletes itself must be.
     QPointer<MainWindow> form = new MainWindow;
-    QPointer<OptionsDialog> dialog = new OptionsDialog(form);
-    form->setOptionDialog(dialog);
+    QPointer<OptionsDialog> dialog = controlsOf(*form).dialog;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->stepAction->trigger();
-    form->stepAction->trigger();
+    controlsOf(*form).stepAction->trigger();
+    controlsOf(*form).stepAction->trigger();
     bool closing = false;
     // Connected after the window's own resize cycle, so it runs right after it, in the same event.
-    QObject::connect(form->Scene(), &SceneWidget::resized, form, [&] {
+    QObject::connect(form->scene(), &SceneWidget::resized, form, [&] {
         if (closing)
             return;
         closing = true;

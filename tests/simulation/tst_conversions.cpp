@@ -8,7 +8,6 @@
 
 #include "conversionerror.h"
 #include "conversions.h"
-#include "optionsrule.h"
 
 using namespace doppler;
 
@@ -52,10 +51,6 @@ private slots:
     void strToIntAccepts();
     void strToIntRejects_data();
     void strToIntRejects();
-    void optionsRuleApplies_data();
-    void optionsRuleApplies();
-    void optionsRuleRejects_data();
-    void optionsRuleRejects();
 };
 
 void TestConversions::speedTable_data()
@@ -312,58 +307,6 @@ void TestConversions::strToIntRejects()
     } catch (const ConversionError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("'%1' は整数ではありません").arg(text));
     }
-}
-
-void TestConversions::optionsRuleApplies_data()
-{
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("frameRate");
-    QTest::addColumn<double>("ratio");
-    QTest::addColumn<int>("sourceSpeed");
-    QTest::addColumn<uint>("intervalMs");
-    QTest::newRow("dialog defaults") << 5 << "16" << 0.5 << 2 << 62u;
-    QTest::newRow("at rest, slowest rate") << 0 << "1" << 0.0 << 0 << 1000u;
-    QTest::newRow("speed of sound") << 10 << "20" << 1.0 << 5 << 50u;
-    QTest::newRow("supersonic, fastest rate") << 20 << "1999" << 2.0 << 10 << 1u;
-    QTest::newRow("hex frame rate") << 3 << "$10" << 0.3 << 1 << 62u;
-}
-
-void TestConversions::optionsRuleApplies()
-{
-    QFETCH(int, position);
-    QFETCH(QString, frameRate);
-    QFETCH(double, ratio);
-    QFETCH(int, sourceSpeed);
-    QFETCH(uint, intervalMs);
-    const OptionsOutcome outcome = applyOptionsRule(position, 20, frameRate.toStdString());
-    QVERIFY(outcome.error.empty());
-    QVERIFY(outcome.accepted.has_value());
-    QCOMPARE(outcome.accepted->speedRatio, ratio);
-    QCOMPARE(outcome.accepted->sourceSpeed, sourceSpeed);
-    QCOMPARE(outcome.accepted->timerIntervalMs, intervalMs);
-}
-
-void TestConversions::optionsRuleRejects_data()
-{
-    QTest::addColumn<QString>("frameRate");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("not an integer") << "abc" << "'abc' は整数ではありません";
-    QTest::newRow("empty") << "" << "'' は整数ではありません";
-    QTest::newRow("zero") << "0" << "0 による浮動小数点数除算";
-    QTest::newRow("hex zero") << "$0" << "0 による浮動小数点数除算";
-    QTest::newRow("negative") << "-1" << "'-1' は 1 から 1999 までの整数ではありません";
-    QTest::newRow("2000 rounds to no interval") << "2000" << "'2000' は 1 から 1999 までの整数ではありません";
-    QTest::newRow("largest integer") << "2147483647" << "'2147483647' は 1 から 1999 までの整数ではありません";
-    QTest::newRow("typed as it was") << " +2000" << "' +2000' は 1 から 1999 までの整数ではありません";
-}
-
-void TestConversions::optionsRuleRejects()
-{
-    QFETCH(QString, frameRate);
-    QFETCH(QString, error);
-    const OptionsOutcome outcome = applyOptionsRule(20, 20, frameRate.toStdString());
-    QVERIFY(!outcome.accepted.has_value()); // nothing to apply, the speed included
-    QCOMPARE(QString::fromStdString(outcome.error), error);
 }
 
 QTEST_APPLESS_MAIN(TestConversions)

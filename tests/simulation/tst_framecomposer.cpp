@@ -11,14 +11,14 @@ using namespace doppler;
 
 namespace {
 
-// A composer as the window sets it up: bitmap, client size, pictures, built-in values.
+// A composer on a recording surface with the pictures' sizes, nothing composed yet.
 struct Fixture {
     RecordingSurface surface;
     FrameComposer composer;
 
     explicit Fixture(int width = 490, int height = 338)
+        : composer(surface, solidPicture(38, 0xFFFFFFFFu), solidPicture(39, 0xFFFFFFFFu), width, height)
     {
-        setUpComposer(composer, surface, solidPicture(38, 0xFFFFFFFFu), solidPicture(39, 0xFFFFFFFFu), width, height);
         surface.take();
     }
     void stepTo(int frame)
@@ -42,11 +42,9 @@ private slots:
     void atRestFrontsAreConcentric();
     void supersonicFrontsTrailTheSource();
     void cycleOrder();
-    void resizeWithoutBitmapOnlyPresents();
     void resizeKeepsTheFrameAndMovesTheStart();
     void sourceInvariantAfterStepAndReset();
     void counterWrapsAtThe32BitLimit();
-    void noFrontsBeforeTheModelIsInitialised();
 };
 
 void TestFrameComposer::initialValues()
@@ -165,18 +163,6 @@ void TestFrameComposer::cycleOrder()
     f.composer.resetCycle(f.surface); // composes frame 0, then shows it at once
     QCOMPARE(f.surface.take(), (QStringList{"fill 0,0,490,338", "picture 39 at 60,251",
                                             waveFrontArc(98, 270, 0), "present"}));
-    f.composer.paintCycle(f.surface);
-    QCOMPARE(f.surface.take(), QStringList{"present"});
-}
-
-void TestFrameComposer::resizeWithoutBitmapOnlyPresents()
-{
-    RecordingSurface presenter;
-    FrameComposer composer;
-    composer.state().initialise();
-    composer.resizeCycle(490, 338, presenter);
-    QCOMPARE(presenter.log, QStringList{"present"});
-    QCOMPARE(composer.state().startX, 0);
 }
 
 void TestFrameComposer::resizeKeepsTheFrameAndMovesTheStart()
@@ -203,24 +189,6 @@ void TestFrameComposer::sourceInvariantAfterStepAndReset()
     f.composer.resetCycle(f.surface);
     QCOMPARE(f.composer.state().frame, 0);
     QCOMPARE(f.composer.state().sourceX, 98);
-}
-
-// Before Initialise the period is 0: a scene drawn then (a resize cycle that comes first) shows the
-// duck and no wave front, rather than dividing by zero.
-void TestFrameComposer::noFrontsBeforeTheModelIsInitialised()
-{
-    RecordingSurface surface;
-    FrameComposer composer;
-    composer.setBitmap(&surface);
-    composer.setPictures(solidPicture(38, 0xFFFFFFFFu), solidPicture(39, 0xFFFFFFFFu));
-    QCOMPARE(composer.state().emissionPeriod, 0);
-    for (const int frame : {0, 1, 5}) {
-        composer.state().frame = frame;
-        QCOMPARE(composer.state().waveFrontCount(), 0);
-        composer.drawScene(surface);
-        QCOMPARE(surface.arcs(), QStringList());
-        QCOMPARE(surface.take().size(), 1); // the duck
-    }
 }
 
 void TestFrameComposer::counterWrapsAtThe32BitLimit()

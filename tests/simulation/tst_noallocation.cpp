@@ -55,8 +55,7 @@ void TestNoAllocation::stepsAndResetsAllocateNothing()
     QFETCH(int, height);
     QFETCH(int, position);
     RasterSurface raster;
-    FrameComposer composer;
-    setUpComposer(composer, raster, solidPicture(38, Black), solidPicture(39, Black), width, height);
+    FrameComposer composer(raster, solidPicture(38, Black), solidPicture(39, Black), width, height);
     composer.state().applySpeedSetting(position, 20);
     CountingPresenter presenter;
     composer.resizeCycle(width, height, presenter); // the first frame at this size
@@ -66,7 +65,6 @@ void TestNoAllocation::stepsAndResetsAllocateNothing()
         composer.stepCycle(presenter);
     composer.resetCycle(presenter);
     composer.resizeCycle(width - 1, height - 1, presenter); // smaller: the buffer is reused
-    composer.paintCycle(presenter);
     QCOMPARE(allocations.load() - before, 0L);
     QVERIFY(composer.state().frame == 0);
 

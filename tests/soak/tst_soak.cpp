@@ -68,7 +68,9 @@ constexpr std::int32_t SpeedTable[21] = {0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 
 // more than a million pixels, as a bitmap that cannot be had. With a target it also draws there.
 class CountingSurface : public DrawingSurface, public Presenter {
 public:
-    DrawingSurface* target = nullptr;
+    explicit CountingSurface(DrawingSurface* drawnInto) : target(drawnInto) {}
+
+    DrawingSurface* target;
     int arcs = 0;
     int pictures = 0;
     int presents = 0;
@@ -114,14 +116,14 @@ using Failure = std::optional<std::string>;
 class Soak {
 public:
     explicit Soak(std::uint32_t seed, DrawingSurface* raster = nullptr)
-        : random(seed)
+        : surface(raster)
+        , composer(surface, solidPicture(DuckWidth1, Pose1), solidPicture(DuckWidth2, Pose2), 490, 338)
+        , random(seed)
     {
-        surface.target = raster;
-        setUpComposer(composer, surface, solidPicture(DuckWidth1, Pose1), solidPicture(DuckWidth2, Pose2));
     }
 
-    FrameComposer composer;
     CountingSurface surface;
+    FrameComposer composer;
     std::mt19937 random;
     std::optional<std::int32_t> position; // the slider position last accepted
 
@@ -167,14 +169,6 @@ public:
         if (Failure failure = checkSource())
             return failure;
         return checkComposition();
-    }
-    Failure paint()
-    {
-        surface.forget();
-        composer.paintCycle(surface);
-        if (surface.presents != 1 || surface.pictures != 0 || surface.arcs != 0)
-            return "a paint did more than present";
-        return std::nullopt;
     }
     // Options with a random position and a frame-rate text that is often no usable number.
     Failure options()
@@ -272,7 +266,7 @@ QByteArray where(const std::string& failure, std::uint64_t cycle, const Simulati
            QByteArray::number(s.frame) + ", speed " + QByteArray::number(s.sourceSpeed);
 }
 
-// Random steps (most cycles), resets, resizes, options, paints and jumps of the clock.
+// Random steps (most cycles), resets, resizes, options and jumps of the clock.
 void runOnCountingSurface(std::uint64_t steps)
 {
     Soak soak(20240611);
@@ -289,10 +283,8 @@ void runOnCountingSurface(std::uint64_t steps)
             // Small sizes mostly, now and then one whose bitmap is refused.
             const std::int32_t most = soak.uniform(0, 9) == 0 ? 5000 : 200;
             failure = soak.resize(soak.uniform(0, most), soak.uniform(0, most));
-        } else if (roll < 9950) {
+        } else if (roll < 9970) {
             failure = soak.options();
-        } else if (roll < 9980) {
-            failure = soak.paint();
         } else {
             soak.jump();
         }
