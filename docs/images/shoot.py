@@ -28,9 +28,7 @@ SHOTS = [
 
 def main():
     program_path = sys.argv[1]
-    launcher, bus = a11y.start_registry()
-    program = a11y.start_program(program_path)
-    try:
+    with a11y.running(program_path) as (program, bus):
         app, frame = a11y.find_program(program)
         window = a11y.x_window("Doppler Effect")
         for name, position, shown_frame in SHOTS:
@@ -50,12 +48,6 @@ def main():
             # No time stamps, so a rerun that draws the same pixels changes no file.
             subprocess.run(["mogrify", "-strip", "-define", "png:exclude-chunks=date,time", path], check=True)
             print("%s: position %d, frame %d" % (name, position, shown_frame))
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        launcher.terminate()
-        launcher.wait()
 
 
 if __name__ == "__main__":

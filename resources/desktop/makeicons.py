@@ -3,7 +3,8 @@
 wave fronts that crowd ahead of it, as hicolor PNGs in resources/desktop/icons/. Its outputs
 are committed: rerun it after editing the drawing.
 
-Plain Python 3 standard library only (PNG written through zlib), like makepictures.py.
+Plain Python 3 standard library only (PNG written by resources/tools/pngfile.py), like
+makepictures.py.
 Usage: python3 resources/desktop/makeicons.py
 """
 
@@ -11,10 +12,12 @@ import math
 import os
 import re
 import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(RESOURCES, "tools"))
+from pngfile import write_png  # noqa: E402  shared with makepictures.py
 DUCK_BMP = os.path.join(RESOURCES, "pictures", "BITMAP_2.bmp")
 ICONS = os.path.join(HERE, "icons", "hicolor")
 
@@ -68,22 +71,6 @@ def duck_sprite():
     xs = [x for x in range(len(rows[0])) if any(row[x] != white for row in rows)]
     return [[(0, 0, 0, 0) if p == white else p + (255,) for p in row[xs[0]:xs[-1] + 1]]
             for row in rows[ys[0]:ys[-1] + 1]]
-
-
-def write_png(path, rgba):
-    height, width = len(rgba), len(rgba[0])
-    raw = b"".join(b"\0" + b"".join(bytes(px) for px in row) for row in rgba)
-
-    def chunk(kind, payload):
-        crc = zlib.crc32(kind + payload) & 0xFFFFFFFF
-        return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", crc)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def over(dst, src):

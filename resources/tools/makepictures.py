@@ -2,16 +2,19 @@
 """Makes the duck bitmaps (resources/pictures/BITMAP_*.bmp) and the toolbar icons
 (resources/icons/*.png). Its outputs are committed: rerun it after editing the art.
 
-Plain Python 3 standard library only, so anyone can regenerate the pictures
-without installing an image library.  Usage: python3 resources/tools/makepictures.py
+Plain Python 3 standard library only (PNG written by pngfile.py beside it), so anyone can
+regenerate the pictures without installing an image library.
+Usage: python3 resources/tools/makepictures.py
 """
 
 import math
 import os
 import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)  # so it is found from any directory, even with python3 -P
+from pngfile import write_png  # noqa: E402  shared with resources/desktop/makeicons.py
 RESOURCES = os.path.dirname(HERE)
 PICTURES = os.path.join(RESOURCES, "pictures")
 ICONS = os.path.join(RESOURCES, "icons")
@@ -121,23 +124,8 @@ def write_bmp8(path, size, grid, left, top):
 
 
 # --------------------------------------------------------------------------
-# PNG writing and anti-aliased shape rendering for the icons.
+# Anti-aliased shape rendering for the icons.
 # --------------------------------------------------------------------------
-
-def write_png(path, width, height, rgba):
-    """rgba: list of rows, each a list of (r, g, b, a) tuples."""
-    raw = b"".join(b"\0" + b"".join(bytes(px) for px in row) for row in rgba)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
 
 SUB = 4  # supersamples per pixel side: 16 samples give the coverage of each pixel
 
@@ -305,9 +293,9 @@ def main():
     }
     for name, shape in shapes.items():
         for size, suffix in ((16, ""), (32, "@2x")):
-            write_png(os.path.join(ICONS, name + suffix + ".png"), size, size, black_icon(size, shape))
-    write_png(os.path.join(ICONS, "options.png"), 16, 16, [[GEAR_COLOURS[c] for c in row] for row in GEAR_16])
-    write_png(os.path.join(ICONS, "options@2x.png"), 32, 32, gear_icon(32))
+            write_png(os.path.join(ICONS, name + suffix + ".png"), black_icon(size, shape))
+    write_png(os.path.join(ICONS, "options.png"), [[GEAR_COLOURS[c] for c in row] for row in GEAR_16])
+    write_png(os.path.join(ICONS, "options@2x.png"), gear_icon(32))
 
 
 if __name__ == "__main__":

@@ -1,95 +1,46 @@
 #!/usr/bin/python3
 """Finds the Debian mirror this machine's apt already uses, so that no mirror address has to be
-written into the project: the first archive entry for the running release, read in apt's own order
-(/etc/apt/sources.list, then the *.list and *.sources files of /etc/apt/sources.list.d/ by name).
+written into the project: the first archive entry for the running release, as apt itself lists
+its sources (`apt-get indextargets`: /etc/apt/sources.list, then the *.list and *.sources files of
+/etc/apt/sources.list.d/ by name, both formats read by apt's own parser).
 
     debianmirror.py [--root DIR]
 
 Prints DEBIAN_MIRROR when it is set, else the mirror of apt's configuration; when neither gives
-one, says on stderr how to set DEBIAN_MIRROR and exits 1. --root reads DIR/etc instead of /etc
-(the test hands in sample files that way).
+one, says on stderr why and how to set DEBIAN_MIRROR, and exits 1. --root makes apt read DIR/etc
+instead of /etc (the test hands in sample files that way).
 """
 
 import argparse
 import os
-import re
+import subprocess
 import sys
-from dataclasses import dataclass
 
 # Methods debootstrap can fetch from; cdrom:, mirror+file: and the like it cannot.
 USABLE_SCHEMES = ("http", "https", "ftp", "file")
-# apt ignores files in sources.list.d whose names hold other characters, or other extensions.
-SOURCE_FILE_NAME = re.compile(r"^[A-Za-z0-9_.\-]+\.(list|sources)$")
-# A word of a one-line entry: anything but white space, where a [...] may hold white space.
-BRACKETED_WORD = re.compile(r"(?:[^\s\[]+|\[[^\]]*\]?)+")
+FIELDS = "$(REPO_URI)\t$(RELEASE)\t$(COMPONENT)"
 
 
-@dataclass
-class Entry:
-    """One repository entry, whichever format it was written in."""
-    types: list
-    uris: list
-    suites: list
-    components: list
+class AptError(Exception):
+    """apt could not list its sources, typically because it rejects its configuration."""
 
 
-def classic_entries(text):
-    """Entries of the one-line format: `deb [options] uri suite component...`; `#` starts a
-    comment anywhere on a line."""
-    for line in text.splitlines():
-        # As apt reads them, brackets hold spaces: in the options and in a cdrom: URI.
-        words = BRACKETED_WORD.findall(line.split("#", 1)[0])
-        if len(words) > 1 and words[1].startswith("["):
-            del words[1]  # the options say nothing about where the archive is
-        if len(words) < 3:
-            continue
-        yield Entry([words[0]], [words[1]], [words[2]], words[3:])
-
-
-def deb822_stanzas(text):
-    """The stanzas of a deb822 file as dictionaries with lower-case field names. Comment lines
-    may stand anywhere; a line starting with white space continues the field before it."""
-    stanza, field = {}, None
-    for line in text.splitlines() + [""]:
-        if line.startswith("#"):
-            continue
-        if not line.strip():
-            if stanza:
-                yield stanza
-            stanza, field = {}, None
-        elif line[0] in " \t":
-            if field is not None:
-                stanza[field] += "\n" + line.strip()
-        elif ":" in line:
-            name, value = line.split(":", 1)
-            field = name.strip().lower()
-            stanza[field] = value.strip()
-
-
-def deb822_entries(text):
-    for stanza in deb822_stanzas(text):
-        if stanza.get("enabled", "yes").strip().lower() == "no":
-            continue
-        yield Entry(stanza.get("types", "").split(), stanza.get("uris", "").split(),
-                    stanza.get("suites", "").split(), stanza.get("components", "").split())
-
-
-def source_files(root):
-    """The files apt reads, in the order it reads them."""
-    etc = os.path.join(root, "etc", "apt")
-    files = [os.path.join(etc, "sources.list")]
-    parts = os.path.join(etc, "sources.list.d")
-    if os.path.isdir(parts):
-        files += [os.path.join(parts, name) for name in sorted(os.listdir(parts))
-                  if SOURCE_FILE_NAME.match(name)]
-    return [path for path in files if os.path.isfile(path)]
-
-
-def entries(root):
-    for path in source_files(root):
-        with open(path, encoding="utf-8", errors="replace") as file:
-            text = file.read()
-        yield from (deb822_entries if path.endswith(".sources") else classic_entries)(text)
+def apt_sources(root):
+    """(URI, suite, component) of each binary-package index apt would fetch, in apt's order. It
+    asks apt without its downloaded release files (--no-release-info), so it needs no
+    `apt-get update` first."""
+    command = ["apt-get", "--no-release-info", "indextargets", "--format", FIELDS, "Created-By: Packages"]
+    if root != "/":
+        command[1:1] = ["-o", "Dir=" + os.path.abspath(root)]
+    try:
+        result = subprocess.run(command, capture_output=True, text=True)
+    except OSError as error:
+        raise AptError("apt-get could not be run: %s" % error) from error
+    if result.returncode != 0:
+        # apt repeats its errors; each once is enough.
+        lines = dict.fromkeys(line for line in result.stderr.splitlines() if line.strip())
+        raise AptError("\n".join(lines) or "apt-get exited %d" % result.returncode)
+    return [tuple(line.split("\t")) for line in result.stdout.splitlines() if line.count("\t") == 2]
 
 
 def running_codename(root):
@@ -105,35 +56,32 @@ def running_codename(root):
     return None
 
 
-def is_debian_archive(entry, codename):
-    """A binary-package entry for the release itself (not its -updates or -security suites) with
-    Debian's main component; third-party archives rarely carry both."""
-    return ("deb" in entry.types and codename in entry.suites and "main" in entry.components)
-
-
 def debian_mirror(root="/"):
-    """The first usable URI of the first Debian archive entry for the running release, or None."""
+    """The first usable URI of a Debian archive entry for the running release, or None. An entry
+    for the release itself (not its -updates or -security suites) with Debian's main component:
+    third-party archives rarely carry both. Raises AptError when apt cannot list its sources."""
     codename = running_codename(root)
     if codename is None:
         return None
-    for entry in entries(root):
-        if is_debian_archive(entry, codename):
-            for uri in entry.uris:
-                if uri.split(":", 1)[0].lower() in USABLE_SCHEMES:
-                    return uri
+    for uri, suite, component in apt_sources(root):
+        if suite == codename and component == "main" and uri.split(":", 1)[0].lower() in USABLE_SCHEMES:
+            return uri
     return None
 
 
-def no_mirror_message(root):
+def no_mirror_message(root, apt_error=None):
     etc = os.path.join(root, "etc")
     codename = running_codename(root)
     if codename is None:
-        why = "%s names no release (VERSION_CODENAME) to look for" % os.path.join(etc, "os-release")
+        why = "%s names no release (VERSION_CODENAME) to look for." % os.path.join(etc, "os-release")
+    elif apt_error is not None:
+        errors = str(apt_error).splitlines()
+        why = "apt could not list its sources:\n" + "\n".join("    " + line for line in errors)
     else:
         why = ("apt's configuration\n(%s, %s/*.list and *.sources)\nlists no `deb` entry for %s "
-               "with component main" % (os.path.join(etc, "apt", "sources.list"),
+               "with component main." % (os.path.join(etc, "apt", "sources.list"),
                                    os.path.join(etc, "apt", "sources.list.d"), codename))
-    return ("no Debian mirror to install from: DEBIAN_MIRROR is not set, and %s.\n"
+    return ("no Debian mirror to install from: DEBIAN_MIRROR is not set, and %s\n"
             "Set DEBIAN_MIRROR to the address of a Debian archive mirror you may use, such as the one\n"
             "your machines take their packages from:\n"
             "    DEBIAN_MIRROR=<address of the mirror> script/install-deb" % why)
@@ -144,9 +92,15 @@ def main():
                                      "else the one of this machine's apt configuration.")
     parser.add_argument("--root", default="/", metavar="DIR", help="read DIR/etc instead of /etc")
     root = parser.parse_args().root
-    mirror = os.environ.get("DEBIAN_MIRROR") or debian_mirror(root)
-    if mirror is None:
-        print(no_mirror_message(root), file=sys.stderr)
+    mirror = os.environ.get("DEBIAN_MIRROR")
+    apt_error = None
+    if not mirror:
+        try:
+            mirror = debian_mirror(root)
+        except AptError as error:
+            apt_error = error
+    if not mirror:
+        print(no_mirror_message(root, apt_error), file=sys.stderr)
         return 1
     print(mirror)
     return 0

@@ -15,9 +15,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
 from atspidriver import (TIMEOUT, Failure, check, expect_running, find_all, find_one, find_program,  # noqa: E402
-                         fresh, has_state, menu_items, passed, press, press_without_waiting, scene_description,
-                         scene_frame, sensitive, start_program, start_registry, status_values,
-                         toolbar_buttons, walk, wait_for, x_window)
+                         fresh, has_state, menu_items, passed, press, press_without_waiting, running,
+                         scene_description, scene_frame, sensitive, status_values, toolbar_buttons, walk,
+                         wait_for, x_window)
 
 SKIP = 77
 PROGRAM = sys.argv[1]
@@ -260,21 +260,14 @@ def main():
         print("SKIP: %s (Debian: python3-pyatspi, python3-dbus)" % error)
         return SKIP
 
-    launcher, bus = start_registry()
-    program = start_program(PROGRAM)
-    try:
-        run(bus, program)
-        print("PASS")
-        return 0
-    except Failure as failure:
-        print("FAIL: %s" % failure, flush=True)
-        return 1
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        launcher.terminate()
-        launcher.wait()
+    with running(PROGRAM) as (program, bus):
+        try:
+            run(bus, program)
+            print("PASS")
+            return 0
+        except Failure as failure:
+            print("FAIL: %s" % failure, flush=True)
+            return 1
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ Needs a private D-Bus session and an X display; pyatspi is imported only once th
 bus is up (start_registry), since it looks for the bus when first imported.
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -54,6 +55,25 @@ def start_program(path):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                LANG="C.UTF-8", LC_ALL="C.UTF-8")
     return subprocess.Popen([path], env=env)
+
+
+@contextlib.contextmanager
+def running(path):
+    """The accessibility bus with its registry, and the program at `path` on it: yields
+    (program, accessibility bus). However the block ends, a program still running is killed and
+    the bus launcher ended, so neither outlives the D-Bus session."""
+    launcher, bus = start_registry()
+    try:
+        program = start_program(path)
+        try:
+            yield program, bus
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+    finally:
+        launcher.terminate()
+        launcher.wait()
 
 
 def find_program(program):
