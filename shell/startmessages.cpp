@@ -13,7 +13,7 @@
 namespace {
 
 struct HeldMessage {
-    QtMsgType Type;
+    QtMsgType type;
     QByteArray file;
     int line;
     QByteArray function;
@@ -23,7 +23,7 @@ struct HeldMessage {
 
 std::mutex lock;
 std::vector<HeldMessage> held;
-QtMessageHandler QtHandler = nullptr;
+QtMessageHandler qtHandler = nullptr;
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -41,12 +41,12 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 void holdStartMessages()
 {
-    QtHandler = qInstallMessageHandler(holdMessage);
+    qtHandler = qInstallMessageHandler(holdMessage);
 }
 
 void releaseStartMessages()
 {
-    qInstallMessageHandler(QtHandler);
+    qInstallMessageHandler(qtHandler);
     std::vector<HeldMessage> messages;
     {
         const std::lock_guard<std::mutex> guard(lock);
@@ -56,9 +56,9 @@ void releaseStartMessages()
         const QMessageLogContext context(message.file.isNull() ? nullptr : message.file.constData(), message.line,
                                          message.function.isNull() ? nullptr : message.function.constData(),
                                          message.category.isNull() ? nullptr : message.category.constData());
-        if (QtHandler != nullptr)
-            QtHandler(message.Type, context, message.text);
+        if (qtHandler != nullptr)
+            qtHandler(message.type, context, message.text);
         else
-            qt_message_output(message.Type, context, message.text);
+            qt_message_output(message.type, context, message.text);
     }
 }

@@ -2,5 +2,5 @@
 // increase and decrease actions.
 #pragma once
 
-// Installs the accessible interface for every TUpDown; installing it again does nothing.
+// Installs the accessible interface for every UpDown; installing it again does nothing.
 void installUpDownAccessible();

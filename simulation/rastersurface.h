@@ -28,7 +28,7 @@ public:
     const std::uint32_t* pixels() const { return buffer.data(); }
     std::uint32_t pixelAt(std::int32_t x, std::int32_t y) const;
 
-    // Largest buffer we try to allocate, in pixels; beyond it SetSize fails like a failed
+    // Largest buffer we try to allocate, in pixels; beyond it setSize fails like a failed
     // allocation would.
     static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 

@@ -9,6 +9,7 @@
 #include "optionsdialog.h"
 #include "simulationstate.h"
 #include "updown.h"
+#include "localeguard.h"
 #include "windowcontrols.h"
 
 #include <QAccessible>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
 #include <QMenu>
@@ -213,9 +213,7 @@ private slots:
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, separator);
-        const QLocale before;
-        QLocale::setDefault(locale);
-        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const DefaultLocaleGuard guard(locale);
         Program program;
         QSlider* slider = controlsOf(program.dialog).speedSlider;
         const QString other = separator == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");

@@ -8,6 +8,7 @@
 #include "scenewidget.h"
 #include "optionsdialog.h"
 #include "shownscene.h"
+#include "modalwatch.h"
 #include "windowcontrols.h"
 
 #include <QAction>
@@ -44,17 +45,12 @@ struct Program : TestProgram {
     // Answers the options dialog once it shows: sets its controls, then presses OK or Cancel.
     void answerOptions(int sliderPosition, const QString& frameRate, bool accept)
     {
-        auto* poll = new QTimer(&dialog);
-        QObject::connect(poll, &QTimer::timeout, &dialog, [this, poll, sliderPosition, frameRate, accept] {
-            if (!dialog.isVisible())
-                return;
-            poll->deleteLater();
-            poll->stop();
-            controlsOf(dialog).speedSlider->setValue(sliderPosition);
-            controlsOf(dialog).frameRateEdit->setText(frameRate);
-            (accept ? controlsOf(dialog).okButton : controlsOf(dialog).cancelButton)->click();
+        whenModalShows<OptionsDialog>(&dialog, [sliderPosition, frameRate, accept](OptionsDialog* shown) {
+            const OptionsDialogControls controls(*shown);
+            controls.speedSlider->setValue(sliderPosition);
+            controls.frameRateEdit->setText(frameRate);
+            (accept ? controls.okButton : controls.cancelButton)->click();
         });
-        poll->start(10);
     }
 };
 
@@ -571,18 +567,12 @@ void TestMainWindow::errorBoxShowsPlainText()
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
     QString text;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &parent, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        poll.stop();
+    whenModalShows<QMessageBox>(&parent, [&](QMessageBox* box) {
         icon = box->icon();
         format = box->textFormat();
         text = box->text();
         box->accept();
     });
-    poll.start(10);
     reporter.showError(message);
 
     QCOMPARE(icon, QMessageBox::Critical);
@@ -643,19 +633,13 @@ void TestMainWindow::errorBoxFitsTheScreen()
     QRect box;
     QRect screen;
     QString text;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &form, [&] {
-        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (shown == nullptr || !shown->isVisible())
-            return;
-        poll.stop();
+    whenModalShows<QMessageBox>(&form, [&](QMessageBox* shown) {
         box = shown->frameGeometry();
         screen = shown->screen()->availableGeometry();
         text = shown->text();
         shown->accept();
     });
     program.answerOptions(5, typed, true);
-    poll.start(10);
     controlsOf(form).optionsAction->trigger();
 
     QVERIFY(!box.isEmpty());

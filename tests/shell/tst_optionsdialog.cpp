@@ -4,6 +4,8 @@
 #include "optionsdialog.h"
 #include "updown.h"
 #include "optionsmodel.h"
+#include "localeguard.h"
+#include "modalwatch.h"
 #include "windowcontrols.h"
 
 #include <QAction>
@@ -35,12 +37,6 @@ enum class Stepping { UpArrowClick, DownArrowClick, UpKeyInEdit, DownKeyInEdit, 
 
 // exec() result when the test's own actions left the dialog open.
 constexpr int LeftOpen = -1;
-
-// Restores the default locale however the test ends.
-struct DefaultLocaleGuard {
-    QLocale saved;
-    ~DefaultLocaleGuard() { QLocale::setDefault(saved); }
-};
 
 // As the window system delivers it: a wheel event nobody accepts goes on to the parent widget, so
 // a control that handles it and forgets to say so steps twice.
@@ -121,7 +117,7 @@ void TestOptionsDialog::cleanup()
 
 int TestOptionsDialog::execWhile(const std::function<void()>& whileShown)
 {
-    QTimer::singleShot(0, dialog.get(), [this, &whileShown] {
+    whenModalShows<OptionsDialog>(dialog.get(), [this, &whileShown](OptionsDialog*) {
         whileShown();
         if (dialog->isVisible())
             dialog->done(LeftOpen);
@@ -194,8 +190,7 @@ void TestOptionsDialog::sliderKeys()
 
 void TestOptionsDialog::decimalSeparatorFromLocale()
 {
-    DefaultLocaleGuard guard;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const DefaultLocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     dialog->show();
     QCOMPARE(controlsOf(*dialog).ratioLabel->text(), QStringLiteral("0,5"));
     controlsOf(*dialog).speedSlider->setValue(13);
@@ -590,7 +585,7 @@ void TestOptionsDialog::labelsFitTheirText_data()
     QTest::addColumn<QPoint>("corner");
     QTest::newRow("frameRateLabel") << "frameRateLabel" << QPoint(12, 20);
     QTest::newRow("speedLabel") << "speedLabel" << QPoint(124, 52);
-    QTest::newRow("Label2, the ratio in a larger font") << "ratioLabel" << QPoint(264, 86);
+    QTest::newRow("the ratio, in a larger font") << "ratioLabel" << QPoint(264, 86);
 }
 
 void TestOptionsDialog::labelsFitTheirText()

@@ -7,6 +7,7 @@
 #include "rastersurface.h"
 #include "scenewidget.h"
 #include "optionsdialog.h"
+#include "modalwatch.h"
 #include "windowcontrols.h"
 
 #include <QAccessible>
@@ -146,7 +147,7 @@ void TestRobustness::closeWhileRunning()
     QCOMPARE(QApplication::exec(), 0); // closing the main window ended the loop
     QVERIFY(!program->form.isVisible());
     QVERIFY(program->form.isRunning());
-    program.reset(); // as main() returns: FormDestroy with the timer still on
+    program.reset(); // as main() returns: the window destroyed with the timer still on
 }
 
 // A window made huge and brought back must not keep the huge bitmap: about 1 GB at 16384 × 16300.
@@ -246,7 +247,7 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     int dialogOpenings = 0;
     QObject::connect(&program.dialog, &QDialog::finished, &form, [&] { ++dialogOpenings; });
     // From inside the dialog's own loop: press the command three times, then Cancel.
-    QTimer::singleShot(0, &program.dialog, [&] {
+    whenModalShows<OptionsDialog>(&program.dialog, [&](OptionsDialog*) {
         for (int i = 0; i < 3; ++i)
             seen.pressedThrough = pressAccessibly(pressed, command);
         seen.dialogVisible = program.dialog.isVisible();
@@ -301,7 +302,7 @@ void TestRobustness::closeWhileTheDialogIsOpen()
     bool optionsDone = false;
     // The options command runs from the program's loop; the dialog's own loop answers it.
     QTimer::singleShot(0, &program->form, [&] {
-        QTimer::singleShot(0, &program->dialog, [&] {
+        whenModalShows<OptionsDialog>(&program->dialog, [&](OptionsDialog*) {
             dialogShown = program->dialog.isVisible();
             if (closeMainWindow)
                 program->form.windowHandle()->close();

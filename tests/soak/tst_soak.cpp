@@ -57,8 +57,8 @@ std::uint64_t stepsFromEnvironment(const char* name, std::uint64_t fallback)
     return ok && steps > 0 ? steps : fallback;
 }
 
-constexpr std::int32_t DuckWidth1 = 38; // DuckPic1, 38 × 38
-constexpr std::int32_t DuckWidth2 = 39; // DuckPic2, 39 × 39
+constexpr std::int32_t DuckWidth1 = 38; // the first pose, 38 × 38
+constexpr std::int32_t DuckWidth2 = 39; // the second pose, 39 × 39
 constexpr std::uint32_t Pose1 = 0xFF00A000u; // each pose one colour, to tell them apart in pixels
 constexpr std::uint32_t Pose2 = 0xFF0000A0u;
 // Source speed for each slider position at maximum 20.
@@ -220,12 +220,12 @@ public:
         }
     }
 
-    // Xs = Xs0 + DrawCounter × SourceSpeed, wrapped to 32 bits, after every step and reset.
+    // sourceX = startX + frame × sourceSpeed, wrapped to 32 bits, after every step and reset.
     Failure checkSource() const
     {
         const SimulationState& s = composer.state();
         if (s.sourceX != wrap32(std::int64_t{s.startX} + std::int64_t{s.frame} * s.sourceSpeed))
-            return "Xs is not Xs0 + DrawCounter × SourceSpeed";
+            return "sourceX is not startX + frame × sourceSpeed";
         return std::nullopt;
     }
     // The speed is the table's for the last accepted position, or the creation value.
