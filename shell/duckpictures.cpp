@@ -1,10 +1,11 @@
-// Loading the duck pictures out of the Qt resources into the simulation's own picture type.
+// Loading the duck pictures out of the Qt resources; the bitmap files are read by the simulation.
 #include "duckpictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include <cstdint>
+#include "bmpreader.h"
 
 namespace {
 const QString pictureFolder = QStringLiteral(":/pictures");
@@ -15,24 +16,13 @@ doppler::Picture loadPictureResource(const QString& name)
     // Resource names ignore case ("Bitmap_1" is stored as BITMAP_1.bmp); Qt's paths do not.
     const QFileInfoList files = QDir(pictureFolder).entryInfoList(QDir::Files);
     for (const QFileInfo& file : files) {
-        if (file.completeBaseName().compare(name, Qt::CaseInsensitive) == 0)
-            return pictureFromImage(QImage(file.filePath()));
+        if (file.completeBaseName().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QFile resource(file.filePath());
+        if (!resource.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = resource.readAll();
+        return doppler::readBmp(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     }
     return {};
-}
-
-doppler::Picture pictureFromImage(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    doppler::Picture picture;
-    if (rgb.isNull())
-        return picture;
-    picture.width = rgb.width();
-    picture.height = rgb.height();
-    picture.pixels.reserve(static_cast<std::size_t>(rgb.width()) * static_cast<std::size_t>(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-        picture.pixels.insert(picture.pixels.end(), line, line + rgb.width());
-    }
-    return picture;
 }

@@ -1,7 +1,6 @@
 // The duck pictures: bitmap resources of the program, found by name as the window system finds them.
 #pragma once
 
-#include <QImage>
 #include <QString>
 
 #include "picture.h"
@@ -9,6 +8,3 @@
 // The picture stored under the given name in the program's picture resources, whatever the case of
 // either name; an empty picture when there is none.
 doppler::Picture loadPictureResource(const QString& name);
-
-// The image's pixels as the scene copies them: opaque 0xFFRRGGBB.
-doppler::Picture pictureFromImage(const QImage& image);

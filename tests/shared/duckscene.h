@@ -1,19 +1,33 @@
-// The program's duck pictures, loaded as the window loads them, and a frame composed with them on
-// the program's raster: what the window should show, worked out without a window.
+// The program's duck pictures, and a frame composed with them on the program's raster: what the
+// window should show, worked out without a window.
 #pragma once
 
 #include <QImage>
 #include <QSize>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bmpreader.h"
 #include "composersetup.h"
-#include "duckpictures.h"
 #include "rastersurface.h"
 
-// A composer on the given bitmap with the duck pictures of the program's resources.
+// The duck picture of the given pose (1 or 2), read from the source tree's bitmap file as the
+// program reads it from its resources.
+inline doppler::Picture duckPicture(int pose)
+{
+    std::ifstream file(std::string(DOPPLER_SOURCE_DIR "/resources/pictures/BITMAP_") + std::to_string(pose) + ".bmp",
+                       std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return doppler::readBmp(bytes.data(), bytes.size());
+}
+
+// A composer on the given bitmap with the program's duck pictures.
 inline doppler::FrameComposer duckComposer(doppler::DrawingSurface& bitmap, QSize client = {490, 338})
 {
-    return doppler::FrameComposer(bitmap, loadPictureResource(QStringLiteral("Bitmap_1")),
-                                  loadPictureResource(QStringLiteral("Bitmap_2")), client.width(), client.height());
+    return doppler::FrameComposer(bitmap, duckPicture(1), duckPicture(2), client.width(), client.height());
 }
 
 // A composer on its own raster with the duck pictures, its first frame composed at the size.
