@@ -188,6 +188,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     // Hidden until the options command; it keeps its values in the animation between openings.
     optionsDialog = new OptionsDialog(animation->options(), this);
+    connect(optionsDialog, &QDialog::finished, this, &MainWindow::optionsDialogFinished);
 }
 
 MainWindow::~MainWindow()
@@ -375,17 +376,23 @@ void MainWindow::controlsChanged()
     panels[3]->setText(QString::fromStdString(animation->frameRateText()));
 }
 
+// The dialog opens and the command returns: whoever pressed it, a screen reader included, is not
+// kept waiting while the user answers. The dialog is modal to this window.
 void MainWindow::runOptionsDialog()
 {
-    if (!animation->openOptions())
-        return;
-    if (optionsDialog->exec() != OptionsDialog::OkResult) {
+    if (animation->openOptions())
+        optionsDialog->open();
+}
+
+void MainWindow::optionsDialogFinished(int result)
+{
+    if (result != OptionsDialog::OkResult) {
         animation->cancelOptions();
         return;
     }
     if (const std::optional<doppler::RejectedOptions> rejected = animation->acceptOptions()) {
         reporter->showError(withTextQuoted(QString::fromStdString(rejected->message),
-                                           QString::fromStdString(rejected->quotedText)));
-        animation->dismissError();
+                                           QString::fromStdString(rejected->quotedText)),
+                            [this] { animation->dismissError(); });
     }
 }

@@ -14,10 +14,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
-from atspidriver import (TIMEOUT, Failure, check, expect_running, find_all, find_one, find_program,  # noqa: E402
-                         fresh, has_state, menu_items, passed, press, press_without_waiting, running,
-                         scene_description, scene_frame, sensitive, status_values, toolbar_buttons, walk,
-                         wait_for, x_window)
+from atspidriver import (TIMEOUT, Failure, check, expect_held, expect_running, find_all, find_one,  # noqa: E402
+                         find_program, fresh, has_state, menu_items, passed, press, running, scene_description,
+                         scene_frame, status_values, toolbar_buttons, walk, wait_for, x_window)
 
 SKIP = 77
 PROGRAM = sys.argv[1]
@@ -142,10 +141,15 @@ def run(bus, program):
     time.sleep(0.3)
     check(scene_frame(frame) == paused_at, "the frame stays at %d after Pause" % paused_at)
 
-    # The options dialog, through the accessibility interface.
-    press_without_waiting(bus, find_one(frame, "push button", "設定"))
+    # The options dialog, through the accessibility interface. The press is answered while the
+    # dialog is open: a screen reader is not kept waiting for the user.
+    started = time.monotonic()
+    press(find_one(frame, "push button", "設定"))
+    replied = time.monotonic() - started
     dialog = wait_for("the options dialog", lambda: find_one(app, "dialog", "設定"))
+    check(True, "pressing 設定 was answered after %.2f s, with the dialog still open" % replied)
     check(scene_frame(frame) == 0, "opening the options resets the scene to frame 0")
+    expect_held(frame)
     check_described(dialog, ["slider", "text", "spin button", "push button"])
     slider = find_one(dialog, "slider", "音源の速さ（音速=1）")
     edit = find_one(dialog, "text", "表示の速さ(コマ/秒)")
@@ -180,13 +184,36 @@ def run(bus, program):
     fresh(spin).queryValue().currentValue = 10
     wait_for("the edit to hold 10 again", lambda: fresh(edit).queryText().getText(0, -1) == "10")
     passed("Decrease gives 11; setting the value to 10 writes 10 into the edit")
-    press_without_waiting(bus, find_one(dialog, "push button", "OK"))
+    press(find_one(dialog, "push button", "OK"))
     wait_for("the dialog to close", lambda: not find_all(app, "dialog", "設定"))
     wait_for("the status bar to show 2 and 10", lambda: status_values(frame)[1::2] == ["2", "10"])
     passed("after OK the status bar reads 2 and 10")
+    expect_running(frame, False)
     check("音速の2倍" in scene_description(frame) and "1コマに10ピクセル" in scene_description(frame),
           "the scene describes a source at twice the speed of sound, 10 pixels a frame")
     check("衝撃波" in scene_description(frame), "the scene mentions the shock cone")
+
+    # A rejected text: the error box holds the main window's commands until it closes, and then
+    # every command returns as it was; nothing is applied.
+    press(find_one(frame, "push button", "設定"))
+    dialog = wait_for("the options dialog", lambda: find_one(app, "dialog", "設定"))
+    find_one(dialog, "text", "表示の速さ(コマ/秒)").queryEditableText().setTextContents("abc")
+    press(find_one(dialog, "push button", "OK"))
+    box = wait_for("the error box", lambda: (find_all(app, "alert") or [None])[0])
+    check(any("は整数ではありません" in (a.name or "") for a in walk(box)), "the error box says 'abc' is not an integer")
+    expect_held(frame)
+    for name in ("スタート", "１コマ進む", "設定"):
+        # A screen reader offers no press on an unavailable button; any action it does offer is tried.
+        action = find_one(frame, "push button", name).queryAction()
+        for i in range(action.nActions):
+            action.doAction(i)
+    time.sleep(0.3)
+    check(scene_frame(frame) == 0 and not find_all(app, "dialog", "設定") and find_all(app, "alert"),
+          "pressing スタート, １コマ進む and 設定 behind the error box does nothing")
+    press(find_one(box, "push button", "OK"))
+    wait_for("the error box to close", lambda: not find_all(app, "alert"))
+    expect_running(frame, False)
+    check(status_values(frame)[1::2] == ["2", "10"], "the rejected text applied nothing: the status bar still reads 2 and 10")
 
     # Every command from the keyboard, through the menus, with the captions unchanged.
     check([i.name for i in menu_items(frame, "設定(O)")] == ["設定(O)...", "終了(X)"],

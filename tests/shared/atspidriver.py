@@ -151,8 +151,8 @@ def press(acc):
 
 
 def press_without_waiting(bus, acc):
-    """A command that opens a modal dialog answers only once the dialog closes: send the press as
-    a message that expects no reply, then watch for the dialog."""
+    """Sends the press as a message that expects no reply, for a caller that watches for its
+    effect instead (a window that opens, a program that ends before it could answer)."""
     import dbus
     message = dbus.lowlevel.MethodCallMessage(acc.app.bus_name, acc.path, "org.a11y.atspi.Action", "DoAction")
     message.append(dbus.Int32(0), signature="i")
@@ -191,6 +191,15 @@ def menu_items(frame, menu_title):
 def sensitive(acc):
     import pyatspi
     return has_state(acc, pyatspi.STATE_SENSITIVE) and has_state(acc, pyatspi.STATE_ENABLED)
+
+
+def expect_held(frame):
+    """While a modal window of the program is open, no command of the main window is available."""
+    def all_held():
+        controls = toolbar_buttons(frame) + menu_items(frame, "アクション(A)") + menu_items(frame, "設定(O)")
+        return controls and not any(sensitive(c) for c in controls)
+    wait_for("every command of the main window to be unavailable", all_held)
+    passed("behind the modal window every command of the main window reads as unavailable")
 
 
 def expect_running(frame, running):

@@ -11,10 +11,14 @@
 #include "optionsdialog.h"
 #include "windowcontrols.h"
 
-// Writes down each message instead of showing a box.
+// Writes down each message instead of showing a box, and takes it as seen at once.
 class RecordingReporter final : public ErrorReporter {
 public:
-    void showError(const QString& message) override { messages << message; }
+    void showError(const QString& message, std::function<void()> closed) override
+    {
+        messages << message;
+        closed();
+    }
     QStringList messages;
 };
 
@@ -34,5 +38,18 @@ struct TestProgram {
     {
         form.show();
         return QTest::qWaitForWindowExposed(&form);
+    }
+
+    // Answers the options dialog the options command has just opened: sets its controls, then
+    // presses OK or Cancel. False when no dialog is open.
+    bool answerOptions(int sliderPosition, const QString& frameRate, bool accept)
+    {
+        if (!dialog.isVisible())
+            return false;
+        const OptionsDialogControls controls(dialog);
+        controls.speedSlider->setValue(sliderPosition);
+        controls.frameRateEdit->setText(frameRate);
+        (accept ? controls.okButton : controls.cancelButton)->click();
+        return true;
     }
 };

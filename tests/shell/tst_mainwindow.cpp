@@ -42,16 +42,6 @@ namespace {
 struct Program : TestProgram {
     qreal ratio() const { return form.devicePixelRatioF(); }
     QImage shownScene() const { return ::shownScene(form); }
-    // Answers the options dialog once it shows: sets its controls, then presses OK or Cancel.
-    void answerOptions(int sliderPosition, const QString& frameRate, bool accept)
-    {
-        whenModalShows<OptionsDialog>(&dialog, [sliderPosition, frameRate, accept](OptionsDialog* shown) {
-            const OptionsDialogControls controls(*shown);
-            controls.speedSlider->setValue(sliderPosition);
-            controls.frameRateEdit->setText(frameRate);
-            (accept ? controls.okButton : controls.cancelButton)->click();
-        });
-    }
 };
 
 // A frame of the model composed on its own at the speed of creation, at the given device size.
@@ -82,14 +72,18 @@ void press(Program& program, const QString& step, Reach reach)
     MainWindow& form = program.form;
     const QStringList words = step.split(QLatin1Char(' '));
     const QString& command = words.first();
-    if (command == QLatin1String("options"))
-        program.answerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
+    // The options dialog, opened by the click, is answered once it shows; a greyed command opens none.
+    const auto answer = [&] {
+        if (command == QLatin1String("options"))
+            program.answerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
+    };
     if (reach == Reach::ToolBar) {
         QToolButton* button = command == QLatin1String("step")    ? controlsOf(form).stepButton
                             : command == QLatin1String("reset")   ? controlsOf(form).resetButton
                             : command == QLatin1String("options") ? controlsOf(form).optionsButton
                                                                   : controlsOf(form).startPauseButton; // start and pause
         QTest::mouseClick(button, Qt::LeftButton);
+        answer();
         return;
     }
     QAction* action = command == QLatin1String("start")   ? controlsOf(form).startAction
@@ -104,6 +98,7 @@ void press(Program& program, const QString& step, Reach reach)
     // A disabled item leaves its menu open.
     if (menu->isVisible())
         menu->hide();
+    answer();
 }
 
 } // namespace
@@ -362,8 +357,8 @@ void TestMainWindow::optionsCancelledResetsOnly()
     for (int i = 0; i < 3; ++i)
         controlsOf(form).stepAction->trigger();
 
-    program.answerOptions(20, QStringLiteral("5"), false);
     controlsOf(form).optionsAction->trigger();
+    QVERIFY(program.answerOptions(20, QStringLiteral("5"), false));
 
     QCOMPARE(form.state().frame, 0);
     QCOMPARE(form.state().speedRatio, 0.2);
@@ -404,8 +399,8 @@ void TestMainWindow::optionsAccepted()
     QVERIFY(program.show());
     controlsOf(form).stepAction->trigger();
 
-    program.answerOptions(sliderPosition, frameRate, true);
     controlsOf(form).optionsAction->trigger();
+    QVERIFY(program.answerOptions(sliderPosition, frameRate, true));
 
     QVERIFY(program.reporter->messages.isEmpty());
     QCOMPARE(form.state().frame, 0);
@@ -442,8 +437,8 @@ void TestMainWindow::optionsRejected()
     for (int i = 0; i < 2; ++i)
         controlsOf(form).stepAction->trigger();
 
-    program.answerOptions(20, frameRate, true);
     controlsOf(form).optionsAction->trigger();
+    QVERIFY(program.answerOptions(20, frameRate, true));
 
     QCOMPARE(program.reporter->messages, QStringList{message});
     // Only the reset that opening the dialog did.
@@ -573,8 +568,11 @@ void TestMainWindow::errorBoxShowsPlainText()
         text = box->text();
         box->accept();
     });
-    reporter.showError(message);
+    bool closed = false;
+    reporter.showError(message, [&closed] { closed = true; });
 
+    // The box is open, and told when it closes.
+    QTRY_VERIFY(closed);
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(text, message);
@@ -639,10 +637,10 @@ void TestMainWindow::errorBoxFitsTheScreen()
         text = shown->text();
         shown->accept();
     });
-    program.answerOptions(5, typed, true);
     controlsOf(form).optionsAction->trigger();
+    QVERIFY(program.answerOptions(5, typed, true));
 
-    QVERIFY(!box.isEmpty());
+    QTRY_VERIFY(!box.isEmpty());
     QVERIFY2(box.height() <= screen.height() && box.width() <= screen.width(),
              qPrintable(QStringLiteral("box %1 × %2 on a screen of %3 × %4")
                             .arg(box.width()).arg(box.height()).arg(screen.width()).arg(screen.height())));
@@ -677,8 +675,8 @@ void TestMainWindow::directionMarksStayInTheQuote()
     Program program;
     MainWindow& form = program.form;
     QVERIFY(program.show());
-    program.answerOptions(5, typed, true);
     controlsOf(form).optionsAction->trigger();
+    QVERIFY(program.answerOptions(5, typed, true));
     QCOMPARE(program.reporter->messages.size(), 1);
     const QString message = program.reporter->messages.first();
 

@@ -246,7 +246,7 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     } seen;
     int dialogOpenings = 0;
     QObject::connect(&program.dialog, &QDialog::finished, &form, [&] { ++dialogOpenings; });
-    // From inside the dialog's own loop: press the command three times, then Cancel.
+    // While the dialog is open: press the command three times, then Cancel.
     whenModalShows<OptionsDialog>(&program.dialog, [&](OptionsDialog*) {
         for (int i = 0; i < 3; ++i)
             seen.pressedThrough = pressAccessibly(pressed, command);
@@ -259,7 +259,7 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
         controlsOf(program.dialog).cancelButton->click();
     });
     controlsOf(form).optionsAction->trigger();
-    QVERIFY(seen.answered);
+    QTRY_VERIFY(seen.answered);
     QVERIFY(seen.pressedThrough);
     QVERIFY(seen.dialogVisible);
     QVERIFY(seen.formVisible);
@@ -300,7 +300,7 @@ void TestRobustness::closeWhileTheDialogIsOpen()
 
     bool dialogShown = false;
     bool optionsDone = false;
-    // The options command runs from the program's loop; the dialog's own loop answers it.
+    // The options command runs from the program's loop and opens the dialog; the loop answers it.
     QTimer::singleShot(0, &program->form, [&] {
         whenModalShows<OptionsDialog>(&program->dialog, [&](OptionsDialog*) {
             dialogShown = program->dialog.isVisible();
@@ -310,10 +310,10 @@ void TestRobustness::closeWhileTheDialogIsOpen()
                 QCoreApplication::quit();
             else
                 program->dialog.windowHandle()->close();
+            program->form.close(); // if still open: the end of the run
         });
         controlsOf(program->form).optionsAction->trigger();
         optionsDone = true;
-        program->form.close(); // if still open: the end of the run
     });
     QTimer::singleShot(60'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0);
