@@ -28,6 +28,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTextDocument>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -575,7 +577,8 @@ void TestMainWindow::errorBoxShowsPlainText()
     QTRY_VERIFY(closed);
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(format, Qt::PlainText);
-    QCOMPARE(text, message);
+    // After a left-to-right mark that keeps the paragraph left to right.
+    QCOMPARE(text, QStringLiteral("\u200E") + message);
 }
 
 void TestMainWindow::errorBoxFitsTheScreen_data()
@@ -645,7 +648,7 @@ void TestMainWindow::errorBoxFitsTheScreen()
              qPrintable(QStringLiteral("box %1 × %2 on a screen of %3 × %4")
                             .arg(box.width()).arg(box.height()).arg(screen.width()).arg(screen.height())));
     QVERIFY2(text.size() < 200, qPrintable(QString::number(text.size())));
-    QVERIFY2(text.startsWith(QStringLiteral("'\u2068") + beginning), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("\u200E'\u2068") + beginning), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\u2026")), qPrintable(text));
     QVERIFY2(text.endsWith(end + QStringLiteral("\u2069' は整数ではありません.")), qPrintable(text));
     // No half of a surrogate pair is quoted.
@@ -659,47 +662,62 @@ void TestMainWindow::errorBoxFitsTheScreen()
 void TestMainWindow::directionMarksStayInTheQuote_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::newRow("Hebrew word") << QStringLiteral("שלום");
+    QTest::newRow("Hebrew letters and a blank") << QStringLiteral("שש עשרה");
+    QTest::newRow("Arabic digits and letters") << QStringLiteral("١٦ إطار");
+    QTest::newRow("right-to-left mark before 5") << QStringLiteral("\u200F5");
     QTest::newRow("right-to-left override before 16") << QStringLiteral("\u202E16");
-    QTest::newRow("right-to-left mark before 16") << QStringLiteral("\u200F16");
-    QTest::newRow("Hebrew letters") << QStringLiteral("שש עשרה");
     QTest::newRow("an isolate left open") << QStringLiteral("\u206716");
     QTest::newRow("a pop trying to leave the quote, then an override") << QStringLiteral("\u2069\u202E16");
+    QTest::newRow("long Hebrew text, wrapping") << QString(40, QChar(u'ש')) + QStringLiteral(" ") + QString(40, QChar(u'ם'));
     QTest::newRow("override in a long text, kept at its end") << QString(100, QLatin1Char('1')) + QStringLiteral("\u202E16");
 }
 
-// Whatever direction marks the text holds, the message still reads left to right: a paragraph
-// taken as left-to-right, and its own words in their order after the quote.
+// Whatever the typed text holds, the real message box reads left to right: the quote first, then
+// the message's own words in their order, the full stop last, on every line it wraps to.
 void TestMainWindow::directionMarksStayInTheQuote()
 {
     QFETCH(QString, typed);
     Program program;
     MainWindow& form = program.form;
+    form.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
     QVERIFY(program.show());
+    QTextDocument* document = nullptr;
+    QString shown;
+    whenModalShows<QMessageBox>(&form, [&](QMessageBox* box) {
+        // The label lays its text out in a document of its own; that layout is what is painted.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            document = label->findChild<QTextDocument*>();
+        if (document != nullptr)
+            shown = document->toPlainText();
+    });
     controlsOf(form).optionsAction->trigger();
     QVERIFY(program.answerOptions(5, typed, true));
-    QCOMPARE(program.reporter->messages.size(), 1);
-    const QString message = program.reporter->messages.first();
+    QTRY_VERIFY(document != nullptr);
 
-    QVERIFY2(!message.isRightToLeft(), qPrintable(message));
-    const QString words = QStringLiteral("は整数ではありません");
-    const qsizetype wordsAt = message.indexOf(words);
-    QVERIFY(wordsAt > 0);
-    QTextLayout layout(message, form.font());
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(100000);
-    layout.endLayout();
-    // Each of the message's own characters right of the one before it, all right of the quote.
-    qreal previous = line.cursorToX(static_cast<int>(wordsAt));
-    for (int i = 0; i < static_cast<int>(message.lastIndexOf(QLatin1Char('\''))); ++i)
-        QVERIFY2(line.cursorToX(i) <= previous, qPrintable(QStringLiteral("character %1 of %2").arg(i).arg(message)));
-    for (qsizetype i = wordsAt + 1; i <= wordsAt + words.size(); ++i) {
-        const qreal x = line.cursorToX(static_cast<int>(i));
-        QVERIFY2(x > previous, qPrintable(QStringLiteral("character %1 of %2").arg(i).arg(message)));
-        previous = x;
+    const QTextBlock block = document->begin();
+    QCOMPARE(block.textDirection(), Qt::LeftToRight);
+    QTextLayout* layout = block.layout();
+    QVERIFY(layout != nullptr && layout->lineCount() > 0);
+    // Where a character stands in reading order: its line, then its x on that line.
+    const auto place = [layout](qsizetype at) {
+        const QTextLine line = layout->lineForTextPosition(static_cast<int>(at));
+        return std::pair{line.lineNumber(), line.cursorToX(static_cast<int>(at))};
+    };
+    const QString words = QStringLiteral("は整数ではありません.");
+    const qsizetype wordsAt = shown.indexOf(words);
+    QVERIFY2(wordsAt > 0, qPrintable(shown));
+    const qsizetype quoteAt = shown.indexOf(QLatin1Char('\''));
+    const qsizetype closeAt = shown.lastIndexOf(QLatin1Char('\''));
+    QVERIFY2(place(quoteAt) < place(closeAt), qPrintable(shown));
+    // Nothing of the quote stands right of (or below) its closing mark.
+    for (qsizetype i = quoteAt; i < closeAt; ++i)
+        QVERIFY2(place(i) <= place(closeAt), qPrintable(QStringLiteral("character %1 of %2").arg(i).arg(shown)));
+    auto previous = place(closeAt);
+    for (qsizetype i = wordsAt; i < wordsAt + words.size(); ++i) {
+        const auto here = place(i);
+        QVERIFY2(here > previous, qPrintable(QStringLiteral("character %1 of %2").arg(i).arg(shown)));
+        previous = here;
     }
 }
 
