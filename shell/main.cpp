@@ -9,6 +9,7 @@
 #include "qttranslation.h"
 #include "scenewidget.h"
 #include "startmessages.h"
+#include "windowgonewatch.h"
 
 int main(int argc, char* argv[])
 {
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
     // A top-level window without a parent has its own taskbar button, and closing it ends the loop.
     // It builds its options dialog, hidden, after itself.
     MainWindow window;
+    WindowGoneWatch watch(&window);
+    application.installNativeEventFilter(&watch);
     window.show();
     // The menu entry's icon, also in the title bar and the taskbar, once the first frame is out:
     // decoding its six sizes and handing them to the window system (which Qt does twice while it

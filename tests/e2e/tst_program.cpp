@@ -124,6 +124,45 @@ double inkMismatch(const QImage& a, const QImage& b)
     return inked == 0 ? 1.0 : static_cast<double>(differing) / inked;
 }
 
+// Text as a message box draws it: dark and grey, unlike the icon's reds.
+bool isTextInk(QRgb pixel)
+{
+    const int spread = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel))) - qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
+    return qGray(pixel) < 110 && spread < 60;
+}
+
+// Where the glyph at one end of a line of text sits: high (a quote mark), low (a full stop) or
+// across the line (a letter).
+enum class GlyphHeight { None, High, Low, Full };
+
+// The glyphs at the left and right ends of the message, in the upper half of a message box (the
+// OK button is in the lower half).
+std::pair<GlyphHeight, GlyphHeight> messageEnds(const QImage& box)
+{
+    QRect text;
+    for (int y = 0; y < box.height() / 2; ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (isTextInk(box.pixel(x, y)))
+                text |= QRect(x, y, 1, 1);
+    if (text.isEmpty())
+        return {GlyphHeight::None, GlyphHeight::None};
+    // The ink of the two columns at each end, against the line's height.
+    const auto heightAt = [&box, &text](int from, int step) {
+        QRect glyph;
+        for (int x = from; x != from + 2 * step; x += step)
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                if (isTextInk(box.pixel(x, y)))
+                    glyph |= QRect(x, y, 1, 1);
+        const int third = text.height() / 3;
+        if (glyph.bottom() < text.top() + 2 * third && glyph.top() < text.top() + third)
+            return GlyphHeight::High;
+        if (glyph.top() > text.top() + third)
+            return GlyphHeight::Low;
+        return GlyphHeight::Full;
+    };
+    return {heightAt(text.left(), 1), heightAt(text.right(), -1)};
+}
+
 } // namespace
 
 class TestProgram : public QObject {
@@ -132,11 +171,17 @@ class TestProgram : public QObject {
 private slots:
     void initTestCase();
     void runPauseAndExit();
+    void errorMessageReadsLeftToRight_data();
+    void errorMessageReadsLeftToRight();
+    void windowDestroyedFromOutside();
     void noDisplay_data();
     void noDisplay();
     void cleanup();
 
 private:
+    // Starts the program on the X display at scale 1 and finds its window.
+    bool startProgram();
+    QStringList visibleWindows() const;
     std::optional<QImage> screenshot() const;
     std::optional<QImage> screenshotWhen(const std::function<bool(const QImage&)>& condition) const;
     std::optional<Scene> sceneOf(const QImage& shot) const;
@@ -209,10 +254,8 @@ void TestProgram::click(int x, int y) const
                                            QStringLiteral("300"), QStringLiteral("150")});
 }
 
-void TestProgram::runPauseAndExit()
+bool TestProgram::startProgram()
 {
-    if (!noDisplayReason.isEmpty())
-        QSKIP(qPrintable(noDisplayReason));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const char* scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
@@ -220,13 +263,30 @@ void TestProgram::runPauseAndExit()
     Program.setProcessEnvironment(environment);
     Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     Program.start(QStringLiteral(DOPPLER_PROGRAM), QStringList());
-    QVERIFY2(Program.waitForStarted(), qPrintable(Program.errorString()));
-
+    if (!Program.waitForStarted())
+        return false;
     const CommandResult search = runCommand(QStringLiteral("xdotool"),
         {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
          QStringLiteral("^Doppler Effect$")});
-    QVERIFY2(search.finished && search.exitCode == 0, "the window \"Doppler Effect\" did not appear");
+    if (!search.finished || search.exitCode != 0)
+        return false;
     windowId = search.output.split(QLatin1Char('\n')).first();
+    return true;
+}
+
+// The program's windows on screen, by X window id.
+QStringList TestProgram::visibleWindows() const
+{
+    return runCommand(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                  QStringLiteral("--pid"), QString::number(Program.processId())})
+        .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestProgram::runPauseAndExit()
+{
+    if (!noDisplayReason.isEmpty())
+        QSKIP(qPrintable(noDisplayReason));
+    QVERIFY2(startProgram(), "the window \"Doppler Effect\" did not appear");
 
     // The window once painted: frame 0, the panels written.
     const std::optional<QImage> firstShot = screenshotWhen([this](const QImage& shot) {
@@ -332,17 +392,74 @@ void TestProgram::runPauseAndExit()
                 QVERIFY2(duck.adjusted(-2, -2, 2, 2).contains(x, y), qPrintable(QStringLiteral("black at (%1, %2)").arg(x).arg(y)));
 
     // Exit through the menu: 設定(O), then 終了(X); the program ends by itself, cleanly.
-    const auto visibleWindows = [this] {
-        return runCommand(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                      QStringLiteral("--pid"), QString::number(Program.processId())})
-            .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-            .size();
-    };
-    const int windowsBefore = visibleWindows();
+    const qsizetype windowsBefore = visibleWindows().size();
     click(15, start->top / 2);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows() > windowsBefore, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().size() > windowsBefore, 20000);
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
     QVERIFY2(Program.waitForFinished(20000), "the program did not end after 終了");
+    QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Program.exitCode(), 0);
+}
+
+void TestProgram::errorMessageReadsLeftToRight_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Hebrew") << QStringLiteral("שלום");
+    QTest::newRow("Arabic") << QStringLiteral("مرحبا");
+}
+
+// A right-to-left text typed as the frame rate: on screen the error box's message still begins
+// with the quote mark at its left and ends with the full stop at its right.
+void TestProgram::errorMessageReadsLeftToRight()
+{
+    QFETCH(QString, typed);
+    if (!noDisplayReason.isEmpty())
+        QSKIP(qPrintable(noDisplayReason));
+    QVERIFY2(startProgram(), "the window \"Doppler Effect\" did not appear");
+    const std::optional<QImage> firstShot = screenshotWhen([this](const QImage& shot) { return sceneOf(shot).has_value(); });
+    QVERIFY2(firstShot, "the window never showed the scene");
+    const int top = sceneOf(*firstShot)->top;
+
+    // The options button, then the edit (the third stop after the slider), the text, and Enter.
+    click(85 + 11, top + ToolBarHeight / 2);
+    const CommandResult dialog = runCommand(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^設定$")});
+    QVERIFY2(dialog.finished && dialog.exitCode == 0, "the options dialog did not appear");
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                                           QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("type"), typed});
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+
+    // The error box: the program's one window besides the main window once the dialog is gone.
+    QString box;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+        const QStringList windows = visibleWindows();
+        if (windows.size() != 2 || !windows.contains(windowId))
+            return false;
+        box = windows.at(windows.indexOf(windowId) == 0 ? 1 : 0);
+        return runCommand(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), box}).output
+            == QStringLiteral("Doppler Effect");
+    }()), 20000);
+    const QString mainWindow = std::exchange(windowId, box);
+    const std::optional<QImage> shot = screenshotWhen([](const QImage& image) {
+        return messageEnds(image).first != GlyphHeight::None;
+    });
+    windowId = mainWindow;
+    QVERIFY2(shot, "the error box never showed its message");
+    const auto [left, right] = messageEnds(*shot);
+    QVERIFY2(left == GlyphHeight::High, "the message does not begin with the quote mark at its left");
+    QVERIFY2(right == GlyphHeight::Low, "the message does not end with the full stop at its right");
+}
+
+// Another client destroys the main window (xdotool windowclose): the program ends, as it would
+// had the window been closed.
+void TestProgram::windowDestroyedFromOutside()
+{
+    if (!noDisplayReason.isEmpty())
+        QSKIP(qPrintable(noDisplayReason));
+    QVERIFY2(startProgram(), "the window \"Doppler Effect\" did not appear");
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowclose"), windowId});
+    QVERIFY2(Program.waitForFinished(20000), "the program went on running without its window");
     QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Program.exitCode(), 0);
 }
