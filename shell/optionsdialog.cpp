@@ -9,6 +9,7 @@
 
 #include "appfont.h"
 #include "optionsmodel.h"
+#include "optionsrule.h"
 #include "ratiotext.h"
 #include "ui_optionsdialog.h"
 #include "updown.h"
@@ -71,8 +72,14 @@ OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
     setAccessibleDescription(QStringLiteral("音源の速さと表示の速さを設定します"));
     describe(speedSlider, QStringLiteral("音源の速さ（音速=1）"), sliderDescription(values));
     describe(ratioLabel, QString(), QStringLiteral("スライダーの位置が表す音源の速さ"));
+    // What may be typed is wider than what the arrows step through.
+    const doppler::UpDownRule& stepper = values.frameRateStepper();
     describe(frameRateEdit, QStringLiteral("表示の速さ(コマ/秒)"),
-             QStringLiteral("1秒あたりのコマ数。上下の矢印キーで1ずつ、1から20まで"));
+             QStringLiteral("1秒あたりのコマ数。%1から%2までの整数を入力します。上下の矢印キーでは1ずつ、%3から%4まで")
+                 .arg(doppler::SlowestFrameRate)
+                 .arg(doppler::FastestFrameRate)
+                 .arg(stepper.minimum())
+                 .arg(stepper.maximum()));
     describe(layout.frameRateUpDown, QStringLiteral("表示の速さの増減"),
              QStringLiteral("表示の速さを1ずつ増やしたり減らしたりします"));
     describe(layout.frameRateUpDown->upButton(), QStringLiteral("増やす"), QStringLiteral("表示の速さを1増やします"));

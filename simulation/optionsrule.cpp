@@ -6,11 +6,6 @@
 
 namespace doppler {
 
-namespace {
-constexpr std::int32_t SlowestFrameRate = 1;
-constexpr std::int32_t FastestFrameRate = 1999; // 2000 would round the interval to 0 ms
-} // namespace
-
 OptionsOutcome applyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,
                                 std::string_view frameRateText, std::int32_t waveSpeed)
 {

@@ -22,6 +22,10 @@ struct OptionsOutcome {
     std::string error;                       // the exact message otherwise
 };
 
+// The frame rates that give a usable interval: 2000 would round the interval to 0 ms.
+inline constexpr std::int32_t SlowestFrameRate = 1;
+inline constexpr std::int32_t FastestFrameRate = 1999;
+
 // sliderPosition and sliderMaximum come from the speed slider, frameRateText from the edit box as
 // typed. The frame rate must give a usable interval: 1 to 1999 frames per second.
 OptionsOutcome applyOptionsRule(std::int32_t sliderPosition, std::int32_t sliderMaximum,

@@ -188,6 +188,39 @@ private slots:
         QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ2。")));
     }
 
+    // The edit's description gives the whole numbers that may be typed and the range the arrows
+    // step through; the window takes exactly those, and the arrows stop exactly there.
+    void frameRateDescriptionSaysWhatIsTaken()
+    {
+        Program program;
+        MainWindow& form = program.form;
+        QVERIFY(program.show());
+        const OptionsDialogControls dialog(program.dialog);
+        const QString description = accessibleText(dialog.frameRateEdit, QAccessible::Description);
+        const QRegularExpressionMatch typed = QRegularExpression(QStringLiteral("(\\d+)から(\\d+)までの整数を入力")).match(description);
+        const QRegularExpressionMatch stepped = QRegularExpression(QStringLiteral("矢印キーでは1ずつ、(\\d+)から(\\d+)まで$")).match(description);
+        QVERIFY2(typed.hasMatch() && stepped.hasMatch(), qPrintable(description));
+
+        const auto accepts = [&](int framesPerSecond) {
+            program.reporter->messages.clear();
+            controlsOf(form).optionsAction->trigger();
+            program.answerOptions(5, QString::number(framesPerSecond), true);
+            return program.reporter->messages.isEmpty();
+        };
+        const int lowest = typed.captured(1).toInt();
+        const int highest = typed.captured(2).toInt();
+        QVERIFY(accepts(lowest) && accepts(highest));
+        QVERIFY(!accepts(lowest - 1) && !accepts(highest + 1));
+
+        dialog.frameRateEdit->setText(QStringLiteral("abc"));
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(dialog.frameRateEdit, Qt::Key_Up);
+        QCOMPARE(dialog.frameRateEdit->text(), stepped.captured(2));
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(dialog.frameRateEdit, Qt::Key_Down);
+        QCOMPARE(dialog.frameRateEdit->text(), stepped.captured(1));
+    }
+
     void sliderDescriptionFollowsItsPosition()
     {
         Program program;
