@@ -25,6 +25,7 @@
 #include "ratiotext.h"
 #include "optionsdialog.h"
 #include "scenewidget.h"
+#include "screenfit.h"
 #include "toolbarstyle.h"
 
 namespace {
@@ -195,6 +196,15 @@ MainWindow::~MainWindow()
 {
     // The scene must not paint a bitmap that is gone.
     sceneArea->hideBitmap();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // At its designed place when it first shows, unless that is partly off the screen.
+    if (!shownBefore)
+        keepOnScreen(*this);
+    shownBefore = true;
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

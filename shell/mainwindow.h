@@ -41,6 +41,7 @@ public:
     void setErrorReporter(std::unique_ptr<ErrorReporter> replacement);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -65,4 +66,5 @@ private:
 
     std::unique_ptr<doppler::Animation> animation;
     std::unique_ptr<DamageTracker> damage; // frames are drawn through it into the animation's bitmap
+    bool shownBefore = false;
 };

@@ -11,6 +11,7 @@
 #include "optionsmodel.h"
 #include "optionsrule.h"
 #include "ratiotext.h"
+#include "screenfit.h"
 #include "ui_optionsdialog.h"
 #include "updown.h"
 
@@ -116,6 +117,8 @@ void OptionsDialog::reject()
 void OptionsDialog::showEvent(QShowEvent* event)
 {
     showModel();
+    // Where it was designed, or left by the user, unless that is partly off the screen.
+    keepOnScreen(*this);
     QDialog::showEvent(event);
 }
 
