@@ -162,6 +162,9 @@ MainWindow::MainWindow(QWidget* parent)
     buildMenus();
     buildStatusBar();
     sceneArea->setBars(toolBar, ToolBarHeight, panels[0]->parentWidget(), StatusBarHeight);
+    // The toolbar lies over the scene, outside any layout that could unfold its overflow button:
+    // the window is never made narrower than its buttons, so it never hides one.
+    sceneArea->setMinimumWidth(toolBar->sizeHint().width());
 
     reporter = std::make_unique<MessageBoxErrorReporter>(this);
 

@@ -88,6 +88,7 @@ class TestRobustness : public QObject {
     Q_OBJECT
 private slots:
     void refusedSizeShowsWhiteAndIsRetried();
+    void narrowWindowKeepsEveryButton();
     void memoryGivenBackAfterAHugeWindow();
     void closeWhileRunning();
     void exitThenAMenuStillEnds_data();
@@ -153,6 +154,30 @@ void TestRobustness::closeWhileRunning()
 // A window made huge and brought back must not keep the huge bitmap: about 1 GB at 16384 × 16300.
 // The bound is generous, for the allocator's and Qt's own caches, and far below what a kept bitmap
 // would leave.
+// However narrow the window is dragged, every toolbar button stays on the bar, and works.
+void TestRobustness::narrowWindowKeepsEveryButton()
+{
+    Program program;
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    const MainWindowControls controls(form);
+    for (const int width : {200, 108, 60, 1}) {
+        form.resize(width, form.height());
+        QTRY_VERIFY(form.scene()->width() <= std::max(width, controls.toolBar->sizeHint().width()));
+        QVERIFY2(form.scene()->width() >= controls.optionsButton->geometry().right() + 1,
+                 qPrintable(QStringLiteral("%1 wide, the options button ends at %2").arg(form.scene()->width()).arg(controls.optionsButton->geometry().right())));
+        for (QToolButton* button : {controls.resetButton, controls.startPauseButton, controls.stepButton, controls.optionsButton})
+            QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        if (auto* overflow = controls.toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            QVERIFY(!overflow->isVisible());
+    }
+    QTest::mouseClick(controls.stepButton, Qt::LeftButton);
+    QCOMPARE(form.state().frame, 1);
+    QTest::mouseClick(controls.optionsButton, Qt::LeftButton);
+    QVERIFY(program.answerOptions(20, QStringLiteral("20"), true));
+    QCOMPARE(controls.panels[1]->text(), QStringLiteral("2"));
+}
+
 void TestRobustness::memoryGivenBackAfterAHugeWindow()
 {
     Program program;
