@@ -471,11 +471,7 @@ void RasterSurface::arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
 
 void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
 {
-    const std::int64_t cx = x;
-    const std::int64_t cy = y;
-    const std::int64_t radius = r;
-    // A negative radius turns both rays round: Arc draws the lower half then, and so must this.
-    drawArc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy, r > 0);
+    drawHalfCircle(x, y, r);
 }
 
 void RasterSurface::drawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -508,6 +504,91 @@ void RasterSurface::drawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, s
     if (planner.count == 0)
         return;
     plot(planner, workOutColumns(planner, columns));
+}
+
+
+namespace {
+
+// Largest s with s × s <= value, for 0 <= value <= 2^62: the floating-point estimate, corrected.
+std::int64_t squareRootFloor(std::int64_t value)
+{
+    if (value <= 0)
+        return 0;
+    auto s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(value)));
+    while (s * s > value)
+        --s;
+    while ((s + 1) * (s + 1) <= value)
+        ++s;
+    return s;
+}
+
+// The midpoint circle of radius r >= 1 about the origin. Where |a| >= |b| it has one pixel a row:
+// a = X(b), the largest x with x(x - 1) < r² - b², the pixel nearest the curve; the rest is its
+// mirror image in the diagonal. So row b (0 <= b <= r) holds, besides the mirror images -a:
+// - a = X(b), when X(b) >= b;
+// - every a <= b with X(a) = b, which is a run since X falls as a grows.
+// r <= 2^31 keeps every product below 2^63.
+class MidpointCircle {
+public:
+    explicit MidpointCircle(std::int64_t radius) : radiusSquared(radius * radius) {}
+
+    std::int64_t column(std::int64_t b) const
+    {
+        const std::int64_t m = radiusSquared - b * b;
+        const std::int64_t x = squareRootFloor(m); // x(x - 1) < m already; x + 1 may fit too
+        return x * (x + 1) < m ? x + 1 : x;
+    }
+
+    // Smallest a with X(a) < k, for k >= 1: X(a) >= k exactly when a² < r² - k(k - 1).
+    std::int64_t firstBelow(std::int64_t k) const
+    {
+        const std::int64_t radicand = radiusSquared - k * (k - 1) - 1;
+        return radicand < 0 ? 0 : squareRootFloor(radicand) + 1;
+    }
+
+private:
+    std::int64_t radiusSquared;
+};
+
+} // namespace
+
+void RasterSurface::fillRow(std::int64_t row, std::int64_t left, std::int64_t right)
+{
+    left = std::max<std::int64_t>(left, 0);
+    right = std::min<std::int64_t>(right, std::int64_t{imageWidth} - 1);
+    if (left > right)
+        return;
+    std::uint32_t* start = buffer.data() + row * imageWidth;
+    std::fill(start + left, start + right + 1, Black);
+}
+
+void RasterSurface::drawHalfCircle(std::int64_t cx, std::int64_t cy, std::int64_t r)
+{
+    // A negative radius is the lower half: upward rows for the upper half, downward for the lower.
+    const std::int64_t radius = r < 0 ? -r : r;
+    const std::int64_t down = r < 0 ? 1 : -1;
+    if (radius == 0 || cx + radius < 0 || cx - radius >= imageWidth)
+        return;
+    // Rows b from the centre's row that lie in the buffer: cy + down·b in [0, height).
+    const std::int64_t first = std::max<std::int64_t>(0, down > 0 ? -cy : cy - (imageHeight - 1));
+    const std::int64_t last = std::min(radius, down > 0 ? imageHeight - 1 - cy : cy);
+    const MidpointCircle circle(radius);
+    std::int64_t below = first > 0 ? circle.firstBelow(first) : radius + 1; // X(a) >= first for a < below
+    for (std::int64_t b = first; b <= last; ++b) {
+        const std::int64_t row = cy + down * b;
+        const std::int64_t a = circle.column(b);
+        if (a >= b) {
+            fillRow(row, cx + a, cx + a);
+            fillRow(row, cx - a, cx - a);
+        }
+        const std::int64_t nextBelow = circle.firstBelow(b + 1);
+        const std::int64_t runEnd = std::min(b, below - 1);
+        if (b > 0 && nextBelow <= runEnd) {
+            fillRow(row, cx + nextBelow, cx + runEnd);
+            fillRow(row, cx - runEnd, cx - nextBelow);
+        }
+        below = nextBelow;
+    }
 }
 
 } // namespace doppler

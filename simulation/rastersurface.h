@@ -38,6 +38,11 @@ private:
     void drawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                  std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, bool upperHalf);
 
+    // Draws halfCircle's pixels for a centre and radius that are 32-bit values.
+    void drawHalfCircle(std::int64_t cx, std::int64_t cy, std::int64_t r);
+    // Blackens the pixels of the row from left to right, both included, that lie in the buffer.
+    void fillRow(std::int64_t row, std::int64_t left, std::int64_t right);
+
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
     std::vector<std::uint32_t> buffer;
