@@ -16,10 +16,6 @@ public:
     bool setSize(std::int32_t width, std::int32_t height) override;
     void fillRect(const Rect& rect) override;
     void copyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override;
-    // Draws circles: a rectangle that is not a square is given the largest circle centred in it.
-    // Coordinates beyond ±2^40 are clamped there, far outside any buffer.
-    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-             std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
     void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
 
     std::int32_t width() const { return imageWidth; }
@@ -33,21 +29,12 @@ public:
     static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
 private:
-    // Plans the octants, works out their columns and plots them; upperHalf says the sweep is the
-    // upper half, so that no octant needs to ask it.
-    void drawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                 std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, bool upperHalf);
-
-    // Draws halfCircle's pixels for a centre and radius that are 32-bit values.
-    void drawHalfCircle(std::int64_t cx, std::int64_t cy, std::int64_t r);
     // Blackens the pixels of the row from left to right, both included, that lie in the buffer.
     void fillRow(std::int64_t row, std::int64_t left, std::int64_t right);
 
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
     std::vector<std::uint32_t> buffer;
-    std::vector<std::int64_t> columns; // scratch for Arc: one circle column per row
-    static constexpr std::int64_t MaxColumnRows = 1 << 16;
 };
 
 } // namespace doppler
