@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace doppler {
 
@@ -33,6 +34,8 @@ bool RasterSurface::setSize(std::int32_t width, std::int32_t height)
         if (count > MaxPixels)
             throw std::bad_alloc();
         fitAllocation(buffer, static_cast<std::size_t>(count));
+        if (spans.empty() && count > 0)
+            spans.resize(SpanCapacity);
     } catch (const std::bad_alloc&) {
         buffer = {};
         imageWidth = 0;
@@ -106,14 +109,24 @@ std::int64_t squareRootFloor(std::int64_t value)
 
 // The midpoint circle of radius r >= 1 about the origin. Where |a| >= |b| it has one pixel a row:
 // a = X(b), the largest x with x(x - 1) < r² - b², the pixel nearest the curve; the rest is its
-// mirror image in the diagonal. So row b (0 <= b <= r) holds, besides the mirror images -a:
-// - a = X(b), when X(b) >= b;
-// - every a <= b with X(a) = b, which is a run since X falls as a grows.
-// r <= 2^31 keeps every product below 2^63.
+// mirror image in the diagonal. So row b (0 <= b <= r) holds, besides the mirror images -a, the
+// pixel a = X(b) when X(b) >= b, and every a <= b with X(a) = b, a run since X falls as a grows.
+// Both together are one span: when X(b) > b, no a <= b has X(a) = b; when X(b) = b, the run
+// holds b. r <= 2^31 keeps every product below 2^63.
 class MidpointCircle {
 public:
     explicit MidpointCircle(std::int64_t radius) : radiusSquared(radius * radius) {}
 
+    // The a >= 0 of row b: [first, last], empty when first > last.
+    std::pair<std::int64_t, std::int64_t> row(std::int64_t b) const
+    {
+        const std::int64_t x = column(b);
+        if (x > b)
+            return {x, x};
+        return {firstBelow(b + 1), std::min(b, firstBelow(b) - 1)};
+    }
+
+private:
     std::int64_t column(std::int64_t b) const
     {
         const std::int64_t m = radiusSquared - b * b;
@@ -128,7 +141,6 @@ public:
         return radicand < 0 ? 0 : squareRootFloor(radicand) + 1;
     }
 
-private:
     std::int64_t radiusSquared;
 };
 
@@ -144,6 +156,29 @@ void RasterSurface::fillRow(std::int64_t row, std::int64_t left, std::int64_t ri
     std::fill(start + left, start + right + 1, Black);
 }
 
+const RasterSurface::RowSpan* RasterSurface::cachedRows(std::int64_t radius)
+{
+    if (radius > MaxCachedRadius || spans.empty())
+        return nullptr;
+    auto& start = spanStart[static_cast<std::size_t>(radius)];
+    if (start < 0) {
+        const auto rows = static_cast<std::size_t>(radius) + 1;
+        if (spansUsed + rows > spans.size()) {
+            // Full: start again rather than keep track of which radii are still drawn.
+            spanStart.fill(-1);
+            spansUsed = 0;
+        }
+        const MidpointCircle circle(radius);
+        for (std::size_t b = 0; b < rows; ++b) {
+            const auto [first, last] = circle.row(static_cast<std::int64_t>(b));
+            spans[spansUsed + b] = RowSpan{static_cast<std::int16_t>(first), static_cast<std::int16_t>(last)};
+        }
+        start = static_cast<std::int32_t>(spansUsed);
+        spansUsed += rows;
+    }
+    return spans.data() + start;
+}
+
 void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
 {
     const std::int64_t cx = x;
@@ -157,22 +192,25 @@ void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
     // Rows b from the centre's row that lie in the buffer: cy + down·b in [0, height).
     const std::int64_t first = std::max<std::int64_t>(0, down > 0 ? -cy : cy - (imageHeight - 1));
     const std::int64_t last = std::min(radius, down > 0 ? imageHeight - 1 - cy : cy);
-    const MidpointCircle circle(radius);
-    std::int64_t below = first > 0 ? circle.firstBelow(first) : radius + 1; // X(a) >= first for a < below
-    for (std::int64_t b = first; b <= last; ++b) {
+    if (first > last)
+        return;
+    const auto drawRow = [&](std::int64_t b, std::int64_t from, std::int64_t to) {
+        if (from > to)
+            return;
         const std::int64_t row = cy + down * b;
-        const std::int64_t a = circle.column(b);
-        if (a >= b) {
-            fillRow(row, cx + a, cx + a);
-            fillRow(row, cx - a, cx - a);
-        }
-        const std::int64_t nextBelow = circle.firstBelow(b + 1);
-        const std::int64_t runEnd = std::min(b, below - 1);
-        if (b > 0 && nextBelow <= runEnd) {
-            fillRow(row, cx + nextBelow, cx + runEnd);
-            fillRow(row, cx - runEnd, cx - nextBelow);
-        }
-        below = nextBelow;
+        fillRow(row, cx + from, cx + to);
+        fillRow(row, cx - to, cx - from);
+    };
+    // The program draws a few radii again and again: their rows are worked out once.
+    if (const RowSpan* rows = cachedRows(radius)) {
+        for (std::int64_t b = first; b <= last; ++b)
+            drawRow(b, rows[b].first, rows[b].last);
+        return;
+    }
+    const MidpointCircle circle(radius);
+    for (std::int64_t b = first; b <= last; ++b) {
+        const auto [from, to] = circle.row(b);
+        drawRow(b, from, to);
     }
 }
 

@@ -1,6 +1,7 @@
 // The off-screen bitmap: a 32-bit pixel buffer that draws exactly the same pixels on every machine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,13 +29,37 @@ public:
     // allocation would.
     static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
+    // Radii up to this have their rows kept once worked out, in room for this many rows.
+    static constexpr std::int64_t MaxCachedRadius = 1024;
+    static constexpr std::size_t SpanCapacity = std::size_t{1} << 17;
+
 private:
+    // Columns a >= 0 of a row of a half circle, from its centre.
+    struct RowSpan {
+        std::int16_t first;
+        std::int16_t last;
+    };
+
+    // The spans of the rows 0 to radius of the circle of that radius, or null if it is not kept.
+    const RowSpan* cachedRows(std::int64_t radius);
     // Blackens the pixels of the row from left to right, both included, that lie in the buffer.
     void fillRow(std::int64_t row, std::int64_t left, std::int64_t right);
 
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
     std::vector<std::uint32_t> buffer;
+    // Kept rows: radius r's rows start at spanStart[r] in spans, or it is not kept when that is -1.
+    // Had with the first buffer, so that drawing allocates nothing.
+    std::vector<RowSpan> spans;
+    std::size_t spansUsed = 0;
+    std::array<std::int32_t, MaxCachedRadius + 1> spanStart = filledWithMinusOne();
+
+    static constexpr std::array<std::int32_t, MaxCachedRadius + 1> filledWithMinusOne()
+    {
+        std::array<std::int32_t, MaxCachedRadius + 1> values{};
+        values.fill(-1);
+        return values;
+    }
 };
 
 } // namespace doppler

@@ -96,6 +96,7 @@ private slots:
     void radiusOneAtEdgesAndCorners();
     void halfCircleIsTheMidpointCircle_data();
     void halfCircleIsTheMidpointCircle();
+    void keptRadiiDrawTheSamePixels();
     void pictureCopyClips_data();
     void pictureCopyClips();
     void fillClips();
@@ -443,6 +444,31 @@ void TestRasterSurface::halfCircleIsTheMidpointCircle()
     QCOMPARE(blackPixels(half), expectedHalfCircle(120, 80, x, y, r));
     if (QByteArray(QTest::currentDataTag()) != "huge, far away")
         QVERIFY(!blackPixels(half).empty());
+}
+
+// The rows of small radii are kept once worked out, and forgotten when their room is full: drawn
+// again and again, past both, past the largest radius kept and in both halves, every half circle
+// is still the midpoint rule's.
+void TestRasterSurface::keptRadiiDrawTheSamePixels()
+{
+    RasterSurface raster = whiteRaster(64, 48);
+    std::int64_t rowsDrawn = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int radius = 1; radius <= RasterSurface::MaxCachedRadius + 2; radius += radius < 1000 ? 1 : 7) {
+            rowsDrawn += radius + 1;
+            const int r = radius % 2 == 0 ? radius : -radius;
+            // The buffer shows the circle's top (or bottom), its right end, or where it is steepest.
+            const int up = r > 0 ? 1 : -1;
+            const int cx = radius % 3 == 0 ? 32 : radius % 3 == 1 ? 60 - radius : 32 - radius * 7 / 10;
+            const int cy = radius % 3 == 0 ? 24 + up * radius : radius % 3 == 1 ? 24 : 24 + up * radius * 7 / 10;
+            raster.fillRect(Rect{0, 0, 64, 48});
+            raster.halfCircle(cx, cy, r);
+            const std::set<Pixel> black = blackPixels(raster);
+            if (black != expectedHalfCircle(64, 48, cx, cy, r))
+                QFAIL(qPrintable(QStringLiteral("radius %1, round %2").arg(r).arg(round)));
+            QVERIFY(!black.empty());
+        }
+    QVERIFY(rowsDrawn > 2 * static_cast<std::int64_t>(RasterSurface::SpanCapacity)); // room was full twice
 }
 
 void TestRasterSurface::composedFrameMatchesReference_data()
