@@ -1,8 +1,8 @@
 // Fuzzes the raster's half circles: any centre and radius in the 32-bit range, or near the buffer,
 // on buffers of up to 255 × 255 pixels. Every write must stay inside the buffer (AddressSanitizer
 // watches that), the pixels drawn must be exactly those a slow pixel-by-pixel statement of the
-// midpoint rule picks, and the work for one half circle must be bounded by the buffer's height,
-// however large or far the circle.
+// midpoint rule picks, and the work for one half circle must be bounded by the buffer's height
+// (and, for the small radii whose rows are kept, the radius), however large or far the circle.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,14 +27,17 @@ namespace {
 __extension__ typedef __int128 Wide;
 
 // Blocks the raster may run for one half circle: it visits only the buffer's rows, each costing a
-// handful of blocks (square roots corrected by a step or two, a few spans), plus a fixed cost. A
-// half circle that walked its whole radius, off-screen rows included, goes far beyond.
+// handful of blocks (square roots corrected by a step or two, a few spans), plus a fixed cost, and
+// the first time a small radius is drawn it works out all of that radius's rows once, to keep. A
+// large half circle that walked its whole radius, off-screen rows included, goes far beyond.
 constexpr std::uint64_t WorkPerRow = 64;
 constexpr std::uint64_t WorkFixed = 256;
 
-std::uint64_t workBound(std::int32_t height)
+std::uint64_t workBound(std::int32_t height, std::int32_t r)
 {
-    return WorkFixed + WorkPerRow * static_cast<std::uint64_t>(height);
+    const std::int64_t radius = r < 0 ? -std::int64_t{r} : r;
+    const std::int64_t keptRows = radius <= doppler::RasterSurface::MaxCachedRadius ? radius + 1 : 0;
+    return WorkFixed + WorkPerRow * (static_cast<std::uint64_t>(height) + static_cast<std::uint64_t>(keptRows));
 }
 
 std::uint64_t rasterWork()
@@ -135,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t before = rasterWork();
     raster.halfCircle(cx, cy, r);
     const std::uint64_t work = rasterWork() - before;
-    const std::uint64_t bound = workBound(height);
+    const std::uint64_t bound = workBound(height, r);
     if (work > bound)
         fail("work " + std::to_string(work) + " beyond " + std::to_string(bound) + " for a " +
              std::to_string(width) + " x " + std::to_string(height) + " buffer");
