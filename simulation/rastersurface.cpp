@@ -148,11 +148,17 @@ private:
 
 void RasterSurface::fillRow(std::int64_t row, std::int64_t left, std::int64_t right)
 {
+    std::uint32_t* start = buffer.data() + row * imageWidth;
+    // Most rows of a circle hold one pixel a side: a single store, not a fill loop's set-up.
+    if (left == right) {
+        if (static_cast<std::uint64_t>(left) < static_cast<std::uint64_t>(imageWidth))
+            start[left] = Black;
+        return;
+    }
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, std::int64_t{imageWidth} - 1);
     if (left > right)
         return;
-    std::uint32_t* start = buffer.data() + row * imageWidth;
     std::fill(start + left, start + right + 1, Black);
 }
 
