@@ -60,26 +60,17 @@ void DamageTracker::copyPicture(std::int32_t x, std::int32_t y, const doppler::P
     drawn += clipped(x, y, std::int64_t{x} + picture.width, std::int64_t{y} + picture.height, bounds());
 }
 
-void DamageTracker::arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                        std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4)
-{
-    raster.arc(x1, y1, x2, y2, x3, y3, x4, y4);
-    // Far beyond the raster's own clamp of ±2^40, so the sums below cannot overflow.
-    constexpr std::int64_t Limit = std::int64_t{1} << 60;
-    for (std::int64_t* v : {&x1, &y1, &x2, &y2})
-        *v = std::clamp(*v, -Limit, Limit);
-    drawn += clipped(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2, std::max(y1, y2) + 2, bounds());
-}
-
 void DamageTracker::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
 {
     raster.halfCircle(x, y, r);
     const std::int64_t cx = x;
     const std::int64_t cy = y;
-    const std::int64_t radius = r;
-    // A negative radius draws the lower half (the rays turn round): the whole box then.
-    const std::int64_t bottom = radius > 0 ? cy : cy - radius;
-    drawn += clipped(cx - std::abs(radius) - 1, cy - std::abs(radius) - 1, cx + std::abs(radius) + 2, bottom + 2, bounds());
+    const std::int64_t radius = std::abs(std::int64_t{r});
+    // The upper half reaches from the top of the circle down to the centre's row, the lower half
+    // (a negative radius) from that row down to the bottom.
+    const std::int64_t top = r < 0 ? cy : cy - radius;
+    const std::int64_t bottom = r < 0 ? cy + radius : cy;
+    drawn += clipped(cx - radius - 1, top - 1, cx + radius + 2, bottom + 2, bounds());
 }
 
 std::optional<QRegion> DamageTracker::takeChanged()

@@ -23,9 +23,7 @@ public:
     // A fill of the whole bitmap clears only where something was drawn; the rest is white already.
     void fillRect(const doppler::Rect& rect) override;
     void copyPicture(std::int32_t x, std::int32_t y, const doppler::Picture& picture) override;
-    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-             std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
-    // Only the box's upper half, down to the centre's row, can change.
+    // Only the half of the circle's box that is drawn, with the centre's row, can change.
     void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
 
     // Where the screen may differ from the bitmap, in bitmap pixels: what is drawn now and what was

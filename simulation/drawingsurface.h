@@ -25,21 +25,10 @@ public:
     virtual void fillRect(const Rect& rect) = 0;
     // Copies the picture opaque, its top-left corner at (x, y), at its own size.
     virtual void copyPicture(std::int32_t x, std::int32_t y, const Picture& picture) = 0;
-    // A one-pixel black arc of the ellipse inscribed in (x1, y1)–(x2, y2), running counterclockwise
-    // on screen from the ray through (x3, y3) to the ray through (x4, y4).
-    // Coordinates are 64-bit so that x ± r never wraps for any 32-bit centre and radius.
-    virtual void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                     std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) = 0;
-    // The upper half of the circle of radius r about (x, y), from its right end over the top to its
-    // left end: what every wave front is. The same pixels as that Arc call; a surface that can
-    // draw it faster, knowing it is the upper half, does so.
-    virtual void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
-    {
-        const std::int64_t cx = x;
-        const std::int64_t cy = y;
-        const std::int64_t radius = r;
-        arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
-    }
+    // A one-pixel black half of the midpoint circle of radius |r| about (x, y): for r > 0 the upper
+    // half, from its right end over the top to its left end, which is what every wave front is; for
+    // r < 0 the lower half. Both take the pixels of the centre's row. Radius 0 draws nothing.
+    virtual void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) = 0;
 };
 
 // Shows the off-screen bitmap as it is now, at once.

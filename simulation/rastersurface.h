@@ -1,6 +1,7 @@
 // The off-screen bitmap: a 32-bit pixel buffer that draws exactly the same pixels on every machine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,10 +17,6 @@ public:
     bool setSize(std::int32_t width, std::int32_t height) override;
     void fillRect(const Rect& rect) override;
     void copyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override;
-    // Draws circles: a rectangle that is not a square is given the largest circle centred in it.
-    // Coordinates beyond ±2^40 are clamped there, far outside any buffer.
-    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-             std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override;
     void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
 
     std::int32_t width() const { return imageWidth; }
@@ -32,17 +29,37 @@ public:
     // allocation would.
     static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
 
+    // Radii up to this have their rows kept once worked out, in room for this many rows.
+    static constexpr std::int64_t MaxCachedRadius = 1024;
+    static constexpr std::size_t SpanCapacity = std::size_t{1} << 17;
+
 private:
-    // Plans the octants, works out their columns and plots them; upperHalf says the sweep is the
-    // upper half, so that no octant needs to ask it.
-    void drawArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                 std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4, bool upperHalf);
+    // Columns a >= 0 of a row of a half circle, from its centre.
+    struct RowSpan {
+        std::int16_t first;
+        std::int16_t last;
+    };
+
+    // The spans of the rows 0 to radius of the circle of that radius, or null if it is not kept.
+    const RowSpan* cachedRows(std::int64_t radius);
+    // Blackens the pixels of the row from left to right, both included, that lie in the buffer.
+    void fillRow(std::int64_t row, std::int64_t left, std::int64_t right);
 
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
     std::vector<std::uint32_t> buffer;
-    std::vector<std::int64_t> columns; // scratch for Arc: one circle column per row
-    static constexpr std::int64_t MaxColumnRows = 1 << 16;
+    // Kept rows: radius r's rows start at spanStart[r] in spans, or it is not kept when that is -1.
+    // Had with the first buffer, so that drawing allocates nothing.
+    std::vector<RowSpan> spans;
+    std::size_t spansUsed = 0;
+    std::array<std::int32_t, MaxCachedRadius + 1> spanStart = filledWithMinusOne();
+
+    static constexpr std::array<std::int32_t, MaxCachedRadius + 1> filledWithMinusOne()
+    {
+        std::array<std::int32_t, MaxCachedRadius + 1> values{};
+        values.fill(-1);
+        return values;
+    }
 };
 
 } // namespace doppler

@@ -6,6 +6,12 @@
 
 #include "drawingsurface.h"
 
+// How the surface logs the half circle of a wave front of radius r about (x, y).
+inline QString waveFrontArc(qint64 x, qint64 y, qint64 r)
+{
+    return QStringLiteral("arc about %1,%2 radius %3").arg(x).arg(y).arg(r);
+}
+
 class RecordingSurface : public doppler::DrawingSurface, public doppler::Presenter {
 public:
     QStringList log;
@@ -24,11 +30,9 @@ public:
     {
         log << QStringLiteral("picture %1 at %2,%3").arg(picture.width).arg(x).arg(y);
     }
-    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-             std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override
+    void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override
     {
-        log << QStringLiteral("arc %1,%2,%3,%4 from %5,%6 to %7,%8")
-                   .arg(x1).arg(y1).arg(x2).arg(y2).arg(x3).arg(y3).arg(x4).arg(y4);
+        log << waveFrontArc(x, y, r);
     }
     void present() override { log << QStringLiteral("present"); }
 
@@ -40,10 +44,3 @@ public:
     }
     QStringList arcs() const { return log.filter(QStringLiteral("arc ")); }
 };
-
-// The arc a wave front of radius r about (x, y) is drawn as.
-inline QString waveFrontArc(qint64 x, qint64 y, qint64 r)
-{
-    return QStringLiteral("arc %1,%2,%3,%4 from %5,%6 to %7,%8")
-        .arg(x - r).arg(y - r).arg(x + r).arg(y + r).arg(x + r).arg(y).arg(x - r).arg(y);
-}

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "framecomposer.h"
@@ -105,8 +107,8 @@ class TestDamageTracker : public QObject {
 private slots:
     void framesAsDrawnDirectly_data();
     void framesAsDrawnDirectly();
-    void everyArcIsCleared_data();
-    void everyArcIsCleared();
+    void everyHalfCircleIsCleared_data();
+    void everyHalfCircleIsCleared();
     void partialFillsAsDrawnDirectly_data();
     void partialFillsAsDrawnDirectly();
     void windowShowsEachFrame();
@@ -171,35 +173,51 @@ void TestDamageTracker::framesAsDrawnDirectly()
     QVERIFY2(share <= maxShare, qPrintable(QString::number(share)));
 }
 
-void TestDamageTracker::everyArcIsCleared_data()
+void TestDamageTracker::everyHalfCircleIsCleared_data()
 {
-    QTest::addColumn<QList<qint64>>("arc"); // x1 y1 x2 y2 x3 y3 x4 y4
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("r");
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
 
-    QTest::newRow("upper half") << QList<qint64>{20, 20, 60, 60, 60, 40, 20, 40};
-    QTest::newRow("lower half") << QList<qint64>{20, 20, 60, 60, 20, 40, 60, 40};
-    QTest::newRow("whole circle") << QList<qint64>{10, 10, 70, 70, 70, 40, 70, 40};
-    QTest::newRow("quarter, right to top") << QList<qint64>{0, 0, 80, 80, 80, 40, 40, 0};
-    QTest::newRow("corners given backwards") << QList<qint64>{60, 60, 20, 20, 60, 40, 20, 40};
-    QTest::newRow("not a square") << QList<qint64>{5, 30, 95, 50, 95, 40, 5, 40};
-    QTest::newRow("radius 0") << QList<qint64>{40, 40, 40, 40, 40, 40, 40, 40};
-    QTest::newRow("odd size: centre between pixels") << QList<qint64>{21, 21, 60, 60, 60, 40, 21, 40};
-    QTest::newRow("over every edge") << QList<qint64>{-30, -20, 130, 140, 130, 60, -30, 60};
-    QTest::newRow("centre far outside") << QList<qint64>{-1000, 30, 1000, 2030, 1000, 1030, -1000, 1030};
-    QTest::newRow("beyond the 32-bit range") << QList<qint64>{-(qint64{1} << 41), -(qint64{1} << 41), qint64{1} << 41,
-                                                             qint64{1} << 41, qint64{1} << 41, 0, -(qint64{1} << 41), 0};
+    QTest::newRow("upper half") << 40 << 40 << 20;
+    QTest::newRow("lower half") << 40 << 40 << -20;
+    QTest::newRow("radius 1") << 40 << 40 << 1;
+    QTest::newRow("radius 0") << 40 << 40 << 0;
+    QTest::newRow("upper half over every edge") << 50 << 60 << 80;
+    QTest::newRow("lower half over every edge") << 50 << 20 << -80;
+    QTest::newRow("upper half, centre far below") << 30 << 1030 << 1000;
+    QTest::newRow("lower half, centre far above") << 30 << -960 << -1000;
+    QTest::newRow("upper half of the largest radius up") << 50 << Max << Max - 40;
+    QTest::newRow("lower half of radius 2^31") << 50 << Min + 40 << Min;
 }
 
-void TestDamageTracker::everyArcIsCleared()
+// Clearing only what the tracker counts as drawn must leave nothing behind, and what it counts as
+// drawn is the half drawn, not the whole circle's box.
+void TestDamageTracker::everyHalfCircleIsCleared()
 {
-    QFETCH(QList<qint64>, arc);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, r);
     doppler::RasterSurface raster;
     DamageTracker tracker(raster);
     QVERIFY(tracker.setSize(100, 80));
     tracker.fillRect(doppler::Rect{0, 0, 100, 80});
-    tracker.arc(arc[0], arc[1], arc[2], arc[3], arc[4], arc[5], arc[6], arc[7]);
-    tracker.copyPicture(-3, 70, doppler::Picture{8, 20, std::vector<std::uint32_t>(160, doppler::Black)});
+    QVERIFY(!tracker.takeChanged()); // after a resize all of it counts as changed
+    tracker.halfCircle(x, y, r);
+    const std::optional<QRegion> changed = tracker.takeChanged();
+    QVERIFY(changed);
+    for (int py = 0; py < 80; ++py)
+        for (int px = 0; px < 100; ++px)
+            if (raster.pixelAt(px, py) == doppler::Black)
+                QVERIFY2(changed->contains(QPoint(px, py)), qPrintable(QStringLiteral("(%1, %2)").arg(px).arg(py)));
+    if (r > 0)
+        QVERIFY(changed->boundingRect().bottom() <= qint64{y} + 1);
+    if (r < 0)
+        QVERIFY(changed->boundingRect().top() >= qint64{y} - 1);
 
-    // Clearing only what the tracker counts as drawn must leave nothing behind.
+    tracker.copyPicture(-3, 70, doppler::Picture{8, 20, std::vector<std::uint32_t>(160, doppler::Black)});
     QVERIFY(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::Black) > 0);
     tracker.fillRect(doppler::Rect{0, 0, 100, 80});
     QCOMPARE(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::White), 100 * 80);
@@ -225,7 +243,8 @@ void TestDamageTracker::partialFillsAsDrawnDirectly()
     for (doppler::DrawingSurface* surface : std::initializer_list<doppler::DrawingSurface*>{&direct, &tracker}) {
         QVERIFY(surface->setSize(100, 80));
         surface->fillRect(doppler::Rect{0, 0, 100, 80});
-        surface->arc(-10, -10, 110, 90, 110, 40, 110, 40); // a circle through all four edges
+        surface->halfCircle(50, 40, 50); // a circle through all four edges, in its two halves
+        surface->halfCircle(50, 40, -50);
         surface->fillRect(fill);
     }
     QVERIFY(samePixels(direct, raster));

@@ -872,7 +872,7 @@ void TestMainWindow::sceneWrapsTheBitmap()
     const QSize size = scene.deviceSize();
     QVERIFY(raster.setSize(size.width(), size.height()));
     raster.fillRect(doppler::Rect{0, 0, size.width(), size.height()});
-    raster.arc(10, 10, 20, 20, 20, 15, 10, 15);
+    raster.halfCircle(15, 15, 5);
     // No copy: the scene paints the bitmap's own pixels.
     QCOMPARE(scene.shownImage().constBits(), reinterpret_cast<const uchar*>(raster.pixels()));
     QCOMPARE(scene.shownImage().format(), QImage::Format_RGB32);

@@ -1,4 +1,4 @@
-// The off-screen bitmap's pixels: arcs on the circle, clipping, pictures, failed sizes, a whole frame.
+// The off-screen bitmap's pixels: half circles, clipping, pictures, failed sizes, a whole frame.
 #include <QImage>
 #include <QTest>
 
@@ -10,6 +10,7 @@
 #include "duckscene.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
+#include "wideint.h"
 
 using namespace doppler;
 
@@ -35,9 +36,30 @@ RasterSurface whiteRaster(int width, int height)
     return raster;
 }
 
-void drawUpperHalf(RasterSurface& raster, qint64 x, qint64 y, qint64 r)
+// The midpoint rule, pixel by pixel: (x, y) is on the half circle when it is on the drawn side of
+// the centre's row and, folded into the octant a >= b >= 0, a is the column nearest the circle at
+// row b: a(a - 1) < r² - b² <= a(a + 1). Slow, and exact in 128 bits.
+bool onHalfCircle(qint64 x, qint64 y, qint64 cx, qint64 cy, qint64 r)
 {
-    raster.arc(x - r, y - r, x + r, y + r, x + r, y, x - r, y);
+    using Wide = Int128;
+    const qint64 dy = y - cy;
+    if (r == 0 || (r > 0 ? dy > 0 : dy < 0))
+        return false;
+    const Wide dx = x - cx;
+    const Wide a = std::max(dx < 0 ? -dx : dx, Wide{dy < 0 ? -dy : dy});
+    const Wide b = std::min(dx < 0 ? -dx : dx, Wide{dy < 0 ? -dy : dy});
+    const Wide rest = Wide{r} * r - b * b;
+    return a * (a - 1) < rest && rest <= a * (a + 1);
+}
+
+std::set<Pixel> expectedHalfCircle(int width, int height, qint64 cx, qint64 cy, qint64 r)
+{
+    std::set<Pixel> expected;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (onHalfCircle(x, y, cx, cy, r))
+                expected.insert({x, y});
+    return expected;
 }
 
 // Black pixels reachable from start through 8-connected black pixels.
@@ -63,16 +85,18 @@ std::set<Pixel> connected(const std::set<Pixel>& black, Pixel start)
 class TestRasterSurface : public QObject {
     Q_OBJECT
 private slots:
-    void upperHalfCircle_data();
-    void upperHalfCircle();
+    void halfCircleShape_data();
+    void halfCircleShape();
     void clippingMatchesUnclippedDrawing_data();
     void clippingMatchesUnclippedDrawing();
     void hugeRadiusAndFarCentres();
-    void sweepFollowsStartAndEndRays();
+    void halvesMeetOnTheCentreRow();
     void zeroRadiusLeavesNoMark();
-    void boxOnePixelAcrossMarksThatPixel();
-    void upperHalfCircleIsThatArc_data();
-    void upperHalfCircleIsThatArc();
+    void radiusOneAtEdgesAndCorners_data();
+    void radiusOneAtEdgesAndCorners();
+    void halfCircleIsTheMidpointCircle_data();
+    void halfCircleIsTheMidpointCircle();
+    void keptRadiiDrawTheSamePixels();
     void pictureCopyClips_data();
     void pictureCopyClips();
     void fillClips();
@@ -84,27 +108,31 @@ private slots:
     void composedFrameMatchesReference();
 };
 
-void TestRasterSurface::upperHalfCircle_data()
+void TestRasterSurface::halfCircleShape_data()
 {
-    QTest::addColumn<int>("radius");
-    for (int r : {1, 2, 3, 5, 20, 77, 100, 515})
-        QTest::addRow("radius %d", r) << r;
+    QTest::addColumn<int>("r");
+    for (int radius : {1, 2, 3, 5, 20, 77, 100, 515})
+        QTest::addRow("upper half, radius %d", radius) << radius;
+    for (int radius : {1, 2, 5, 10, 15, 515})
+        QTest::addRow("lower half, radius %d", radius) << -radius;
 }
 
-void TestRasterSurface::upperHalfCircle()
+void TestRasterSurface::halfCircleShape()
 {
-    QFETCH(int, radius);
+    QFETCH(int, r);
+    const int radius = std::abs(r);
+    const int up = r > 0 ? -1 : 1; // the direction of the drawn half from the centre's row
     const int cx = radius + 3;
     const int cy = radius + 3;
     RasterSurface raster = whiteRaster(2 * radius + 7, 2 * radius + 7);
-    drawUpperHalf(raster, cx, cy, radius);
+    raster.halfCircle(cx, cy, r);
     const std::set<Pixel> black = blackPixels(raster);
 
     QVERIFY(black.count({cx + radius, cy})); // both ends on the source line
     QVERIFY(black.count({cx - radius, cy}));
-    QVERIFY(black.count({cx, cy - radius}));
+    QVERIFY(black.count({cx, cy + up * radius}));
     for (const auto& [x, y] : black) {
-        QVERIFY2(y <= cy, "drawn below the source line");
+        QVERIFY2((y - cy) * up >= 0, "drawn on the other side of the source line");
         const double distance = std::hypot(x - cx, y - cy);
         QVERIFY2(std::fabs(distance - radius) <= 0.5, qPrintable(QStringLiteral("(%1, %2) off the circle").arg(x).arg(y)));
         QVERIFY2(black.count({2 * cx - x, y}), "not symmetric about the centre");
@@ -125,6 +153,10 @@ void TestRasterSurface::clippingMatchesUnclippedDrawing_data()
     QTest::newRow("centre beyond the bottom-right corner") << 70 << 50 << 25;
     QTest::newRow("larger than the buffer") << 30 << 60 << 45;
     QTest::newRow("wholly outside") << -100 << 20 << 30;
+    QTest::newRow("lower half over the bottom edge") << 30 << 30 << -20;
+    QTest::newRow("lower half, centre beyond the top-right corner") << 65 << -10 << -30;
+    QTest::newRow("lower half larger than the buffer") << 30 << -20 << -45;
+    QTest::newRow("lower half wholly outside") << 30 << 41 << -10;
 }
 
 void TestRasterSurface::clippingMatchesUnclippedDrawing()
@@ -136,8 +168,8 @@ void TestRasterSurface::clippingMatchesUnclippedDrawing()
     const int offsetY = 120;
     RasterSurface clipped = whiteRaster(60, 40);
     RasterSurface whole = whiteRaster(360, 280);
-    drawUpperHalf(clipped, cx, cy, radius);
-    drawUpperHalf(whole, cx + offsetX, cy + offsetY, radius);
+    clipped.halfCircle(cx, cy, radius);
+    whole.halfCircle(cx + offsetX, cy + offsetY, radius);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             QVERIFY2(clipped.pixelAt(x, y) == whole.pixelAt(x + offsetX, y + offsetY),
@@ -146,80 +178,104 @@ void TestRasterSurface::clippingMatchesUnclippedDrawing()
 
 void TestRasterSurface::hugeRadiusAndFarCentres()
 {
-    // The top of a circle two billion pixels wide is a straight line through the buffer.
+    // The top of a circle two billion pixels wide is a straight line through the buffer, and so is
+    // the bottom of the largest one there is.
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     RasterSurface raster = whiteRaster(400, 300);
-    const qint64 r = 2'000'000'000;
-    drawUpperHalf(raster, 200, 100 + r, r);
+    const std::int32_t r = 2'000'000'000;
+    raster.halfCircle(200, 100 + r, r);
+    raster.halfCircle(200, Min + 200, Min);
     const std::set<Pixel> black = blackPixels(raster);
-    QCOMPARE(black.size(), std::size_t{400});
+    QCOMPARE(black.size(), std::size_t{800});
     for (const auto& pixel : black)
-        QCOMPARE(pixel.second, 100);
+        QVERIFY(pixel.second == 100 || pixel.second == 200);
 
-    // Centres at the ends of the 32-bit range, and coordinates past any sensible range.
+    // Centres at the ends of the 32-bit range, with radii that stop short of the buffer.
     raster.fillRect(Rect{0, 0, 400, 300});
-    for (qint64 c : {qint64{std::numeric_limits<std::int32_t>::max()}, qint64{std::numeric_limits<std::int32_t>::min()}})
-        drawUpperHalf(raster, c, c, 10'000);
-    const qint64 far = std::numeric_limits<qint64>::max();
-    raster.arc(-far, -far, far, far, far, 0, -far, 0);
+    for (std::int32_t c : {Max, Min})
+        for (std::int32_t radius : {10'000, -10'000, Max, Min})
+            raster.halfCircle(c, c, radius);
+    raster.halfCircle(200, Max, Max - 300); // its top one row below the buffer
+    raster.halfCircle(200, Min, Min + 1);  // its bottom one row above the buffer
+    raster.halfCircle(Max, 150, Max - 400); // its left end one column right of the buffer
+    raster.halfCircle(Min, 150, Min + 1);   // its right end one column left of the buffer
     QVERIFY(blackPixels(raster).empty());
 }
 
-void TestRasterSurface::sweepFollowsStartAndEndRays()
+// The two halves make the whole circle: each the other's mirror image, sharing the centre's row.
+void TestRasterSurface::halvesMeetOnTheCentreRow()
 {
     const int c = 30;
-    const int r = 20;
-    RasterSurface raster = whiteRaster(61, 61);
-    // Counterclockwise on screen from the top to the left: the upper-left quarter.
-    raster.arc(c - r, c - r, c + r, c + r, c, c - r, c - r, c);
-    std::set<Pixel> black = blackPixels(raster);
-    QVERIFY(black.count({c, c - r}) && black.count({c - r, c}));
-    for (const auto& [x, y] : black)
-        QVERIFY(x <= c && y <= c);
-
-    // The other way round: the remaining three quarters.
-    raster.fillRect(Rect{0, 0, 61, 61});
-    raster.arc(c - r, c - r, c + r, c + r, c - r, c, c, c - r);
-    black = blackPixels(raster);
-    QVERIFY(black.count({c, c + r}) && black.count({c + r, c}));
-    for (const auto& [x, y] : black)
-        QVERIFY(x >= c || y >= c || x == c || y == c);
-
-    // Start and end on one ray: the whole circle.
-    raster.fillRect(Rect{0, 0, 61, 61});
-    raster.arc(c - r, c - r, c + r, c + r, c + r, c, c + 2 * r, c);
-    black = blackPixels(raster);
-    QVERIFY(black.count({c, c + r}) && black.count({c, c - r}) && black.count({c - r, c}));
-
-    // A start or an end at the centre gives no direction: it counts as the ray to the right.
-    const auto arc = [&](int x3, int y3, int x4, int y4) {
-        raster.fillRect(Rect{0, 0, 61, 61});
-        raster.arc(c - r, c - r, c + r, c + r, x3, y3, x4, y4);
-        return blackPixels(raster);
-    };
-    QCOMPARE(arc(c, c - r, c, c), arc(c, c - r, c + 1, c)); // from the top round to the right
-    QCOMPARE(arc(c, c, c, c - r), arc(c + 1, c, c, c - r)); // the upper right quarter
+    RasterSurface upper = whiteRaster(61, 61);
+    RasterSurface lower = whiteRaster(61, 61);
+    for (int r : {1, 2, 7, 20, 30}) {
+        upper.fillRect(Rect{0, 0, 61, 61});
+        lower.fillRect(Rect{0, 0, 61, 61});
+        upper.halfCircle(c, c, r);
+        lower.halfCircle(c, c, -r);
+        const std::set<Pixel> top = blackPixels(upper);
+        const std::set<Pixel> bottom = blackPixels(lower);
+        std::set<Pixel> mirrored;
+        for (const auto& [x, y] : top)
+            mirrored.insert({x, 2 * c - y});
+        QCOMPARE(mirrored, bottom);
+        std::set<Pixel> shared;
+        for (const Pixel& p : top)
+            if (bottom.count(p))
+                shared.insert(p);
+        QVERIFY(!shared.empty());
+        for (const auto& pixel : shared)
+            QCOMPARE(pixel.second, c);
+        std::set<Pixel> whole = top;
+        whole.insert(bottom.begin(), bottom.end());
+        std::set<Pixel> circle = expectedHalfCircle(61, 61, c, c, r);
+        const std::set<Pixel> lowerHalf = expectedHalfCircle(61, 61, c, c, -r);
+        circle.insert(lowerHalf.begin(), lowerHalf.end());
+        QCOMPARE(whole, circle);
+    }
 }
 
 void TestRasterSurface::zeroRadiusLeavesNoMark()
 {
     RasterSurface raster = whiteRaster(10, 10);
-    drawUpperHalf(raster, 5, 5, 0);
+    raster.halfCircle(5, 5, 0);
     QVERIFY(blackPixels(raster).empty());
 }
 
-void TestRasterSurface::boxOnePixelAcrossMarksThatPixel()
+void TestRasterSurface::radiusOneAtEdgesAndCorners_data()
 {
-    // The smallest circle there is: a point, whichever way the arc is asked for, at the raster's
-    // edges and corners too.
-    for (const Pixel& at : {Pixel{4, 5}, Pixel{0, 0}, Pixel{9, 9}, Pixel{9, 0}, Pixel{0, 9}, Pixel{9, 4}}) {
-        const auto [x, y] = at;
-        RasterSurface upperHalf = whiteRaster(10, 10);
-        upperHalf.arc(x, y, x + 1, y + 1, x + 1, y, x - 1, y);
-        RasterSurface whole = whiteRaster(10, 10);
-        whole.arc(x, y, x + 1, y + 1, x + 1, y, x + 1, y);
-        QCOMPARE(blackPixels(upperHalf), std::set<Pixel>{at});
-        QCOMPARE(blackPixels(whole), std::set<Pixel>{at});
-    }
+    // The smallest half circle: its two ends and its top (or bottom), clipped at the raster's edges
+    // and corners. Centres are in a 10 × 10 raster.
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<QList<Pixel>>("expected");
+    QTest::newRow("inside, upper") << 4 << 5 << 1 << QList<Pixel>{{3, 5}, {5, 5}, {4, 4}};
+    QTest::newRow("inside, lower") << 4 << 5 << -1 << QList<Pixel>{{3, 5}, {5, 5}, {4, 6}};
+    QTest::newRow("top-left corner, upper") << 0 << 0 << 1 << QList<Pixel>{{1, 0}};
+    QTest::newRow("top-left corner, lower") << 0 << 0 << -1 << QList<Pixel>{{1, 0}, {0, 1}};
+    QTest::newRow("bottom-right corner, upper") << 9 << 9 << 1 << QList<Pixel>{{8, 9}, {9, 8}};
+    QTest::newRow("bottom-right corner, lower") << 9 << 9 << -1 << QList<Pixel>{{8, 9}};
+    QTest::newRow("top-right corner, upper") << 9 << 0 << 1 << QList<Pixel>{{8, 0}};
+    QTest::newRow("bottom-left corner, lower") << 0 << 9 << -1 << QList<Pixel>{{1, 9}};
+    QTest::newRow("one row above the buffer, lower") << 4 << -1 << -1 << QList<Pixel>{{4, 0}};
+    QTest::newRow("one row below the buffer, upper") << 4 << 10 << 1 << QList<Pixel>{{4, 9}};
+    QTest::newRow("one column right of the buffer") << 10 << 4 << 1 << QList<Pixel>{{9, 4}};
+    QTest::newRow("one column left of the buffer") << -1 << 4 << -1 << QList<Pixel>{{0, 4}};
+    QTest::newRow("two rows below the buffer") << 4 << 11 << 1 << QList<Pixel>{};
+    QTest::newRow("two columns right of the buffer") << 11 << 4 << -1 << QList<Pixel>{};
+}
+
+void TestRasterSurface::radiusOneAtEdgesAndCorners()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, r);
+    QFETCH(QList<Pixel>, expected);
+    RasterSurface raster = whiteRaster(10, 10);
+    raster.halfCircle(x, y, r);
+    QCOMPARE(blackPixels(raster), std::set<Pixel>(expected.begin(), expected.end()));
 }
 
 void TestRasterSurface::pictureCopyClips_data()
@@ -258,7 +314,7 @@ void TestRasterSurface::fillClips()
 {
     RasterSurface raster;
     raster.setSize(6, 4);
-    raster.arc(-10, -10, 10, 10, 10, 0, 10, 0); // some black to clear
+    raster.halfCircle(3, 0, -3); // some black to clear
     raster.fillRect(Rect{-100, -100, 100, 100});
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
@@ -273,7 +329,7 @@ void TestRasterSurface::sizeThatCannotBeHadLeavesAnEmptySurface()
     QCOMPARE(raster.width(), 0);
     QCOMPARE(raster.height(), 0);
     raster.fillRect(Rect{0, 0, 490, 338});
-    drawUpperHalf(raster, 98, 270, 50);
+    raster.halfCircle(98, 270, 50);
     raster.copyPicture(0, 0, Picture{1, 1, {Black}});
     QVERIFY(raster.setSize(-5, 7)); // a negative size is an empty one
     QCOMPARE(raster.width(), 0);
@@ -307,14 +363,26 @@ void TestRasterSurface::sizeAtTheLimit()
     QCOMPARE(raster.height(), accepted ? height : 0);
     raster.copyPicture(width - 1, height - 1, Picture{1, 1, {Black}});
     QCOMPARE(raster.pixelAt(width - 1, height - 1), accepted ? Black : White);
+    // Half circles reach the far corner too: the left end of a small one, the top of a huge one.
+    if (accepted) {
+        raster.fillRect(Rect{0, 0, width, height});
+        raster.halfCircle(width, height - 1, 1);
+        QCOMPARE(raster.pixelAt(width - 1, height - 1), Black);
+        QCOMPARE(raster.pixelAt(width - 1, height - 2), White);
+        raster.fillRect(Rect{width - 1, height - 1, width, height});
+        const std::int32_t r = std::numeric_limits<std::int32_t>::max() - height;
+        raster.halfCircle(width - 1, height - 1 + r, r);
+        QCOMPARE(raster.pixelAt(width - 1, height - 1), Black);
+        QCOMPARE(raster.pixelAt(0, height - 1), Black);
+        QCOMPARE(raster.pixelAt(width - 1, height - 2), White);
+    }
     QVERIFY(raster.setSize(490, 338));
     QCOMPARE(raster.width(), 490);
     QCOMPARE(raster.height(), 338);
 }
 
-// A side of more than 65 534 pixels has more rows than the arc's column scratch holds, so arcs are
-// drawn by another path there. A narrow strip 70 000 rows tall must show the same pixels as the
-// same arc drawn in pieces short enough for the ordinary path.
+// A strip 70 000 rows tall, taller than any window, crossed by a steep huge circle: it must show
+// the same pixels as the same half circle drawn in shorter pieces, each clipped at other rows.
 void TestRasterSurface::tallStripMatchesDrawingInPieces()
 {
     constexpr std::int32_t width = 4;
@@ -325,56 +393,82 @@ void TestRasterSurface::tallStripMatchesDrawingInPieces()
     constexpr std::int32_t centreX = 3 - r;
     RasterSurface strip = whiteRaster(width, height);
     strip.halfCircle(centreX, height, r);
-    int rowsWithArc = 0;
+    int rowsWithCircle = 0;
     for (std::int32_t top = 0; top < height; top += piece) {
         const std::int32_t rows = std::min(piece, height - top);
         RasterSurface part = whiteRaster(width, rows);
         part.halfCircle(centreX, height - top, r);
         for (std::int32_t y = 0; y < rows; ++y) {
-            bool arcInRow = false;
+            bool circleInRow = false;
             for (std::int32_t x = 0; x < width; ++x) {
                 QVERIFY2(strip.pixelAt(x, top + y) == part.pixelAt(x, y),
                          qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(top + y)));
-                arcInRow = arcInRow || part.pixelAt(x, y) == Black;
+                circleInRow = circleInRow || part.pixelAt(x, y) == Black;
             }
-            rowsWithArc += arcInRow ? 1 : 0;
+            rowsWithCircle += circleInRow ? 1 : 0;
         }
     }
-    QCOMPARE(rowsWithArc, height); // the arc crosses every row, so every row was compared with it
+    QCOMPARE(rowsWithCircle, height); // the circle crosses every row, so every row was compared with it
 }
 
-void TestRasterSurface::upperHalfCircleIsThatArc_data()
+void TestRasterSurface::halfCircleIsTheMidpointCircle_data()
 {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("r");
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
     QTest::newRow("inside") << 60 << 50 << 30;
     QTest::newRow("radius 1") << 10 << 10 << 1;
     QTest::newRow("over every edge") << 60 << 70 << 90;
     QTest::newRow("centre left of the buffer") << -40 << 50 << 70;
     QTest::newRow("centre below the buffer") << 60 << 130 << 60;
     QTest::newRow("only its top, in the bottom row") << 60 << 1079 << 1000;
-    QTest::newRow("huge, far away") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max()
-                                    << std::numeric_limits<int>::max();
+    QTest::newRow("huge, far away") << Min << Max << Max;
     QTest::newRow("negative radius: the lower half") << 60 << 30 << -25;
+    QTest::newRow("lower half over every edge") << 60 << 10 << -90;
+    QTest::newRow("the largest radius, its top in the buffer") << 60 << Max << Max - 40;
+    QTest::newRow("radius -2^31, its bottom in the buffer") << 60 << Min + 40 << Min;
+    QTest::newRow("radius -2^31, its right end in the buffer") << Min + 100 << 40 << Min;
+    QTest::newRow("the largest radius, its left end in the buffer") << Max - 60 << 40 << Max - 100;
 }
 
-// The caller saying "upper half" draws exactly what the general arc draws for those points.
-void TestRasterSurface::upperHalfCircleIsThatArc()
+// Every pixel drawn, and no other, is one the midpoint rule puts on that half.
+void TestRasterSurface::halfCircleIsTheMidpointCircle()
 {
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, r);
-    RasterSurface arc = whiteRaster(120, 80);
-    const qint64 cx = x;
-    const qint64 cy = y;
-    const qint64 radius = r;
-    arc.arc(cx - radius, cy - radius, cx + radius, cy + radius, cx + radius, cy, cx - radius, cy);
     RasterSurface half = whiteRaster(120, 80);
     half.halfCircle(x, y, r);
-    QCOMPARE(blackPixels(half), blackPixels(arc));
+    QCOMPARE(blackPixels(half), expectedHalfCircle(120, 80, x, y, r));
     if (QByteArray(QTest::currentDataTag()) != "huge, far away")
         QVERIFY(!blackPixels(half).empty());
+}
+
+// The rows of small radii are kept once worked out, and forgotten when their room is full: drawn
+// again and again, past both, past the largest radius kept and in both halves, every half circle
+// is still the midpoint rule's.
+void TestRasterSurface::keptRadiiDrawTheSamePixels()
+{
+    RasterSurface raster = whiteRaster(64, 48);
+    std::int64_t rowsDrawn = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int radius = 1; radius <= RasterSurface::MaxCachedRadius + 2; radius += radius < 1000 ? 1 : 7) {
+            rowsDrawn += radius + 1;
+            const int r = radius % 2 == 0 ? radius : -radius;
+            // The buffer shows the circle's top (or bottom), its right end, or where it is steepest.
+            const int up = r > 0 ? 1 : -1;
+            const int cx = radius % 3 == 0 ? 32 : radius % 3 == 1 ? 60 - radius : 32 - radius * 7 / 10;
+            const int cy = radius % 3 == 0 ? 24 + up * radius : radius % 3 == 1 ? 24 : 24 + up * radius * 7 / 10;
+            raster.fillRect(Rect{0, 0, 64, 48});
+            raster.halfCircle(cx, cy, r);
+            const std::set<Pixel> black = blackPixels(raster);
+            if (black != expectedHalfCircle(64, 48, cx, cy, r))
+                QFAIL(qPrintable(QStringLiteral("radius %1, round %2").arg(r).arg(round)));
+            QVERIFY(!black.empty());
+        }
+    QVERIFY(rowsDrawn > 2 * static_cast<std::int64_t>(RasterSurface::SpanCapacity)); // room was full twice
 }
 
 void TestRasterSurface::composedFrameMatchesReference_data()

@@ -100,12 +100,11 @@ public:
         if (target != nullptr)
             target->copyPicture(x, y, picture);
     }
-    void arc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-             std::int64_t x3, std::int64_t y3, std::int64_t x4, std::int64_t y4) override
+    void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override
     {
         ++arcs;
         if (target != nullptr)
-            target->arc(x1, y1, x2, y2, x3, y3, x4, y4);
+            target->halfCircle(x, y, r);
     }
     void present() override { ++presents; }
 };
