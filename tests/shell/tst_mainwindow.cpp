@@ -332,8 +332,8 @@ void TestMainWindow::singleStepsShowThePreviousFrame()
     MainWindow& form = program.form;
     QVERIFY(program.show());
     const QSize size = form.scene()->deviceSize();
-    const int xs0 = form.state().startX;
-    const int ys0 = form.state().lineY;
+    const int startX = form.state().startX;
+    const int lineY = form.state().lineY;
 
     controlsOf(form).stepAction->trigger();
     QCOMPARE(form.state().frame, 1);
@@ -347,8 +347,8 @@ void TestMainWindow::singleStepsShowThePreviousFrame()
     difference = sceneDifference(second, referenceFrame(1, size), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable("second step: " + difference));
     // Frame 1 has the first wave front, radius 5 about the start point; frame 0 has none.
-    QCOMPARE(first.pixel(xs0, ys0 - 5), qRgb(255, 255, 255));
-    QCOMPARE(second.pixel(xs0, ys0 - 5), qRgb(0, 0, 0));
+    QCOMPARE(first.pixel(startX, lineY - 5), qRgb(255, 255, 255));
+    QCOMPARE(second.pixel(startX, lineY - 5), qRgb(0, 0, 0));
 }
 
 void TestMainWindow::optionsCancelledResetsOnly()
@@ -377,7 +377,7 @@ void TestMainWindow::optionsAccepted_data()
 {
     QTest::addColumn<int>("sliderPosition");
     QTest::addColumn<QString>("frameRate");
-    QTest::addColumn<double>("velRatio");
+    QTest::addColumn<double>("speedRatio");
     QTest::addColumn<int>("sourceSpeed");
     QTest::addColumn<int>("interval");
     QTest::addColumn<QString>("ratioText");
@@ -391,7 +391,7 @@ void TestMainWindow::optionsAccepted()
 {
     QFETCH(int, sliderPosition);
     QFETCH(QString, frameRate);
-    QFETCH(double, velRatio);
+    QFETCH(double, speedRatio);
     QFETCH(int, sourceSpeed);
     QFETCH(int, interval);
     QFETCH(QString, ratioText);
@@ -406,7 +406,7 @@ void TestMainWindow::optionsAccepted()
 
     QVERIFY(program.reporter->messages.isEmpty());
     QCOMPARE(form.state().frame, 0);
-    QCOMPARE(form.state().speedRatio, velRatio);
+    QCOMPARE(form.state().speedRatio, speedRatio);
     QCOMPARE(form.state().sourceSpeed, sourceSpeed);
     QCOMPARE(controlsOf(form).timer->interval(), interval);
     QVERIFY(!controlsOf(form).timer->isActive());
@@ -460,12 +460,12 @@ void TestMainWindow::settingsTakeEffectThroughCommands_data()
     QTest::addColumn<Reach>("reach");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("interval");      // the timer's, at the end
-    QTest::addColumn<double>("velRatio");
+    QTest::addColumn<double>("speedRatio");
     QTest::addColumn<int>("sourceSpeed");
     QTest::addColumn<QString>("ratioText");
     QTest::addColumn<QString>("rateText");
     QTest::addColumn<int>("errors");        // messages shown on the way
-    QTest::addColumn<int>("drawCounter");   // at the end; -1 when the timer has run
+    QTest::addColumn<int>("frame");   // at the end; -1 when the timer has run
 
     for (const Reach reach : {Reach::ToolBar, Reach::Menu}) {
         const char* by = reach == Reach::ToolBar ? "toolbar: " : "menu: ";
@@ -501,12 +501,12 @@ void TestMainWindow::settingsTakeEffectThroughCommands()
     QFETCH(Reach, reach);
     QFETCH(QStringList, steps);
     QFETCH(int, interval);
-    QFETCH(double, velRatio);
+    QFETCH(double, speedRatio);
     QFETCH(int, sourceSpeed);
     QFETCH(QString, ratioText);
     QFETCH(QString, rateText);
     QFETCH(int, errors);
-    QFETCH(int, drawCounter);
+    QFETCH(int, frame);
 
     Program program;
     MainWindow& form = program.form;
@@ -540,13 +540,13 @@ void TestMainWindow::settingsTakeEffectThroughCommands()
     }
 
     QCOMPARE(controlsOf(form).timer->interval(), interval);
-    QCOMPARE(form.state().speedRatio, velRatio);
+    QCOMPARE(form.state().speedRatio, speedRatio);
     QCOMPARE(form.state().sourceSpeed, sourceSpeed);
     QCOMPARE(controlsOf(form).panels[1]->text(), ratioText);
     QCOMPARE(controlsOf(form).panels[3]->text(), rateText);
     QCOMPARE(program.reporter->messages.size(), errors);
-    if (drawCounter >= 0)
-        QCOMPARE(form.state().frame, drawCounter);
+    if (frame >= 0)
+        QCOMPARE(form.state().frame, frame);
     if (!running)
         return;
     // Running: the ticks step the model at the accepted speed.

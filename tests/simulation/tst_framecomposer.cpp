@@ -64,8 +64,8 @@ void TestFrameComposer::sourceLineFromClientSize_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<int>("xs0");
-    QTest::addColumn<int>("ys0");
+    QTest::addColumn<int>("startX");
+    QTest::addColumn<int>("lineY");
     QTest::newRow("designed size") << 490 << 338 << 98 << 270;
     QTest::newRow("truncates") << 9 << 9 << 1 << 7;
     QTest::newRow("empty") << 0 << 0 << 0 << 0;
@@ -76,11 +76,11 @@ void TestFrameComposer::sourceLineFromClientSize()
 {
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(int, xs0);
-    QFETCH(int, ys0);
+    QFETCH(int, startX);
+    QFETCH(int, lineY);
     Fixture f(width, height);
-    QCOMPARE(f.composer.state().startX, xs0);
-    QCOMPARE(f.composer.state().lineY, ys0);
+    QCOMPARE(f.composer.state().startX, startX);
+    QCOMPARE(f.composer.state().lineY, lineY);
 }
 
 void TestFrameComposer::frames_data()
