@@ -60,9 +60,7 @@ UpDown::UpDown(QWidget* parent)
     // A step happens on the press, then repeats while the button is held.
     connect(upArrow, &QToolButton::pressed, this, [this] { step(1); });
     connect(downArrow, &QToolButton::pressed, this, [this] { step(-1); });
-    // The wheel steps over the arrows as well as over the edit.
-    upArrow->installEventFilter(this);
-    downArrow->installEventFilter(this);
+    // The wheel over an arrow is not the arrow's: it goes on to this control and steps there.
     focusFrame = new FocusRectangle(this);
     focusFrame->hide();
 }
@@ -154,10 +152,9 @@ void UpDown::stepForWheel(const QWheelEvent* event)
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool ours = watched == buddy || watched == upArrow || watched == downArrow;
-    if (ours && isEnabled()) {
-        if (watched == buddy && event->type() == QEvent::KeyPress
-            && stepForKey(static_cast<QKeyEvent*>(event)))
+    // The edit's Up and Down keys and its wheel step too.
+    if (watched == buddy && isEnabled()) {
+        if (event->type() == QEvent::KeyPress && stepForKey(static_cast<QKeyEvent*>(event)))
             return true;
         if (event->type() == QEvent::Wheel) {
             stepForWheel(static_cast<QWheelEvent*>(event));
