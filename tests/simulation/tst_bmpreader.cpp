@@ -75,6 +75,9 @@ private slots:
     void duckPicturesAsAnImageLibraryReadsThem();
     void depthsAndDirections_data();
     void depthsAndDirections();
+    void paletteSizeLeftOut();
+    void largestSide_data();
+    void largestSide();
     void hostileFiles_data();
     void hostileFiles();
 };
@@ -120,6 +123,52 @@ void TestBmpReader::depthsAndDirections()
             const std::uint32_t expected = pastPalette ? 0xFF000000u : 0xFF000203u | (10 * x + y + 1) << 16;
             QCOMPARE(picture.pixels[y * 3 + x], expected);
         }
+}
+
+// A palette of 8-bit pixels given as 0 entries has all 256.
+void TestBmpReader::paletteSizeLeftOut()
+{
+    std::vector<std::uint8_t> bytes = smallBitmap(8);
+    const std::size_t pixels = 14 + 40 + 8 * 4;
+    // Room for 248 more entries between the palette and the pixels, black but for the last.
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(pixels), 248 * 4, 0);
+    bytes.at(pixels + 247 * 4 + 2) = 0x77; // entry 255's red
+    put32(bytes, 10, static_cast<std::uint32_t>(pixels + 248 * 4));
+    put32(bytes, 46, 0);
+    const Picture picture = readBmp(bytes.data(), bytes.size());
+    QCOMPARE(picture.width, 3);
+    QCOMPARE(picture.pixels[5], 0xFF770000u); // index 255, inside the palette now
+    QCOMPARE(picture.pixels[0], 0xFF010203u);
+}
+
+void TestBmpReader::largestSide_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("16384 wide, the most") << 16384 << true;
+    QTest::newRow("16385 wide") << 16385 << false;
+}
+
+void TestBmpReader::largestSide()
+{
+    QFETCH(int, width);
+    QFETCH(bool, read);
+    // One row of 24-bit pixels.
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> bytes(54 + stride, 0x40);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(bytes, 10, 54);
+    put32(bytes, 14, 40);
+    put32(bytes, 18, static_cast<std::uint32_t>(width));
+    put32(bytes, 22, 1);
+    put16(bytes, 26, 1);
+    put16(bytes, 28, 24);
+    put32(bytes, 30, 0);
+    put32(bytes, 46, 0);
+    const Picture picture = readBmp(bytes.data(), bytes.size());
+    QCOMPARE(picture.width, read ? width : 0);
+    QCOMPARE(picture.pixels.size(), read ? static_cast<std::size_t>(width) : std::size_t{0});
 }
 
 void TestBmpReader::hostileFiles_data()
