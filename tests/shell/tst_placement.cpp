@@ -50,6 +50,8 @@ void TestPlacement::windowsStayOnScreen()
     QVERIFY(program.show());
     const QRect available = form.screen()->availableGeometry();
     qInfo("available %d × %d at scale %g", available.width(), available.height(), form.devicePixelRatioF());
+    qInfo("main window %d × %d at (%d, %d)", form.frameGeometry().width(), form.frameGeometry().height(),
+          form.frameGeometry().x(), form.frameGeometry().y());
     QString fault = placementFault(form.frameGeometry(), QPoint(228, 160), available);
     QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("main window ") + fault));
 
@@ -59,7 +61,9 @@ void TestPlacement::windowsStayOnScreen()
     for (int opening = 0; opening < 2; ++opening) {
         controlsOf(form).optionsAction->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(&program.dialog));
-        fault = placementFault(program.dialog.frameGeometry(), placed, available);
+        const QRect frame = program.dialog.frameGeometry();
+        qInfo("options dialog %d × %d at (%d, %d)", frame.width(), frame.height(), frame.x(), frame.y());
+        fault = placementFault(frame, placed, available);
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("options dialog ") + fault));
         if (opening == 0) {
             QVERIFY(program.answerOptions(5, QStringLiteral("16"), false));
