@@ -3,12 +3,12 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Installs the packages of script/packages.txt needed for the given use (run or test).
+# Installs the packages of script/packages.txt needed for the given use (run, web or test).
 ensure_packages() {
     local use="$1" missing=() name needed
     while read -r name needed; do
         [[ -z "$name" || "$name" == \#* ]] && continue
-        if [[ "$use" == test || "$needed" == run ]]; then
+        if [[ "$use" == test || ",$needed," == *",$use,"* ]]; then
             dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" || missing+=("$name")
         fi
     done < "$ROOT/script/packages.txt"
