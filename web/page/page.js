@@ -318,12 +318,11 @@
         return !optionsDialog.hidden || !errorBox.hidden;
     }
 
+    // Everything in the window but its title and the open dialog.
+    const heldWhileModal = ["fullWindowButton", "mainMenu", "settingsMenu", "actionMenu", "client"].map(byId);
     function setPageInert(inert) {
-        windowElement.inert = inert;
-        if (inert)
-            windowElement.setAttribute("aria-hidden", "true");
-        else
-            windowElement.removeAttribute("aria-hidden");
+        for (const element of heldWhileModal)
+            element.inert = inert;
     }
 
     function showSpeedRatio() {
