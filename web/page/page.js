@@ -564,6 +564,8 @@
             }, { once: true });
         };
         watchScale();
+        // For load-time measurements: the first frame is on the canvas.
+        performance.mark("first-frame");
         document.documentElement.dataset.ready = "true";
     });
 
