@@ -29,15 +29,13 @@ public:
         width = bitmap.width();
         height = bitmap.height();
         const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        rgba.resize(count * 4);
+        rgba.resize(count);
         const std::uint32_t* pixels = bitmap.pixels();
+        // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
+        // desktop shows its RGB32 image.
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t pixel = pixels[i];
-            // Shown as opaque, as the desktop shows its RGB32 image.
-            rgba[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
-            rgba[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
-            rgba[4 * i + 2] = static_cast<std::uint8_t>(pixel);
-            rgba[4 * i + 3] = 0xFF;
+            rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
         }
         ++presented;
     }
@@ -45,7 +43,7 @@ public:
     void controlsChanged() override { ++controlChanges; }
 
     const Animation* animation = nullptr;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint32_t> rgba; // as ImageData holds them: R, G, B, A bytes
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint32_t presented = 0;
@@ -110,7 +108,10 @@ public:
     int stepperPosition() const { return animation.options().frameRateStepper().position(); }
 
     // The last presented frame.
-    emscripten::val frame() const { return emscripten::val(emscripten::typed_memory_view(view.rgba.size(), view.rgba.data())); }
+    emscripten::val frame() const
+    {
+        return emscripten::val(emscripten::typed_memory_view(view.rgba.size() * 4, reinterpret_cast<const std::uint8_t*>(view.rgba.data())));
+    }
     std::int32_t frameWidth() const { return view.width; }
     std::int32_t frameHeight() const { return view.height; }
     std::uint32_t presentCount() const { return view.presented; }

@@ -37,7 +37,6 @@
     let lesson = null;
     let shownPresent = -1;
     let shownControls = -1;
-    let imageData = null;
     let timerId = null;
     let nextTick = 0;
     let timerInterval = 0;
@@ -59,10 +58,9 @@
             context.fillRect(0, 0, scene.width, scene.height);
             return;
         }
-        if (!imageData || imageData.width !== width || imageData.height !== height)
-            imageData = context.createImageData(width, height);
-        imageData.data.set(lesson.frame());
-        context.putImageData(imageData, 0, 0);
+        // Straight from the module's memory: the frame's bytes are copied once, onto the canvas.
+        const bytes = lesson.frame();
+        context.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), width, height), 0, 0);
     }
 
     function resizeScene() {
@@ -71,7 +69,6 @@
             || lesson.frameHeight() !== size.height) {
             scene.width = size.width;
             scene.height = size.height;
-            imageData = null;
             call(() => lesson.resize(size.width, size.height));
             // A size the bitmap could not take shows white until the next resize tries again.
             paint();

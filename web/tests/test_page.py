@@ -299,7 +299,11 @@ class Behaviour(PageTest):
         self.assertEqual(shown, desktopFrames(width2, height2, -1, 0)[0])
 
     def test_served_from_a_local_server(self):
-        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(PAGE.parent))
+        class QuietHandler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         try:
