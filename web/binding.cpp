@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,16 @@ public:
         width = bitmap.width();
         height = bitmap.height();
         const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        rgba.resize(count);
+        try {
+            rgba.resize(count);
+        } catch (const std::bad_alloc&) {
+            // No room for the copy: the page shows white until a later frame fits.
+            rgba = {};
+            width = 0;
+            height = 0;
+            ++presented;
+            return;
+        }
         const std::uint32_t* pixels = bitmap.pixels();
         // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
         // desktop shows its RGB32 image.

@@ -298,6 +298,15 @@ class Behaviour(PageTest):
         self.assertLess(width2, width)
         self.assertEqual(shown, desktopFrames(width2, height2, -1, 0)[0])
 
+    def test_a_size_without_a_bitmap_is_tried_again(self):
+        # Far more pixels than the core will take: no bitmap, a white scene, and the page lives on.
+        self.js("dopplerLesson.resize(20000, 20000)")
+        self.assertEqual(self.js("return [dopplerLesson.frameWidth(), dopplerLesson.frameHeight()]"), [0, 0])
+        self.js("window.dispatchEvent(new Event('resize'))")
+        self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0 after the next resize")
+        self.click("stepButton")
+        self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 1)[1], "a step after it")
+
     def test_served_from_a_local_server(self):
         class QuietHandler(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
