@@ -11,6 +11,7 @@
 
 #include "animation.h"
 #include "bmpreader.h"
+#include "conversions.h"
 #include "duckbytes.h"
 
 namespace {
@@ -126,6 +127,34 @@ public:
     std::int32_t frameHeight() const { return view.height; }
     std::uint32_t presentCount() const { return view.presented; }
     std::uint32_t controlsCount() const { return view.controlChanges; }
+    // What a screen reader hears of the scene, in the desktop's words.
+    std::string sceneDescription(std::int32_t clientWidth, const std::string& separator) const
+    {
+        const doppler::SimulationState& state = animation.state();
+        std::string text = "コマ" + std::to_string(state.frame) + "。音源のアヒルは音速の"
+            + doppler::formatNumber(state.speedRatio, separator) + "倍（1コマに" + std::to_string(state.sourceSpeed)
+            + "ピクセル、音は" + std::to_string(state.waveSpeed) + "ピクセル）で右へ進み、"
+            + std::to_string(state.emissionPeriod) + "コマごとに波面を出します。波面は"
+            + std::to_string(state.waveFrontCount()) + "個。";
+        switch (state.speedRegime()) {
+        case doppler::Regime::AtRest:
+            text += "音源は止まっていて、波面は同じ中心の半円です。";
+            break;
+        case doppler::Regime::BelowSound:
+            text += "波面は音源の前で詰まり、後ろで広がっています。";
+            break;
+        case doppler::Regime::AtSound:
+            text += "音源は音と同じ速さで、波面はすべて音源の位置で接しています。";
+            break;
+        case doppler::Regime::AboveSound:
+            text += "音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。";
+            break;
+        }
+        if (state.sourceXForFrame() >= clientWidth)
+            text += "音源は画面の右の外へ出ました。";
+        return text;
+    }
+
     // The frame shown: for tests that follow the source.
     std::int32_t frameNumber() const { return animation.state().frame; }
     std::int32_t sourceX() const { return animation.state().sourceX; }
@@ -174,6 +203,7 @@ EMSCRIPTEN_BINDINGS(doppler)
         .function("frameHeight", &Lesson::frameHeight)
         .function("presentCount", &Lesson::presentCount)
         .function("controlsCount", &Lesson::controlsCount)
+        .function("sceneDescription", &Lesson::sceneDescription)
         .function("frameNumber", &Lesson::frameNumber)
         .function("sourceX", &Lesson::sourceX);
     emscripten::constant("SliderMinimum", doppler::OptionsModel::SliderMinimum);

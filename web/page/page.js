@@ -77,9 +77,17 @@
 
     // ---- calls into the core ----
 
+    // What a screen reader hears of the scene. Not on the timer's ticks: a running animation
+    // sends assistive technology nothing, as on the desktop.
+    function describeScene() {
+        byId("sceneDescription").textContent = lesson.sceneDescription(scene.width, decimalSeparator);
+    }
+
     // Every call goes through here: the page then shows a new frame and reads the controls again.
-    function call(action) {
+    function call(action, ticking) {
         const result = action();
+        if (!ticking)
+            describeScene();
         const presented = lesson.presentCount();
         if (presented !== shownPresent) {
             shownPresent = presented;
@@ -116,6 +124,7 @@
         panels[1].textContent = lesson.ratioText(decimalSeparator);
         panels[3].textContent = lesson.frameRateText();
         runTimer(running, lesson.timerIntervalMs());
+        describeScene();
     }
 
     // ---- the timer: a chain of timeouts against a steady schedule, none while paused ----
@@ -138,7 +147,7 @@
 
     function onTick() {
         timerId = null;
-        call(() => lesson.tick());
+        call(() => lesson.tick(), true);
         if (!lesson.isRunning() || timerId !== null)
             return;
         const now = performance.now();
@@ -225,7 +234,8 @@
     function chooseItem(item) {
         if (item.getAttribute("aria-disabled") === "true")
             return;
-        closeMenu(false);
+        // The focus goes back to the menu bar, so that a dialog the command opens returns it there.
+        closeMenu(true);
         runCommand(Number(item.dataset.command));
     }
 
@@ -338,9 +348,21 @@
         showSpeedRatio();
     }
 
+    // Where the focus goes back to when the dialog and any error about it have closed.
+    let focusBefore = null;
+    function restoreFocus() {
+        const target = focusBefore;
+        focusBefore = null;
+        if (target && target.isConnected && !target.disabled)
+            target.focus();
+    }
+
     function openOptionsDialog() {
+        const active = document.activeElement;
+        const inMenu = active && active.closest(".menu");
         if (!call(() => lesson.openOptions()))
             return;
+        focusBefore = inMenu ? byId(inMenu.id + "Title") : active;
         showOptions();
         setPageInert(true);
         optionsDialog.hidden = false;
@@ -354,13 +376,16 @@
         if (!accepted) {
             call(() => lesson.cancelOptions());
             setPageInert(false);
+            restoreFocus();
             return;
         }
         const rejected = call(() => lesson.acceptOptions());
-        if (rejected)
+        if (rejected) {
             showError(rejected);
-        else
+        } else {
             setPageInert(false);
+            restoreFocus();
+        }
     }
 
     speedSlider.addEventListener("input", () => {
@@ -510,6 +535,7 @@
         errorBox.hidden = true;
         call(() => lesson.dismissError());
         setPageInert(false);
+        restoreFocus();
     }
 
     byId("errorOkButton").addEventListener("click", dismissError);

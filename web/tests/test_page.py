@@ -240,6 +240,30 @@ class Behaviour(PageTest):
                           self.element("ratioLabel").text), ("3", "7", "0.3"))
         self.element("speedSlider").send_keys(Keys.ESCAPE)
         self.assertFalse(self.element("optionsDialog").is_displayed())
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "optionsButton")
+
+    def test_exit_ends_the_lesson(self):
+        self.click("startPauseButton")
+        self.click("settingsMenuTitle")
+        self.click("exitAction")
+        self.assertFalse(self.element("window").is_displayed())
+        self.assertEqual(self.element("endedNote").text.splitlines()[0], "プログラムを終了しました。")
+        self.js("timerLog.asked = 0; timerLog.ran = [];")
+        time.sleep(0.5)
+        self.assertEqual(self.js("return [timerLog.asked, timerLog.ran.length]"), [0, 0])
+
+    def test_scene_is_described(self):
+        cases = [
+            (None, "コマ0。音源のアヒルは音速の0.2倍（1コマに1ピクセル、音は5ピクセル）で右へ進み、4コマごとに波面を出します。波面は1個。"
+                   "波面は音源の前で詰まり、後ろで広がっています。"),
+            ("stepButton", "コマ1。音源のアヒルは音速の0.2倍（1コマに1ピクセル、音は5ピクセル）で右へ進み、4コマごとに波面を出します。波面は1個。"
+                           "波面は音源の前で詰まり、後ろで広がっています。"),
+        ]
+        for click, text in cases:
+            with self.subTest(text[:4]):
+                if click:
+                    self.click(click)
+                self.assertEqual(self.js("return document.getElementById('sceneDescription').textContent"), text)
 
     def test_arrow_keys_step_the_frame_rate(self):
         self.click("optionsButton")
