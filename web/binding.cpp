@@ -11,7 +11,7 @@
 
 #include "animation.h"
 #include "bmpreader.h"
-#include "conversions.h"
+#include "scenedescription.h"
 #include "duckbytes.h"
 
 namespace {
@@ -130,29 +130,7 @@ public:
     // What a screen reader hears of the scene, in the desktop's words.
     std::string sceneDescription(std::int32_t clientWidth, const std::string& separator) const
     {
-        const doppler::SimulationState& state = animation.state();
-        std::string text = "コマ" + std::to_string(state.frame) + "。音源のアヒルは音速の"
-            + doppler::formatNumber(state.speedRatio, separator) + "倍（1コマに" + std::to_string(state.sourceSpeed)
-            + "ピクセル、音は" + std::to_string(state.waveSpeed) + "ピクセル）で右へ進み、"
-            + std::to_string(state.emissionPeriod) + "コマごとに波面を出します。波面は"
-            + std::to_string(state.waveFrontCount()) + "個。";
-        switch (state.speedRegime()) {
-        case doppler::Regime::AtRest:
-            text += "音源は止まっていて、波面は同じ中心の半円です。";
-            break;
-        case doppler::Regime::BelowSound:
-            text += "波面は音源の前で詰まり、後ろで広がっています。";
-            break;
-        case doppler::Regime::AtSound:
-            text += "音源は音と同じ速さで、波面はすべて音源の位置で接しています。";
-            break;
-        case doppler::Regime::AboveSound:
-            text += "音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。";
-            break;
-        }
-        if (state.sourceXForFrame() >= clientWidth)
-            text += "音源は画面の右の外へ出ました。";
-        return text;
+        return doppler::describeScene(animation.state(), clientWidth, separator);
     }
 
     // The frame shown: for tests that follow the source.
