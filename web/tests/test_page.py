@@ -351,7 +351,9 @@ class Behaviour(PageTest):
         source = pathlib.Path(AXE).read_text(encoding="utf-8")
         states = [
             ("the window", lambda: None),
-            ("the options dialog", lambda: self.click("optionsButton")),
+            ("an open menu", lambda: self.click("actionMenuTitle")),
+            ("the options dialog", lambda: (self.driver.switch_to.active_element.send_keys(Keys.ESCAPE),
+                                            self.click("optionsButton"))),
             ("the error box", lambda: (self.element("frameRateEdit").send_keys("x"), self.click("okButton"))),
         ]
         for name, reach in states:
