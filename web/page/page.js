@@ -5,6 +5,7 @@
 
 (function () {
     const Command = { Start: 0, Pause: 1, Step: 2, Reset: 3, Options: 4, Exit: 5 };
+    const LongestCatchUpMs = 1000;
 
     const byId = (id) => document.getElementById(id);
     const scene = byId("scene");
@@ -152,8 +153,9 @@
             return;
         const now = performance.now();
         nextTick += timerInterval;
-        // Too far behind (a hidden tab, a busy machine): start a fresh schedule rather than rush.
-        if (nextTick < now - timerInterval)
+        // A short hiccup is made up at once, so the rate holds; after a long one (a hidden tab)
+        // a fresh schedule starts rather than a rush of frames.
+        if (nextTick < now - LongestCatchUpMs)
             nextTick = now + timerInterval;
         timerId = setTimeout(onTick, Math.max(0, nextTick - now));
     }

@@ -64,7 +64,7 @@ def desktopFrames(width, height, slider, steps):
 
 def makeDriver(scale):
     options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600",
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=800,600",
                      f"--force-device-scale-factor={scale}", "--lang=ja"):
         options.add_argument(argument)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -294,7 +294,10 @@ class Behaviour(PageTest):
 
     def test_tick_interval(self):
         self.click("startPauseButton")
-        time.sleep(2.5)
+        time.sleep(1)
+        # A busy moment longer than a tick: the schedule makes it up, so the rate holds.
+        self.js("const end = performance.now() + 150; while (performance.now() < end) {}")
+        time.sleep(1.5)
         ran = self.js("return timerLog.ran")
         self.click("startPauseButton")
         self.assertGreaterEqual(ran[-1] - ran[0], 2000)
