@@ -390,9 +390,20 @@
         }
     }
 
-    speedSlider.addEventListener("input", () => {
-        lesson.setSliderPosition(Number(speedSlider.value));
+    function moveSlider(position) {
+        lesson.setSliderPosition(position);
+        speedSlider.value = String(lesson.sliderPosition());
         showSpeedRatio();
+    }
+    speedSlider.addEventListener("input", () => moveSlider(Number(speedSlider.value)));
+    // Page Up and Page Down move two positions, as the desktop slider's page step; browsers differ.
+    const SliderPageStep = 2;
+    speedSlider.addEventListener("keydown", (event) => {
+        if (event.key !== "PageUp" && event.key !== "PageDown")
+            return;
+        event.preventDefault();
+        const position = Number(speedSlider.value) + (event.key === "PageUp" ? SliderPageStep : -SliderPageStep);
+        moveSlider(Math.min(Number(speedSlider.max), Math.max(Number(speedSlider.min), position)));
     });
     frameRateEdit.addEventListener("input", () => lesson.setOptionsFrameRateText(frameRateEdit.value));
 

@@ -265,6 +265,15 @@ class Behaviour(PageTest):
                     self.click(click)
                 self.assertEqual(self.js("return document.getElementById('sceneDescription').textContent"), text)
 
+    def test_slider_keys(self):
+        self.click("optionsButton")
+        slider = self.element("speedSlider")
+        cases = [(Keys.PAGE_DOWN, "0.3"), (Keys.ARROW_RIGHT, "0.4"), (Keys.PAGE_UP, "0.6"), (Keys.END, "2"),
+                 (Keys.PAGE_UP, "2"), (Keys.HOME, "0")]
+        for key, shown in cases:
+            slider.send_keys(key)
+            self.assertEqual(self.element("ratioLabel").text, shown)
+
     def test_arrow_keys_step_the_frame_rate(self):
         self.click("optionsButton")
         edit = self.element("frameRateEdit")
