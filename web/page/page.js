@@ -420,6 +420,23 @@
             }
         });
     }
+    // One step per wheel notch over the edit or the arrows; finer wheels add up to a notch.
+    const PixelsPerNotch = 100;
+    const LinesPerNotch = 3;
+    let wheelRemainder = 0;
+    for (const element of [frameRateEdit, upDown]) {
+        element.addEventListener("wheel", (event) => {
+            event.preventDefault();
+            const perNotch = event.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? PixelsPerNotch
+                : event.deltaMode === WheelEvent.DOM_DELTA_LINE ? LinesPerNotch : 1;
+            wheelRemainder -= event.deltaY / perNotch;
+            const notches = Math.trunc(wheelRemainder);
+            wheelRemainder -= notches;
+            if (notches !== 0)
+                stepFrameRate(notches);
+        }, { passive: false });
+    }
+
     // A step on the press; held, it repeats as the desktop's arrows do.
     for (const [id, delta] of [["upArrow", 1], ["downArrow", -1]]) {
         const arrow = byId(id);

@@ -16,6 +16,8 @@ import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -274,15 +276,20 @@ class Behaviour(PageTest):
             slider.send_keys(key)
             self.assertEqual(self.element("ratioLabel").text, shown)
 
-    def test_arrow_keys_step_the_frame_rate(self):
+    def test_arrows_and_wheel_step_the_frame_rate(self):
         self.click("optionsButton")
         edit = self.element("frameRateEdit")
         cases = [(Keys.ARROW_UP, "17"), (Keys.ARROW_UP, "18"), (Keys.ARROW_DOWN, "17")]
         for key, shown in cases:
             edit.send_keys(key)
             self.assertEqual(edit.get_attribute("value"), shown)
+        # The wheel, one notch up and two down, over the edit and over the arrows.
+        for over, notches, shown in [("frameRateEdit", 1, "18"), ("frameRateUpDown", -2, "16")]:
+            ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(self.element(over)), 0,
+                                                         -100 * notches).perform()
+            self.assertEqual(edit.get_attribute("value"), shown)
         edit.send_keys(Keys.ENTER)
-        self.assertEqual(self.statusTexts()[3], "17")
+        self.assertEqual(self.statusTexts()[3], "16")
 
     def test_menu_by_keyboard(self):
         body = self.driver.find_element(By.TAG_NAME, "body")
