@@ -206,7 +206,7 @@ std::string formatNumber(double value, std::string_view decimalSeparator)
     // 15 significant digits, correctly rounded, then our own layout of them. printf rather than
     // std::to_chars: not every standard library has the floating-point overload with a precision,
     // and glibc's and musl's printf both give the exactly rounded digits. Only the digits and the
-    // exponent are read, so the C locale's decimal point plays no part.
+    // exponent are read, so the C locale's decimal point does not matter.
     char buffer[64];
     const int length = std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
     const std::string_view scientific(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);

@@ -28,8 +28,8 @@
     // The user's decimal separator, as the desktop takes its locale's.
     const decimalSeparator = (() => {
         try {
-            const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === "decimal");
-            return part ? part.value : ".";
+            const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
+            return decimal ? decimal.value : ".";
         } catch (e) {
             return ".";
         }
@@ -501,8 +501,8 @@
         let bounds = null;
         if (typeof Intl !== "undefined" && Intl.Segmenter) {
             bounds = [];
-            for (const part of new Intl.Segmenter(undefined, { granularity: "grapheme" }).segment(text))
-                bounds.push(part.index);
+            for (const cluster of new Intl.Segmenter(undefined, { granularity: "grapheme" }).segment(text))
+                bounds.push(cluster.index);
             bounds.push(text.length);
         }
         const isHigh = (i) => (text.charCodeAt(i) & 0xFC00) === 0xD800;
