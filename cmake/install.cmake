@@ -1,6 +1,6 @@
 # Where `cmake --install` puts the program and its desktop integration (FHS layout under the
 # prefix): the executable, the menu entry, the software-centre metadata, the hicolor icons, the
-# manual pages and the documentation.
+# manual pages, the documentation and, when built, the page for browsers.
 include(GNUInstallDirs)
 
 set(DOPPLER_DESKTOP_DIR "${PROJECT_SOURCE_DIR}/resources/desktop")
@@ -71,4 +71,9 @@ if(DOPPLER_BUILD_SHELL)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME doppler-effect)
     install(FILES "${PROJECT_BINARY_DIR}/debian/man/man1/doppler-effect.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES "${PROJECT_BINARY_DIR}/debian/man/ja/man1/doppler-effect.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+
+    # The same lesson for a browser, one file to copy to any machine.
+    if(DOPPLER_WEB_PAGE)
+        install(FILES "${DOPPLER_WEB_PAGE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doppler-effect)
+    endif()
 endif()

@@ -3,12 +3,12 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Installs the packages of script/packages.txt needed for the given use (run or test).
+# Installs the packages of script/packages.txt needed for the given use (run, web or test).
 ensure_packages() {
     local use="$1" missing=() name needed
     while read -r name needed; do
         [[ -z "$name" || "$name" == \#* ]] && continue
-        if [[ "$use" == test || "$needed" == run ]]; then
+        if [[ "$use" == test || ",$needed," == *",$use,"* ]]; then
             dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" || missing+=("$name")
         fi
     done < "$ROOT/script/packages.txt"
@@ -24,7 +24,7 @@ ensure_packages() {
 # desktop and package checks compare with what is installed. $1 is the build tree, whose
 # appfacts.sh CMake writes from the project's definitions.
 installed_files() {
-    local app_id version icon_sizes size
+    local app_id version icon_sizes size web_page
     source "$1/appfacts.sh"
     printf '%s\n' "usr/bin/doppler-effect" \
         "usr/share/applications/$app_id.desktop" \
@@ -41,6 +41,7 @@ installed_files() {
     for size in "${icon_sizes[@]}"; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
+    [[ -z "$web_page" ]] || echo "usr/share/doppler-effect/doppler-effect.html"
 }
 
 # Configures and builds a preset of CMakePresets.json; further arguments go to the configure step.

@@ -7,6 +7,7 @@
 
 #include "mainwindow.h"
 #include "ratiotext.h"
+#include "scenedescription.h"
 #include "scenewidget.h"
 #include "simulationstate.h"
 
@@ -49,29 +50,5 @@ void installAccessibleScene()
 
 QString describeScene(const doppler::SimulationState& state, int clientWidth)
 {
-    QString text = QStringLiteral("コマ%1。音源のアヒルは音速の%2倍（1コマに%3ピクセル、音は%4ピクセル）で右へ進み、"
-                                  "%5コマごとに波面を出します。波面は%6個。")
-                       .arg(state.frame)
-                       .arg(ratioText(state.speedRatio))
-                       .arg(state.sourceSpeed)
-                       .arg(state.waveSpeed)
-                       .arg(state.emissionPeriod)
-                       .arg(state.waveFrontCount());
-    switch (state.speedRegime()) {
-    case doppler::Regime::AtRest:
-        text += QStringLiteral("音源は止まっていて、波面は同じ中心の半円です。");
-        break;
-    case doppler::Regime::BelowSound:
-        text += QStringLiteral("波面は音源の前で詰まり、後ろで広がっています。");
-        break;
-    case doppler::Regime::AtSound:
-        text += QStringLiteral("音源は音と同じ速さで、波面はすべて音源の位置で接しています。");
-        break;
-    case doppler::Regime::AboveSound:
-        text += QStringLiteral("音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。");
-        break;
-    }
-    if (state.sourceXForFrame() >= clientWidth)
-        text += QStringLiteral("音源は画面の右の外へ出ました。");
-    return text;
+    return QString::fromStdString(doppler::describeScene(state, clientWidth, decimalSeparator()));
 }

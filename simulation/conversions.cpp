@@ -2,8 +2,8 @@
 // the machine's long double, the FPU's mode or the C locale.
 #include "conversions.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "conversionerror.h"
@@ -203,20 +203,25 @@ std::string formatNumber(double value, std::string_view decimalSeparator)
     if (value == 0.0)
         return "0";
 
-    // 15 significant digits, then our own layout of them.
+    // 15 significant digits, correctly rounded, then our own layout of them. printf rather than
+    // std::to_chars: not every standard library has the floating-point overload with a precision,
+    // and glibc's and musl's printf both give the exactly rounded digits. Only the digits and the
+    // exponent are read, so the C locale's decimal point does not matter.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const int length = std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const std::string_view scientific(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
     const std::size_t e = scientific.find('e');
     std::string digits;
     for (char c : scientific.substr(0, e))
-        if (c != '.')
+        if (isDecimalDigit(c))
             digits += c;
     int exponent = 0;
-    const std::string_view exponentText = scientific.substr(e + 1);
-    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
-                    exponentText.data() + exponentText.size(), exponent);
+    const bool negativeExponent = scientific.substr(e + 1, 1) == "-";
+    for (char c : scientific.substr(e + 1))
+        if (isDecimalDigit(c))
+            exponent = exponent * 10 + (c - '0');
+    if (negativeExponent)
+        exponent = -exponent;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 

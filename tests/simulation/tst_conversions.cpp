@@ -226,6 +226,11 @@ void TestConversions::ratioText_data()
     QTest::newRow("comma: 15 digits, none") << 123456789012345.0 << "," << "123456789012345";
     QTest::newRow("a separator of two bytes") << -0.25 << "٫" << "-0٫25";
     QTest::newRow("a separator of two bytes, scientific") << 2.5e-7 << "٫" << "2٫5E-7";
+    // Rounding at the 15th digit may carry into a new one, and exponents run to three digits.
+    QTest::newRow("rounding carries into a new digit") << 0.9999999999999999 << "." << "1";
+    QTest::newRow("carries past the fixed range") << 999999999999999.9 << "." << "1E15";
+    QTest::newRow("three-digit exponent") << 1e300 << "." << "1E300";
+    QTest::newRow("smallest subnormal") << 5e-324 << "." << "4.94065645841247E-324";
 }
 
 void TestConversions::ratioText()

@@ -1,0 +1,625 @@
+// The page's side of the lesson: forwards clicks, keys, ticks and resizes to the core's Animation
+// and shows what it says. What is enabled, when it runs, the dialog's rules and the messages are
+// all the core's.
+"use strict";
+
+(function () {
+    const Command = { Start: 0, Pause: 1, Step: 2, Reset: 3, Options: 4, Exit: 5 };
+    const LongestCatchUpMs = 1000;
+
+    const byId = (id) => document.getElementById(id);
+    const scene = byId("scene");
+    const context = scene.getContext("2d", { alpha: false });
+    const windowElement = byId("window");
+    const client = byId("client");
+    const panels = [0, 1, 2, 3].map((i) => byId("panel" + i));
+    const startPauseButton = byId("startPauseButton");
+    const toolButtons = Array.from(document.querySelectorAll(".toolbutton"));
+    const menuItems = Array.from(document.querySelectorAll(".menuitem"));
+    const menuTitles = Array.from(document.querySelectorAll(".menutitle"));
+    const optionsDialog = byId("optionsDialog");
+    const speedSlider = byId("speedSlider");
+    const ratioLabel = byId("ratioLabel");
+    const frameRateEdit = byId("frameRateEdit");
+    const upDown = byId("frameRateUpDown");
+    const errorBox = byId("errorBox");
+    const errorText = byId("errorText");
+
+    // The user's decimal separator, as the desktop takes its locale's.
+    const decimalSeparator = (() => {
+        try {
+            const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
+            return decimal ? decimal.value : ".";
+        } catch (e) {
+            return ".";
+        }
+    })();
+
+    let lesson = null;
+    let shownPresent = -1;
+    let shownControls = -1;
+    let timerId = null;
+    let nextTick = 0;
+    let timerInterval = 0;
+
+    // ---- the scene ----
+
+    function deviceSize() {
+        const ratio = window.devicePixelRatio || 1;
+        const box = client.getBoundingClientRect();
+        return { width: Math.max(0, Math.round(box.width * ratio)), height: Math.max(0, Math.round(box.height * ratio)) };
+    }
+
+    // The last presented frame, 1:1 on the canvas; white where there is none.
+    function paint() {
+        const width = lesson.frameWidth();
+        const height = lesson.frameHeight();
+        if (width === 0 || height === 0 || width !== scene.width || height !== scene.height) {
+            context.fillStyle = "#ffffff";
+            context.fillRect(0, 0, scene.width, scene.height);
+            return;
+        }
+        // Straight from the module's memory: the frame's bytes are copied once, onto the canvas.
+        const bytes = lesson.frame();
+        context.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), width, height), 0, 0);
+    }
+
+    function resizeScene() {
+        const size = deviceSize();
+        if (scene.width !== size.width || scene.height !== size.height || lesson.frameWidth() !== size.width
+            || lesson.frameHeight() !== size.height) {
+            scene.width = size.width;
+            scene.height = size.height;
+            call(() => lesson.resize(size.width, size.height));
+            // A size the bitmap could not take shows white until the next resize tries again.
+            paint();
+        }
+    }
+
+    // ---- calls into the core ----
+
+    // What a screen reader hears of the scene. Not on the timer's ticks: a running animation
+    // sends assistive technology nothing, as on the desktop.
+    function describeScene() {
+        byId("sceneDescription").textContent = lesson.sceneDescription(scene.width, decimalSeparator);
+    }
+
+    // Every call goes through here: the page then shows a new frame and reads the controls again.
+    function call(action, ticking) {
+        const result = action();
+        if (!ticking)
+            describeScene();
+        const presented = lesson.presentCount();
+        if (presented !== shownPresent) {
+            shownPresent = presented;
+            paint();
+        }
+        const changed = lesson.controlsCount();
+        if (changed !== shownControls) {
+            shownControls = changed;
+            controlsChanged();
+        }
+        return result;
+    }
+
+    function controlsChanged() {
+        for (const item of menuItems) {
+            const enabled = lesson.isEnabled(Number(item.dataset.command));
+            item.setAttribute("aria-disabled", enabled ? "false" : "true");
+        }
+        const running = lesson.isRunning();
+        const shown = running ? Command.Pause : Command.Start;
+        if (Number(startPauseButton.dataset.command) !== shown) {
+            const look = running ? "pause" : "start";
+            const image = startPauseButton.querySelector("img");
+            image.srcset = image.dataset[look + "Srcset"];
+            image.src = image.dataset[look + "Src"];
+            const caption = running ? "一時停止" : "スタート";
+            startPauseButton.title = caption;
+            startPauseButton.setAttribute("aria-label", caption);
+            startPauseButton.setAttribute("aria-describedby", running ? "pauseDescription" : "startDescription");
+            startPauseButton.dataset.command = String(shown);
+        }
+        for (const button of toolButtons)
+            button.disabled = !lesson.isEnabled(Number(button.dataset.command));
+        panels[1].textContent = lesson.ratioText(decimalSeparator);
+        panels[3].textContent = lesson.frameRateText();
+        runTimer(running, lesson.timerIntervalMs());
+        describeScene();
+    }
+
+    // ---- the timer: a chain of timeouts against a steady schedule, none while paused ----
+
+    function runTimer(running, interval) {
+        if (!running) {
+            if (timerId !== null)
+                clearTimeout(timerId);
+            timerId = null;
+            return;
+        }
+        if (timerId !== null && interval === timerInterval)
+            return;
+        if (timerId !== null)
+            clearTimeout(timerId);
+        timerInterval = interval;
+        nextTick = performance.now() + interval;
+        timerId = setTimeout(onTick, interval);
+    }
+
+    function onTick() {
+        timerId = null;
+        call(() => lesson.tick(), true);
+        if (!lesson.isRunning() || timerId !== null)
+            return;
+        const now = performance.now();
+        nextTick += timerInterval;
+        // A short hiccup is made up at once, so the rate holds; after a long one (a hidden tab)
+        // a fresh schedule starts rather than a rush of frames.
+        if (nextTick < now - LongestCatchUpMs)
+            nextTick = now + timerInterval;
+        timerId = setTimeout(onTick, Math.max(0, nextTick - now));
+    }
+
+    // ---- commands ----
+
+    function runCommand(command) {
+        switch (command) {
+        case Command.Start: return call(() => lesson.start());
+        case Command.Pause: return call(() => lesson.pause());
+        case Command.Step: return call(() => lesson.step());
+        case Command.Reset: return call(() => lesson.reset());
+        case Command.Options: return openOptionsDialog();
+        case Command.Exit: return exitProgram();
+        }
+    }
+
+    function exitProgram() {
+        if (!lesson.exit())
+            return;
+        runTimer(false, 0);
+        windowElement.hidden = true;
+        byId("endedNote").hidden = false;
+        byId("restartButton").focus();
+        window.close();
+    }
+
+    for (const button of toolButtons)
+        button.addEventListener("click", () => runCommand(Number(button.dataset.command)));
+    byId("restartButton").addEventListener("click", () => location.reload());
+
+    // ---- menus: the arrows move, Enter or Space chooses, Esc closes; Alt with the underlined letter opens ----
+
+    let openTitle = null;
+
+    function menuOf(title) {
+        return byId(title.getAttribute("aria-controls"));
+    }
+
+    function itemsOf(menu) {
+        return Array.from(menu.querySelectorAll(".menuitem"));
+    }
+
+    function openMenu(title, focusItem) {
+        if (openTitle && openTitle !== title)
+            closeMenu(false);
+        const menu = menuOf(title);
+        const titleBox = title.getBoundingClientRect();
+        const windowBox = windowElement.getBoundingClientRect();
+        menu.style.left = (titleBox.left - windowBox.left - 1) + "px";
+        menu.style.top = (titleBox.bottom - windowBox.top - 1) + "px";
+        menu.hidden = false;
+        title.setAttribute("aria-expanded", "true");
+        openTitle = title;
+        if (focusItem !== undefined) {
+            const items = itemsOf(menu);
+            items[focusItem === -1 ? items.length - 1 : focusItem].focus();
+        }
+    }
+
+    function closeMenu(focusTitle) {
+        if (!openTitle)
+            return;
+        const title = openTitle;
+        menuOf(title).hidden = true;
+        title.setAttribute("aria-expanded", "false");
+        openTitle = null;
+        if (focusTitle)
+            focusMenuTitle(title);
+    }
+
+    function focusMenuTitle(title) {
+        for (const other of menuTitles)
+            other.tabIndex = other === title ? 0 : -1;
+        title.focus();
+    }
+
+    function chooseItem(item) {
+        if (item.getAttribute("aria-disabled") === "true")
+            return;
+        // The focus goes back to the menu bar, so that a dialog the command opens returns it there.
+        closeMenu(true);
+        runCommand(Number(item.dataset.command));
+    }
+
+    function neighbourTitle(title, delta) {
+        const i = menuTitles.indexOf(title);
+        return menuTitles[(i + delta + menuTitles.length) % menuTitles.length];
+    }
+
+    for (const title of menuTitles) {
+        title.addEventListener("click", () => {
+            if (openTitle === title)
+                closeMenu(true);
+            else
+                openMenu(title, 0);
+        });
+        title.addEventListener("mouseenter", () => {
+            if (openTitle && openTitle !== title)
+                openMenu(title, 0);
+        });
+        title.addEventListener("keydown", (event) => {
+            let handled = true;
+            switch (event.key) {
+            case "ArrowDown": case "Enter": case " ": openMenu(title, 0); break;
+            case "ArrowUp": openMenu(title, -1); break;
+            case "ArrowRight": focusMenuTitle(neighbourTitle(title, 1)); break;
+            case "ArrowLeft": focusMenuTitle(neighbourTitle(title, -1)); break;
+            case "Escape": title.blur(); break;
+            default: handled = false;
+            }
+            if (handled)
+                event.preventDefault();
+        });
+    }
+
+    for (const item of menuItems) {
+        item.addEventListener("click", () => chooseItem(item));
+        item.addEventListener("mouseenter", () => item.focus());
+        item.addEventListener("keydown", (event) => {
+            const menu = item.parentElement;
+            const items = itemsOf(menu);
+            const i = items.indexOf(item);
+            let handled = true;
+            switch (event.key) {
+            case "ArrowDown": items[(i + 1) % items.length].focus(); break;
+            case "ArrowUp": items[(i - 1 + items.length) % items.length].focus(); break;
+            case "Home": items[0].focus(); break;
+            case "End": items[items.length - 1].focus(); break;
+            case "Enter": case " ": chooseItem(item); break;
+            case "Escape": closeMenu(true); break;
+            case "ArrowRight": openMenu(neighbourTitle(openTitle, 1), 0); break;
+            case "ArrowLeft": openMenu(neighbourTitle(openTitle, -1), 0); break;
+            case "Tab": closeMenu(false); handled = false; break;
+            default: {
+                // The underlined letter chooses its item.
+                const keyed = items.find((other) => other.dataset.key && other.dataset.key === event.code);
+                if (keyed && !event.altKey && !event.ctrlKey && !event.metaKey)
+                    chooseItem(keyed);
+                else
+                    handled = false;
+            }
+            }
+            if (handled)
+                event.preventDefault();
+        });
+    }
+
+    document.addEventListener("mousedown", (event) => {
+        if (openTitle && !event.target.closest(".menu") && !event.target.closest(".menutitle"))
+            closeMenu(false);
+    });
+
+    // Alt+O and Alt+A, as on the desktop; no browser takes these for itself.
+    document.addEventListener("keydown", (event) => {
+        if (!event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || modalOpen())
+            return;
+        const title = menuTitles.find((t) => t.dataset.key === event.code);
+        if (!title || windowElement.hidden)
+            return;
+        event.preventDefault();
+        focusMenuTitle(title);
+        openMenu(title, 0);
+    });
+
+    // ---- the options dialog ----
+
+    function modalOpen() {
+        return !optionsDialog.hidden || !errorBox.hidden;
+    }
+
+    // Everything in the window but its title and the open dialog.
+    const heldWhileModal = ["fullWindowButton", "mainMenu", "settingsMenu", "actionMenu", "client"].map(byId);
+    function setPageInert(inert) {
+        for (const element of heldWhileModal)
+            element.inert = inert;
+    }
+
+    function showSpeedRatio() {
+        const ratio = lesson.optionsRatioText(decimalSeparator);
+        ratioLabel.textContent = ratio;
+        speedSlider.setAttribute("aria-valuetext", ratio);
+        byId("speedSliderDescription").textContent = "いまは音速の" + ratio + "倍。左右の矢印キーで"
+            + lesson.ratioTextFor(1, decimalSeparator) + "ずつ、0から2まで";
+    }
+
+    function showOptions() {
+        speedSlider.min = String(Module.SliderMinimum);
+        speedSlider.max = String(Module.SliderMaximum);
+        speedSlider.value = String(lesson.sliderPosition());
+        frameRateEdit.value = lesson.optionsFrameRateText();
+        showSpeedRatio();
+    }
+
+    // Where the focus goes back to when the dialog and any error about it have closed.
+    let focusBefore = null;
+    function restoreFocus() {
+        const target = focusBefore;
+        focusBefore = null;
+        if (target && target.isConnected && !target.disabled)
+            target.focus();
+    }
+
+    function openOptionsDialog() {
+        const active = document.activeElement;
+        const inMenu = active && active.closest(".menu");
+        if (!call(() => lesson.openOptions()))
+            return;
+        focusBefore = inMenu ? byId(inMenu.id + "Title") : active;
+        showOptions();
+        setPageInert(true);
+        optionsDialog.hidden = false;
+        speedSlider.focus();
+    }
+
+    function closeOptionsDialog(accepted) {
+        if (optionsDialog.hidden)
+            return;
+        optionsDialog.hidden = true;
+        if (!accepted) {
+            call(() => lesson.cancelOptions());
+            setPageInert(false);
+            restoreFocus();
+            return;
+        }
+        const rejected = call(() => lesson.acceptOptions());
+        if (rejected) {
+            showError(rejected);
+        } else {
+            setPageInert(false);
+            restoreFocus();
+        }
+    }
+
+    function moveSlider(position) {
+        lesson.setSliderPosition(position);
+        speedSlider.value = String(lesson.sliderPosition());
+        showSpeedRatio();
+    }
+    speedSlider.addEventListener("input", () => moveSlider(Number(speedSlider.value)));
+    // Page Up and Page Down move two positions, as the desktop slider's page step; browsers differ.
+    const SliderPageStep = 2;
+    speedSlider.addEventListener("keydown", (event) => {
+        if (event.key !== "PageUp" && event.key !== "PageDown")
+            return;
+        event.preventDefault();
+        const position = Number(speedSlider.value) + (event.key === "PageUp" ? SliderPageStep : -SliderPageStep);
+        moveSlider(Math.min(Number(speedSlider.max), Math.max(Number(speedSlider.min), position)));
+    });
+    frameRateEdit.addEventListener("input", () => lesson.setOptionsFrameRateText(frameRateEdit.value));
+
+    function stepFrameRate(delta) {
+        lesson.stepFrameRate(delta);
+        frameRateEdit.value = lesson.optionsFrameRateText();
+    }
+
+    for (const element of [frameRateEdit, upDown]) {
+        element.addEventListener("keydown", (event) => {
+            if (event.key === "ArrowUp" || event.key === "ArrowDown") {
+                event.preventDefault();
+                stepFrameRate(event.key === "ArrowUp" ? 1 : -1);
+            }
+        });
+    }
+    // One step per wheel notch over the edit or the arrows; finer wheels add up to a notch.
+    const PixelsPerNotch = 100;
+    const LinesPerNotch = 3;
+    let wheelRemainder = 0;
+    for (const element of [frameRateEdit, upDown]) {
+        element.addEventListener("wheel", (event) => {
+            event.preventDefault();
+            const perNotch = event.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? PixelsPerNotch
+                : event.deltaMode === WheelEvent.DOM_DELTA_LINE ? LinesPerNotch : 1;
+            wheelRemainder -= event.deltaY / perNotch;
+            const notches = Math.trunc(wheelRemainder);
+            wheelRemainder -= notches;
+            if (notches !== 0)
+                stepFrameRate(notches);
+        }, { passive: false });
+    }
+
+    // A step on the press; held, it repeats as the desktop's arrows do.
+    for (const [id, delta] of [["upArrow", 1], ["downArrow", -1]]) {
+        const arrow = byId(id);
+        let repeat = null;
+        const stop = () => {
+            clearTimeout(repeat);
+            repeat = null;
+        };
+        arrow.addEventListener("pointerdown", (event) => {
+            event.preventDefault();
+            stepFrameRate(delta);
+            const again = (wait) => {
+                repeat = setTimeout(() => {
+                    stepFrameRate(delta);
+                    again(50);
+                }, wait);
+            };
+            again(400);
+        });
+        for (const type of ["pointerup", "pointerleave", "pointercancel"])
+            arrow.addEventListener(type, stop);
+    }
+
+    byId("okButton").addEventListener("click", () => closeOptionsDialog(true));
+    byId("cancelButton").addEventListener("click", () => closeOptionsDialog(false));
+    byId("optionsClose").addEventListener("click", () => closeOptionsDialog(false));
+    optionsDialog.addEventListener("keydown", (event) => {
+        if (event.key === "Escape") {
+            event.preventDefault();
+            closeOptionsDialog(false);
+        } else if (event.key === "Enter" && !event.target.closest("#cancelButton, #upArrow, #downArrow")) {
+            event.preventDefault();
+            closeOptionsDialog(true);
+        } else if (event.key === "Tab") {
+            keepFocusIn(optionsDialog, event);
+        }
+    });
+
+    function keepFocusIn(dialog, event) {
+        const stops = Array.from(dialog.querySelectorAll("input, button, [tabindex='0']"))
+            .filter((element) => element.tabIndex >= 0 && !element.disabled);
+        const first = stops[0];
+        const last = stops[stops.length - 1];
+        if (event.shiftKey && document.activeElement === first) {
+            event.preventDefault();
+            last.focus();
+        } else if (!event.shiftKey && document.activeElement === last) {
+            event.preventDefault();
+            first.focus();
+        }
+    }
+
+    // ---- the error box: the core's message, the typed text shown as typed ----
+
+    const KeptAtEachEnd = 32;
+    const LongestQuoted = 2 * KeptAtEachEnd + 16;
+
+    // Shortened at character boundaries, as the desktop shortens it.
+    function shortened(text) {
+        if (text.length <= LongestQuoted)
+            return text;
+        let bounds = null;
+        if (typeof Intl !== "undefined" && Intl.Segmenter) {
+            bounds = [];
+            for (const cluster of new Intl.Segmenter(undefined, { granularity: "grapheme" }).segment(text))
+                bounds.push(cluster.index);
+            bounds.push(text.length);
+        }
+        const isHigh = (i) => (text.charCodeAt(i) & 0xFC00) === 0xD800;
+        const isLow = (i) => (text.charCodeAt(i) & 0xFC00) === 0xDC00;
+        let head = KeptAtEachEnd;
+        if (bounds) {
+            const before = bounds.filter((b) => b <= KeptAtEachEnd).pop();
+            head = before > 0 ? before : head;
+        }
+        if (head === KeptAtEachEnd && isHigh(head - 1) && !(bounds && bounds.includes(head)))
+            head -= 1;
+        const limit = text.length - KeptAtEachEnd;
+        let tail = limit;
+        if (bounds) {
+            const after = bounds.find((b) => b >= limit);
+            tail = after > 0 && after < text.length ? after : limit;
+        }
+        if (tail === limit && isLow(tail) && !(bounds && bounds.includes(tail)))
+            tail += 1;
+        return text.slice(0, head) + "\u2026" + text.slice(tail);
+    }
+
+    // Inside its own isolate: a pop that would close it early is dropped, isolates it leaves open
+    // are closed, and what breaks a line shows as a space.
+    function isolatedContent(text) {
+        let result = "";
+        let open = 0;
+        for (const c of text) {
+            const code = c.codePointAt(0);
+            if (code === 0x2066 || code === 0x2067 || code === 0x2068) {
+                ++open;
+            } else if (code === 0x2069) {
+                if (open === 0)
+                    continue;
+                --open;
+            }
+            const breaks = (code < 0x20 && code !== 0x09) || code === 0x85 || code === 0x2028 || code === 0x2029;
+            result += breaks ? " " : c;
+        }
+        return result + "\u2069".repeat(open);
+    }
+
+    function showError(rejected) {
+        errorText.textContent = "";
+        const quoted = "'" + rejected.quotedText + "'";
+        if (rejected.message.startsWith(quoted)) {
+            const typed = document.createElement("bdi");
+            typed.textContent = isolatedContent(shortened(rejected.quotedText));
+            errorText.append("'", typed, "'" + rejected.message.slice(quoted.length));
+        } else {
+            errorText.textContent = rejected.message;
+        }
+        errorBox.hidden = false;
+        byId("errorOkButton").focus();
+    }
+
+    function dismissError() {
+        if (errorBox.hidden)
+            return;
+        errorBox.hidden = true;
+        call(() => lesson.dismissError());
+        setPageInert(false);
+        restoreFocus();
+    }
+
+    byId("errorOkButton").addEventListener("click", dismissError);
+    errorBox.addEventListener("keydown", (event) => {
+        if (event.key === "Escape" || event.key === "Enter") {
+            event.preventDefault();
+            dismissError();
+        } else if (event.key === "Tab") {
+            event.preventDefault();
+        }
+    });
+
+    // ---- full window ----
+
+    const fullWindowButton = byId("fullWindowButton");
+    function setFullWindow(full) {
+        document.body.classList.toggle("full", full);
+        fullWindowButton.setAttribute("aria-pressed", full ? "true" : "false");
+        const caption = full ? "元の大きさに戻す" : "ウィンドウいっぱいに広げる";
+        fullWindowButton.title = caption;
+        fullWindowButton.setAttribute("aria-label", caption);
+        resizeScene();
+    }
+    fullWindowButton.addEventListener("click", () => setFullWindow(!document.body.classList.contains("full")));
+    byId("titleBar").addEventListener("dblclick", (event) => {
+        if (!event.target.closest("button"))
+            setFullWindow(!document.body.classList.contains("full"));
+    });
+
+    // ---- start ----
+
+    let Module = null;
+    createDopplerModule().then((module) => {
+        Module = module;
+        const size = deviceSize();
+        scene.width = size.width;
+        scene.height = size.height;
+        lesson = new module.Lesson(size.width, size.height);
+        window.dopplerLesson = lesson;
+        call(() => lesson.resize(size.width, size.height));
+        controlsChanged();
+        shownControls = lesson.controlsCount();
+        window.addEventListener("resize", resizeScene);
+        // A move to a screen of another scale changes the device size without a resize.
+        const watchScale = () => {
+            matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener("change", () => {
+                resizeScene();
+                watchScale();
+            }, { once: true });
+        };
+        watchScale();
+        // For load-time measurements: the first frame is on the canvas.
+        performance.mark("first-frame");
+        document.documentElement.dataset.ready = "true";
+    });
+
+})();

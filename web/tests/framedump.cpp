@@ -1,0 +1,81 @@
+// Writes the frames the desktop shows, as RGBA bytes, for the page's tests to compare with:
+//   framedump WIDTH HEIGHT SLIDER STEPS
+// sizes the animation to WIDTH × HEIGHT device pixels, accepts the slider position (frame rate 16)
+// unless it is -1 (the built-in speed), then steps STEPS times. Each presented frame is written to stdout as
+// it is presented, WIDTH × HEIGHT × 4 bytes: the frame after the resize, then one per step.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "animation.h"
+#include "bmpreader.h"
+
+namespace {
+
+doppler::Picture readPicture(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return doppler::readBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+class DumpView final : public doppler::AnimationView {
+public:
+    void present() override
+    {
+        if (!enabled)
+            return;
+        const doppler::RasterSurface& bitmap = animation->bitmap();
+        const auto count = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height());
+        std::vector<std::uint8_t> rgba(count * 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t pixel = bitmap.pixels()[i];
+            rgba[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
+            rgba[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+            rgba[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+            rgba[4 * i + 3] = 0xFF;
+        }
+        std::fwrite(rgba.data(), 1, rgba.size(), stdout);
+    }
+    void controlsChanged() override {}
+
+    const doppler::Animation* animation = nullptr;
+    bool enabled = true;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: framedump WIDTH HEIGHT SLIDER STEPS\n");
+        return 2;
+    }
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    const int slider = std::atoi(argv[3]);
+    const int steps = std::atoi(argv[4]);
+    DumpView view;
+    doppler::Animation animation(width, height, readPicture(PICTURES_DIR "/BITMAP_1.bmp"),
+                                 readPicture(PICTURES_DIR "/BITMAP_2.bmp"), view);
+    view.animation = &animation;
+    if (slider >= 0) {
+        // The options are set before the frames that count: the page's first frame is not among them.
+        view.enabled = false;
+        animation.resize(width, height);
+        animation.openOptions();
+        animation.options().setSliderPosition(slider);
+        animation.acceptOptions();
+        view.enabled = true;
+        animation.reset();
+    } else {
+        animation.resize(width, height);
+    }
+    for (int i = 0; i < steps; ++i)
+        animation.step();
+    return 0;
+}

@@ -1,0 +1,389 @@
+#!/usr/bin/env python3
+"""The one-file page in headless Chromium: its frames against the desktop's, the commands, the
+options dialog and its messages, the timer, loading from a file and from a server, and axe-core.
+
+Environment: DOPPLER_PAGE (the built page), DOPPLER_FRAMEDUMP (web/tests/framedump), DOPPLER_AXE
+(axe.min.js; the accessibility tests are skipped without it)."""
+import base64
+import functools
+import http.server
+import os
+import pathlib
+import subprocess
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE = pathlib.Path(os.environ["DOPPLER_PAGE"]).resolve()
+FRAMEDUMP = os.environ["DOPPLER_FRAMEDUMP"]
+AXE = os.environ.get("DOPPLER_AXE")
+LargestPage = 400 * 1024
+ClientWidth, ClientHeight = 490, 338
+
+# Runs before the page's own script: every timeout and animation frame the page asks for, and
+# every one that runs, is counted.
+INSTRUMENT = """
+(() => {
+    const log = window.timerLog = { asked: 0, ran: [] };
+    const wrap = (name) => {
+        const original = window[name].bind(window);
+        window[name] = (callback, ...rest) => {
+            log.asked++;
+            return original((...args) => { log.ran.push(performance.now()); callback(...args); }, ...rest);
+        };
+    };
+    wrap("setTimeout");
+    wrap("setInterval");
+    wrap("requestAnimationFrame");
+})();
+"""
+
+READ_CANVAS = """
+const canvas = document.getElementById("scene");
+const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+let text = "";
+for (let i = 0; i < data.length; i += 0x8000)
+    text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return [canvas.width, canvas.height, btoa(text)];
+"""
+
+
+@functools.lru_cache(maxsize=None)
+def desktopFrames(width, height, slider, steps):
+    """The frames the desktop presents: after the resize, then after each step."""
+    out = subprocess.run([FRAMEDUMP, str(width), str(height), str(slider), str(steps)], check=True,
+                         capture_output=True).stdout
+    size = width * height * 4
+    return [out[i:i + size] for i in range(0, len(out), size)]
+
+
+def makeDriver(scale):
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=800,600",
+                     f"--force-device-scale-factor={scale}", "--lang=ja"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": INSTRUMENT})
+    return driver
+
+
+class PageTest(unittest.TestCase):
+    scale = 1
+    driver = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = makeDriver(cls.scale)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.load(PAGE.as_uri())
+
+    def load(self, url):
+        self.driver.get(url)
+        deadline = time.monotonic() + 20
+        while self.js("return document.documentElement.dataset.ready") != "true":
+            self.assertLess(time.monotonic(), deadline, "the page never showed its first frame")
+            time.sleep(0.05)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def element(self, id):
+        return self.driver.find_element(By.ID, id)
+
+    def click(self, id):
+        self.element(id).click()
+
+    def canvasFrame(self):
+        width, height, data = self.js(READ_CANVAS)
+        return width, height, base64.b64decode(data)
+
+    def assertShowsDesktopFrame(self, expected, what):
+        width, height, shown = self.canvasFrame()
+        self.assertEqual((width, height), (ClientWidth * self.scale, ClientHeight * self.scale), what)
+        if shown != expected:
+            differing = sum(1 for i in range(0, len(shown), 4) if shown[i:i + 4] != expected[i:i + 4])
+            self.fail(f"{what}: {differing} pixels differ from the desktop's")
+
+    def statusTexts(self):
+        return [self.element(f"panel{i}").text for i in range(4)]
+
+    def setOptions(self, slider, frameRate, closeWith="okButton"):
+        self.click("optionsButton")
+        self.assertTrue(self.element("optionsDialog").is_displayed())
+        knob = self.element("speedSlider")
+        current = int(knob.get_attribute("value"))
+        keys = Keys.ARROW_RIGHT if slider > current else Keys.ARROW_LEFT
+        for _ in range(abs(slider - current)):
+            knob.send_keys(keys)
+        edit = self.element("frameRateEdit")
+        edit.send_keys(Keys.CONTROL, "a")
+        edit.send_keys(Keys.DELETE)
+        edit.send_keys(frameRate)
+        ratio = self.element("ratioLabel").text
+        self.click(closeWith)
+        return ratio
+
+
+class FramesAtScaleOne(PageTest):
+    scale = 1
+
+    def test_frames_match_the_desktop(self):
+        width, height = ClientWidth * self.scale, ClientHeight * self.scale
+        frames = desktopFrames(width, height, -1, 3)
+        self.assertShowsDesktopFrame(frames[0], "frame 0")
+        for step in range(1, 4):
+            self.click("stepButton")
+            self.assertShowsDesktopFrame(frames[step], f"after step {step}")
+        self.setOptions(15, "16")
+        frames = desktopFrames(width, height, 15, 3)
+        self.assertShowsDesktopFrame(frames[0], "frame 0 at 1.5")
+        for step in range(1, 4):
+            self.click("stepButton")
+            self.assertShowsDesktopFrame(frames[step], f"after step {step} at 1.5")
+
+
+class FramesAtScaleTwo(FramesAtScaleOne):
+    scale = 2
+
+
+class Behaviour(PageTest):
+    def test_page_is_one_small_file(self):
+        size = PAGE.stat().st_size
+        self.assertLessEqual(size, LargestPage)
+        text = PAGE.read_text(encoding="utf-8")
+        # Nothing is fetched from anywhere: no address is written into it.
+        for outside in ("http://", "https://", "url(//"):
+            self.assertNotIn(outside, text)
+
+    def enabledState(self):
+        buttons = {id: self.element(id).is_enabled() for id in ("resetButton", "startPauseButton", "stepButton", "optionsButton")}
+        menu = {id: self.element(id).get_attribute("aria-disabled") == "false"
+                for id in ("optionsAction", "exitAction", "startAction", "pauseAction", "stepAction", "resetAction")}
+        return self.element("startPauseButton").get_attribute("aria-label"), buttons, menu
+
+    def test_commands_offered(self):
+        every = dict.fromkeys(("resetButton", "startPauseButton", "stepButton", "optionsButton"), True)
+        stopped = ("スタート", every, dict.fromkeys(("optionsAction", "exitAction", "startAction", "pauseAction",
+                                                   "stepAction", "resetAction"), True))
+        running = ("一時停止", {"resetButton": False, "startPauseButton": True, "stepButton": False, "optionsButton": False},
+                   {"optionsAction": False, "exitAction": True, "startAction": False, "pauseAction": True,
+                    "stepAction": False, "resetAction": False})
+        held = ("スタート", dict.fromkeys(every, False), dict.fromkeys(stopped[2], False))
+        cases = [
+            ("at first", None, stopped),
+            ("started", "startPauseButton", running),
+            ("paused", "startPauseButton", stopped),
+            ("stepped", "stepButton", stopped),
+            ("reset", "resetButton", stopped),
+            ("options open", "optionsButton", held),
+            ("options cancelled", "cancelButton", stopped),
+        ]
+        for name, click, expected in cases:
+            with self.subTest(name):
+                if click:
+                    self.click(click)
+                self.assertEqual(self.enabledState(), expected)
+
+    def test_options_applied(self):
+        ratio = self.setOptions(15, "$10")
+        self.assertEqual(ratio, "1.5")
+        self.assertEqual(self.statusTexts(), ["音源の速さ（音速=1）", "1.5", "表示の速さ（コマ/秒）", "$10"])
+        self.assertEqual(self.js("return dopplerLesson.timerIntervalMs()"), 62)
+        positions = []
+        for _ in range(3):
+            self.click("stepButton")
+            positions.append(self.js("return dopplerLesson.sourceX()"))
+        self.assertEqual([b - a for a, b in zip(positions, positions[1:])], [8, 8])
+
+    def test_rejected_texts(self):
+        cases = [
+            ("abc", "'abc' は整数ではありません."),
+            ("0", "0 による浮動小数点数除算."),
+            ("-5", "'-5' は 1 から 1999 までの整数ではありません."),
+            ("2000", "'2000' は 1 から 1999 までの整数ではありません."),
+            ("<b>1</b>", "'<b>1</b>' は整数ではありません."),
+        ]
+        for typed, message in cases:
+            with self.subTest(typed):
+                self.setOptions(20, typed)
+                box = self.element("errorBox")
+                self.assertTrue(box.is_displayed())
+                self.assertEqual(box.get_attribute("role"), "alertdialog")
+                self.assertEqual(self.element("errorText").text, message)
+                self.assertFalse(self.element("stepButton").is_enabled())
+                self.element("errorOkButton").send_keys(Keys.ENTER)
+                self.assertFalse(box.is_displayed())
+                self.assertEqual(self.statusTexts()[1:4:2], ["0.2", "16"])
+                self.assertTrue(self.element("stepButton").is_enabled())
+
+    def test_long_text_is_shortened_in_the_message(self):
+        typed = "x" * 40 + "y" * 60
+        self.setOptions(5, typed)
+        self.assertEqual(self.element("errorText").text, "'" + "x" * 32 + "\u2026" + "y" * 32 + "' は整数ではありません.")
+
+    def test_cancel_keeps_the_applied_values(self):
+        self.setOptions(15, "$10")
+        self.setOptions(3, "7", closeWith="cancelButton")
+        self.assertEqual(self.statusTexts()[1:4:2], ["1.5", "$10"])
+        self.click("optionsButton")
+        self.assertEqual((self.element("speedSlider").get_attribute("value"), self.element("frameRateEdit").get_attribute("value"),
+                          self.element("ratioLabel").text), ("3", "7", "0.3"))
+        self.element("speedSlider").send_keys(Keys.ESCAPE)
+        self.assertFalse(self.element("optionsDialog").is_displayed())
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "optionsButton")
+
+    def test_exit_ends_the_lesson(self):
+        self.click("startPauseButton")
+        self.click("settingsMenuTitle")
+        self.click("exitAction")
+        self.assertFalse(self.element("window").is_displayed())
+        self.assertEqual(self.element("endedNote").text.splitlines()[0], "プログラムを終了しました。")
+        self.js("timerLog.asked = 0; timerLog.ran = [];")
+        time.sleep(0.5)
+        self.assertEqual(self.js("return [timerLog.asked, timerLog.ran.length]"), [0, 0])
+
+    def test_scene_is_described(self):
+        cases = [
+            (None, "コマ0。音源のアヒルは音速の0.2倍（1コマに1ピクセル、音は5ピクセル）で右へ進み、4コマごとに波面を出します。波面は1個。"
+                   "波面は音源の前で詰まり、後ろで広がっています。"),
+            ("stepButton", "コマ1。音源のアヒルは音速の0.2倍（1コマに1ピクセル、音は5ピクセル）で右へ進み、4コマごとに波面を出します。波面は1個。"
+                           "波面は音源の前で詰まり、後ろで広がっています。"),
+        ]
+        for click, text in cases:
+            with self.subTest(text[:4]):
+                if click:
+                    self.click(click)
+                self.assertEqual(self.js("return document.getElementById('sceneDescription').textContent"), text)
+
+    def test_slider_keys(self):
+        self.click("optionsButton")
+        slider = self.element("speedSlider")
+        cases = [(Keys.PAGE_DOWN, "0.3"), (Keys.ARROW_RIGHT, "0.4"), (Keys.PAGE_UP, "0.6"), (Keys.END, "2"),
+                 (Keys.PAGE_UP, "2"), (Keys.HOME, "0")]
+        for key, shown in cases:
+            slider.send_keys(key)
+            self.assertEqual(self.element("ratioLabel").text, shown)
+
+    def test_arrows_and_wheel_step_the_frame_rate(self):
+        self.click("optionsButton")
+        edit = self.element("frameRateEdit")
+        cases = [(Keys.ARROW_UP, "17"), (Keys.ARROW_UP, "18"), (Keys.ARROW_DOWN, "17")]
+        for key, shown in cases:
+            edit.send_keys(key)
+            self.assertEqual(edit.get_attribute("value"), shown)
+        # The wheel, one notch up and two down, over the edit and over the arrows.
+        for over, notches, shown in [("frameRateEdit", 1, "18"), ("frameRateUpDown", -2, "16")]:
+            ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(self.element(over)), 0,
+                                                         -100 * notches).perform()
+            self.assertEqual(edit.get_attribute("value"), shown)
+        edit.send_keys(Keys.ENTER)
+        self.assertEqual(self.statusTexts()[3], "16")
+
+    def test_menu_by_keyboard(self):
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys(Keys.ALT, "a")
+        self.assertTrue(self.element("actionMenu").is_displayed())
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "startAction")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertFalse(self.element("actionMenu").is_displayed())
+        self.assertTrue(self.js("return dopplerLesson.isRunning()"))
+        body.send_keys(Keys.ALT, "a")
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "pauseAction")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertFalse(self.js("return dopplerLesson.isRunning()"))
+        body.send_keys(Keys.ALT, "o")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(self.element("settingsMenu").is_displayed())
+
+    def test_tick_interval(self):
+        self.click("startPauseButton")
+        time.sleep(1)
+        # A busy moment longer than a tick: the schedule makes it up, so the rate holds.
+        self.js("const end = performance.now() + 150; while (performance.now() < end) {}")
+        time.sleep(1.5)
+        ran = self.js("return timerLog.ran")
+        self.click("startPauseButton")
+        self.assertGreaterEqual(ran[-1] - ran[0], 2000)
+        mean = (ran[-1] - ran[0]) / (len(ran) - 1)
+        self.assertAlmostEqual(mean, 62, delta=0.62)
+
+    def test_paused_asks_for_no_callbacks(self):
+        self.click("startPauseButton")
+        time.sleep(0.3)
+        self.click("startPauseButton")
+        self.js("timerLog.asked = 0; timerLog.ran = [];")
+        time.sleep(5)
+        self.assertEqual(self.js("return [timerLog.asked, timerLog.ran.length]"), [0, 0])
+
+    def test_full_window_follows_the_browser(self):
+        self.click("fullWindowButton")
+        client = self.js("const r = document.getElementById('client').getBoundingClientRect(); return [r.width, r.height]")
+        width, height, shown = self.canvasFrame()
+        self.assertEqual((width, height), (round(client[0]), round(client[1])))
+        self.assertGreater(width, ClientWidth)
+        self.assertEqual(shown, desktopFrames(width, height, -1, 0)[0])
+        self.driver.set_window_size(640, 480)
+        time.sleep(0.3)
+        width2, height2, shown = self.canvasFrame()
+        self.assertLess(width2, width)
+        self.assertEqual(shown, desktopFrames(width2, height2, -1, 0)[0])
+
+    def test_a_size_without_a_bitmap_is_tried_again(self):
+        # Far more pixels than the core will take: no bitmap, a white scene, and the page lives on.
+        self.js("dopplerLesson.resize(20000, 20000)")
+        self.assertEqual(self.js("return [dopplerLesson.frameWidth(), dopplerLesson.frameHeight()]"), [0, 0])
+        self.js("window.dispatchEvent(new Event('resize'))")
+        self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0 after the next resize")
+        self.click("stepButton")
+        self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 1)[1], "a step after it")
+
+    def test_served_from_a_local_server(self):
+        class QuietHandler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            self.load(f"http://127.0.0.1:{server.server_address[1]}/{PAGE.name}")
+            self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0 over http")
+        finally:
+            server.shutdown()
+            server.server_close()
+
+    @unittest.skipUnless(AXE, "axe-core not given")
+    def test_axe_finds_nothing(self):
+        source = pathlib.Path(AXE).read_text(encoding="utf-8")
+        states = [
+            ("the window", lambda: None),
+            ("an open menu", lambda: self.click("actionMenuTitle")),
+            ("the options dialog", lambda: (self.driver.switch_to.active_element.send_keys(Keys.ESCAPE),
+                                            self.click("optionsButton"))),
+            ("the error box", lambda: (self.element("frameRateEdit").send_keys("x"), self.click("okButton"))),
+        ]
+        for name, reach in states:
+            with self.subTest(name):
+                reach()
+                self.js(source)
+                result = self.driver.execute_async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "axe.run(document).then((r) => done(r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")
+                self.assertEqual(result, [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
