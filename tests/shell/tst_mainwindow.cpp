@@ -175,14 +175,14 @@ void TestMainWindow::actions_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<bool>("hasIcon");
+    QTest::addColumn<QString>("icon"); // the picture in resources/icons/, or none
 
-    QTest::newRow("start") << "startAction" << "スタート" << "スタート" << true;
-    QTest::newRow("single step") << "stepAction" << "１コマ進む" << "１コマ進む" << true;
-    QTest::newRow("reset") << "resetAction" << "リセット" << "リセット" << true;
-    QTest::newRow("pause") << "pauseAction" << "一時停止" << "一時停止" << true;
-    QTest::newRow("options: the menu item's caption") << "optionsAction" << "設定(&O)..." << "設定" << true;
-    QTest::newRow("exit: no hint, no icon") << "exitAction" << "終了(&X)" << "" << false;
+    QTest::newRow("start") << "startAction" << "スタート" << "スタート" << "play";
+    QTest::newRow("single step") << "stepAction" << "１コマ進む" << "１コマ進む" << "stepforward";
+    QTest::newRow("reset") << "resetAction" << "リセット" << "リセット" << "backtostart";
+    QTest::newRow("pause") << "pauseAction" << "一時停止" << "一時停止" << "pause";
+    QTest::newRow("options: the menu item's caption") << "optionsAction" << "設定(&O)..." << "設定" << "options";
+    QTest::newRow("exit: no hint, no icon") << "exitAction" << "終了(&X)" << "" << "";
 }
 
 void TestMainWindow::actions()
@@ -190,7 +190,7 @@ void TestMainWindow::actions()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, toolTip);
-    QFETCH(bool, hasIcon);
+    QFETCH(QString, icon);
 
     Program program;
     auto* action = program.form.findChild<QAction*>(name);
@@ -198,7 +198,17 @@ void TestMainWindow::actions()
     QCOMPARE(action->text(), text);
     if (!toolTip.isEmpty())
         QCOMPARE(action->toolTip(), toolTip);
-    QCOMPARE(!action->icon().isNull(), hasIcon);
+    QCOMPARE(!action->icon().isNull(), !icon.isEmpty());
+    // Each command shows its own picture, at 16 × 16 and at twice that: the same pixels as the
+    // picture's two files give.
+    if (!icon.isEmpty()) {
+        const QString file = QStringLiteral("%1/resources/icons/%2").arg(QLatin1String(DOPPLER_SOURCE_DIR), icon);
+        QIcon own;
+        own.addFile(file + QStringLiteral(".png"), QSize(16, 16));
+        own.addFile(file + QStringLiteral("@2x.png"), QSize(32, 32));
+        for (const qreal scale : {1.0, 2.0})
+            QCOMPARE(action->icon().pixmap(QSize(16, 16), scale).toImage(), own.pixmap(QSize(16, 16), scale).toImage());
+    }
     QVERIFY(action->shortcuts().isEmpty());
     // A status tip would replace the panels while the pointer rests on the item.
     QVERIFY(action->statusTip().isEmpty());
