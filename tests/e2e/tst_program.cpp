@@ -425,6 +425,10 @@ void TestProgram::errorMessageReadsLeftToRight()
     const CommandResult dialog = runCommand(QStringLiteral("xdotool"),
         {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^設定$")});
     QVERIFY2(dialog.finished && dialog.exitCode == 0, "the options dialog did not appear");
+    // The keys go where the focus is: make sure it is in the dialog, which maps before it takes it.
+    const CommandResult focused = runCommand(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog.output.split(QLatin1Char('\n')).first()});
+    QVERIFY2(focused.finished && focused.exitCode == 0, "the options dialog did not take the focus");
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                                            QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("type"), typed});
