@@ -1,12 +1,9 @@
-// The speed ratio as the user reads it: up to 15 significant digits, the locale's decimal separator.
+// The user's decimal separator, the one piece of the ratio text that is the locale's: the
+// animation formats the number itself, exact and locale-free.
 #pragma once
 
 #include <QLocale>
-#include <QString>
 
 #include <string>
 
-// The user's decimal separator, as the animation takes it.
 std::string decimalSeparator(const QLocale& locale = QLocale());
-
-QString ratioText(double ratio, const QLocale& locale = QLocale());
