@@ -1,7 +1,9 @@
 // The cost of a frame cycle against the floor of touching a frame at all: clearing a buffer of the
 // same size and copying it once. Floor and cycles take turns in many short rounds, so that a change
 // in what else runs on the machine falls on both alike; each cycle's ratio to the floor of its own
-// round is kept, and the budget is checked on the median of those ratios.
+// round is kept, and the budget is checked on the median of those ratios. The program's step is
+// held to two more: never dearer than the full-frame step, and close to the least change, each on
+// the median of its ratio to that cycle in the same rounds.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -23,13 +25,14 @@ namespace {
 struct Size {
     int width;
     int height;
-    double fullFrameBudget;   // the step that clears and copies the whole bitmap ÷ floor; 0 for none
-    double programBudget;     // the step as the window takes it, through the damage tracker ÷ floor
+    double fullFrameBudget; // the step that clears and copies the whole bitmap ÷ floor; 0 for none
 };
 
-const Size sizes[] = {{MainWindow::ClientWidth, MainWindow::ClientHeight, 2.0, 1.0},
-                      {1920, 1080, 0.0, 1.0},
-                      {3840, 2160, 1.1, 1.0}};
+const Size sizes[] = {{MainWindow::ClientWidth, MainWindow::ClientHeight, 2.0}, {1920, 1080, 0.0}, {3840, 2160, 1.1}};
+
+// The program's step (through the change tracker) against the other steps of the same speed.
+constexpr double ProgramToFullFrameBudget = 1.0;
+constexpr double ProgramToLeastChangeBudget = 1.5;
 
 constexpr int Rounds = 101;
 // Each cycle is repeated in a round until the floor's share takes about this long: short enough
@@ -43,6 +46,19 @@ struct Measured {
     std::vector<double> nanoseconds;
 };
 
+// One cycle against another of the same rounds: the cycles' places in the table.
+struct Comparison {
+    std::size_t cycle;
+    std::size_t against;
+    double budget;
+};
+
+// The program's steps (3, 4) against the full-frame steps (1, 2) and the least change (5, 6).
+const Comparison comparisons[] = {{3, 1, ProgramToFullFrameBudget},
+                                  {4, 2, ProgramToFullFrameBudget},
+                                  {3, 5, ProgramToLeastChangeBudget},
+                                  {4, 6, ProgramToLeastChangeBudget}};
+
 // Per size, in the order of the table: every cycle's ratios over the rounds.
 std::map<std::string, std::vector<Measured>> results;
 
@@ -51,7 +67,7 @@ std::string sizeName(const Size& size)
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-double Quantile(std::vector<double> values, double fraction)
+double quantile(std::vector<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
     const double at = fraction * static_cast<double>(values.size() - 1);
@@ -98,8 +114,8 @@ void interleaved(benchmark::State& state, Size size)
     std::vector<Measured> measured{{"floor", 0, {}, {}},
                                    {"step v0.2, full frame", size.fullFrameBudget, {}, {}},
                                    {"step v2, full frame", size.fullFrameBudget, {}, {}},
-                                   {"step v0.2, program", size.programBudget, {}, {}},
-                                   {"step v2, program", size.programBudget, {}, {}},
+                                   {"step v0.2, program", 0, {}, {}},
+                                   {"step v2, program", 0, {}, {}},
                                    {"least change v0.2", 0, {}, {}},
                                    {"least change v2", 0, {}, {}},
                                    {"reset, full frame", 0, {}, {}},
@@ -127,7 +143,7 @@ void interleaved(benchmark::State& state, Size size)
         ++round;
     }
     for (std::size_t i = 1; i < measured.size(); ++i)
-        state.counters[measured[i].label] = Quantile(measured[i].ratios, 0.5);
+        state.counters[measured[i].label] = quantile(measured[i].ratios, 0.5);
     state.counters["repeats"] = repeats;
     results[sizeName(size)] = std::move(measured);
 }
@@ -154,16 +170,37 @@ bool printTable()
         if (found == results.end())
             continue;
         for (const Measured& m : found->second) {
-            const double median = Quantile(m.ratios, 0.5);
+            const double median = quantile(m.ratios, 0.5);
             const bool ok = m.budget <= 0 || median <= m.budget;
             withinBudget = withinBudget && ok;
             char budget[16] = "-";
             if (m.budget > 0)
                 std::snprintf(budget, sizeof budget, "%.2f", m.budget);
             std::printf("%-10s %-22s %10.0f %7.2f %6.2f-%-6.2f %6.2f-%-6.2f %7s%s\n", sizeName(size).c_str(),
-                        m.label.c_str(), Quantile(m.nanoseconds, 0.5), median, Quantile(m.ratios, 0.25),
-                        Quantile(m.ratios, 0.75), Quantile(m.ratios, 0), Quantile(m.ratios, 1), budget,
+                        m.label.c_str(), quantile(m.nanoseconds, 0.5), median, quantile(m.ratios, 0.25),
+                        quantile(m.ratios, 0.75), quantile(m.ratios, 0), quantile(m.ratios, 1), budget,
                         ok ? "" : "  OVER BUDGET");
+        }
+    }
+    std::printf("\nthe program's step against the other steps of the same rounds (median of the per-round ratios)\n");
+    std::printf("%-10s %-44s %7s %13s %7s\n", "size", "cycles", "ratio", "p25-p75", "budget");
+    for (const Size& size : sizes) {
+        const auto found = results.find(sizeName(size));
+        if (found == results.end())
+            continue;
+        const std::vector<Measured>& cycles = found->second;
+        for (const Comparison& comparison : comparisons) {
+            const Measured& cycle = cycles[comparison.cycle];
+            const Measured& against = cycles[comparison.against];
+            std::vector<double> ratios;
+            for (std::size_t round = 0; round < cycle.nanoseconds.size(); ++round)
+                ratios.push_back(cycle.nanoseconds[round] / against.nanoseconds[round]);
+            const double median = quantile(ratios, 0.5);
+            const bool ok = median <= comparison.budget;
+            withinBudget = withinBudget && ok;
+            std::printf("%-10s %-44s %7.2f %6.2f-%-6.2f %7.2f%s\n", sizeName(size).c_str(),
+                        (cycle.label + " / " + against.label).c_str(), median, quantile(ratios, 0.25),
+                        quantile(ratios, 0.75), comparison.budget, ok ? "" : "  OVER BUDGET");
         }
     }
     std::printf("%s\n", withinBudget ? "All budgets met." : "Some budget MISSED.");

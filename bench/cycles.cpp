@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "composersetup.h"
 #include "mainwindow.h"
@@ -22,7 +23,7 @@ std::size_t pixelCount(const doppler::RasterSurface& raster)
 
 Floor::Floor(int width, int height)
     : frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    , Screen(frame.size())
+    , screen(frame.size())
 {
 }
 
@@ -30,18 +31,18 @@ void Floor::run()
 {
     std::memset(frame.data(), 0xFF, frame.size() * sizeof(std::uint32_t));
     benchmark::DoNotOptimize(frame.data());
-    std::memcpy(Screen.data(), frame.data(), frame.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(Screen.data());
+    std::memcpy(screen.data(), frame.data(), frame.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(screen.data());
 }
 
 void FullCopyPresenter::present()
 {
-    Screen.resize(pixelCount(raster));
-    std::memcpy(Screen.data(), raster.pixels(), Screen.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(Screen.data());
+    screen.resize(pixelCount(raster));
+    std::memcpy(screen.data(), raster.pixels(), screen.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(screen.data());
 }
 
-ChangedPartPresenter::ChangedPartPresenter(const doppler::RasterSurface& bitmap, DamageTracker& tracker)
+ChangedPartPresenter::ChangedPartPresenter(const doppler::RasterSurface& bitmap, doppler::ChangeTracker& tracker)
     : raster(bitmap)
     , damage(tracker)
 {
@@ -50,17 +51,28 @@ ChangedPartPresenter::ChangedPartPresenter(const doppler::RasterSurface& bitmap,
 void ChangedPartPresenter::present()
 {
     const int width = raster.width();
-    const QRect whole(0, 0, width, raster.height());
-    const std::optional<QRegion> changed = damage.takeChanged();
-    const QRect uncovered = whole.adjusted(0, MainWindow::ToolBarHeight, 0, -MainWindow::StatusBarHeight);
-    const QRect area = (changed ? changed->boundingRect() : whole) & uncovered;
-    Screen.resize(pixelCount(raster));
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(area.left());
-        std::memcpy(Screen.data() + offset, raster.pixels() + offset,
-                    static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t));
+    const doppler::Rect whole{0, 0, width, raster.height()};
+    const auto changed = damage.takeChanged();
+    screen.resize(pixelCount(raster));
+    for (const doppler::Rect& area : changed.value_or(std::span<const doppler::Rect>(&whole, 1))) {
+        const int top = std::max(area.top, MainWindow::ToolBarHeight);
+        const int bottom = std::min(area.bottom, raster.height() - MainWindow::StatusBarHeight);
+        if (top >= bottom || area.left >= area.right)
+            continue;
+        if (area.left == 0 && area.right == width) {
+            // Whole rows lie next to each other: one copy.
+            const auto offset = static_cast<std::size_t>(top) * static_cast<std::size_t>(width);
+            std::memcpy(screen.data() + offset, raster.pixels() + offset,
+                        static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            continue;
+        }
+        for (int y = top; y < bottom; ++y) {
+            const auto offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(area.left);
+            std::memcpy(screen.data() + offset, raster.pixels() + offset,
+                        static_cast<std::size_t>(area.right - area.left) * sizeof(std::uint32_t));
+        }
     }
-    benchmark::DoNotOptimize(Screen.data());
+    benchmark::DoNotOptimize(screen.data());
 }
 
 Scene::Scene(int width, int height, int sliderPosition, doppler::DrawingSurface& bitmap, doppler::Presenter& shown)
@@ -131,7 +143,7 @@ LeastChange::LeastChange(int width, int height, int sliderPosition)
         changes.push_back(std::move(change));
     }
     frame = frames.back();
-    Screen = frame;
+    screen = frame;
 }
 
 void LeastChange::run()
@@ -142,9 +154,9 @@ void LeastChange::run()
         frame[change.offsets[i]] = change.values[i];
     benchmark::DoNotOptimize(frame.data());
     for (std::size_t i = 0; i < change.lineStarts.size(); ++i)
-        std::memcpy(Screen.data() + change.lineStarts[i], frame.data() + change.lineStarts[i],
+        std::memcpy(screen.data() + change.lineStarts[i], frame.data() + change.lineStarts[i],
                     (change.lineEnds[i] - change.lineStarts[i]) * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(Screen.data());
+    benchmark::DoNotOptimize(screen.data());
 }
 
 FullFrameReset::FullFrameReset(int width, int height)

@@ -1,14 +1,12 @@
 // What the frame benchmark times, each one call of Run(): the floor, and the frame cycles on a
 // bitmap of a given size, either clearing and copying the whole bitmap or, as the window does,
-// through the damage tracker, clearing and copying only what changed.
+// through the change tracker, clearing and copying only what changed.
 #pragma once
-
-#include <QRect>
 
 #include <cstdint>
 #include <vector>
 
-#include "damagetracker.h"
+#include "changetracker.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
 
@@ -28,7 +26,7 @@ public:
 
 private:
     std::vector<std::uint32_t> frame;
-    std::vector<std::uint32_t> Screen;
+    std::vector<std::uint32_t> screen;
 };
 
 // Stands in for the copy to the window: the whole bitmap.
@@ -39,20 +37,20 @@ public:
 
 private:
     const doppler::RasterSurface& raster;
-    std::vector<std::uint32_t> Screen;
+    std::vector<std::uint32_t> screen;
 };
 
 // Stands in for the window's copy: only the rectangle around what changed since the bitmap was
 // last shown, and never under the toolbar or the status bar, which hide those strips.
 class ChangedPartPresenter final : public doppler::Presenter {
 public:
-    ChangedPartPresenter(const doppler::RasterSurface& raster, DamageTracker& damage);
+    ChangedPartPresenter(const doppler::RasterSurface& raster, doppler::ChangeTracker& damage);
     void present() override;
 
 private:
     const doppler::RasterSurface& raster;
-    DamageTracker& damage;
-    std::vector<std::uint32_t> Screen;
+    doppler::ChangeTracker& damage;
+    std::vector<std::uint32_t> screen;
 };
 
 // A composer on a raster of the given size with duck-sized pictures, after its first resize cycle.
@@ -83,7 +81,7 @@ public:
 
 private:
     doppler::RasterSurface raster;
-    DamageTracker damage{raster};
+    doppler::ChangeTracker damage{raster};
     ChangedPartPresenter shown{raster, damage};
     Scene drawn;
     std::int32_t frame = 0;
@@ -107,7 +105,7 @@ private:
     };
 
     std::vector<std::uint32_t> frame;
-    std::vector<std::uint32_t> Screen;
+    std::vector<std::uint32_t> screen;
     std::vector<Change> changes; // the same four steps as the step cycles, from each frame to the next
     std::size_t next = 0;
 };

@@ -179,10 +179,8 @@ MainWindow::MainWindow(QWidget* parent)
                                                      loadPictureResource(QStringLiteral("Bitmap_1")),
                                                      loadPictureResource(QStringLiteral("Bitmap_2")),
                                                      static_cast<doppler::AnimationView&>(*this));
-    // Frames are drawn through the tracker, so that clearing and showing touch only what changed.
-    damage = std::make_unique<DamageTracker>(animation->bitmap());
-    animation->drawThrough(*damage);
-    sceneArea->showBitmap(animation->bitmap(), *damage);
+    // Showing touches only what changed.
+    sceneArea->showBitmap(animation->bitmap(), animation->changes());
     // The first frame is composed when the window first takes its size on the screen.
     connect(sceneArea, &SceneWidget::resized, this, [this] {
         const QSize size = sceneArea->deviceSize();

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "animation.h"
-#include "damagetracker.h"
 #include "errorreporter.h"
 
 class QAction;
@@ -65,6 +64,5 @@ private:
     std::unique_ptr<ErrorReporter> reporter;
 
     std::unique_ptr<doppler::Animation> animation;
-    std::unique_ptr<DamageTracker> damage; // frames are drawn through it into the animation's bitmap
     bool shownBefore = false;
 };

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "damagetracker.h"
+#include "changetracker.h"
 #include "rastersurface.h"
 
 SceneWidget::SceneWidget(QWidget* parent)
@@ -29,7 +29,7 @@ void SceneWidget::setBars(QWidget* top, int topStrip, QWidget* bottom, int botto
     placeBars();
 }
 
-void SceneWidget::showBitmap(const doppler::RasterSurface& bitmap, DamageTracker& tracker)
+void SceneWidget::showBitmap(const doppler::RasterSurface& bitmap, doppler::ChangeTracker& tracker)
 {
     raster = &bitmap;
     damage = &tracker;
@@ -153,21 +153,22 @@ QRegion SceneWidget::uncoveredRegion() const
     return region;
 }
 
-// One rectangle around all that changed, in widget coordinates: each rectangle repainted costs a
-// request to the window system, more than the pixels it would save.
+// What changed, in widget coordinates: a few rectangles, one for each band of rows the tracker
+// keeps, each a request to the window system.
 QRegion SceneWidget::changedRegion()
 {
-    const std::optional<QRegion> changed = damage != nullptr ? damage->takeChanged() : std::nullopt;
+    const auto changed = damage != nullptr ? damage->takeChanged() : std::nullopt;
     if (!changed || shownImage().size() != deviceSize())
         return QRegion(rect());
-    const QRect device = changed->boundingRect();
     const qreal ratio = devicePixelRatioF();
-    if (ratio == 1.0 || device.isEmpty())
-        return device;
-    // Device pixels that straddle two logical ones take both.
-    const int left = static_cast<int>(std::floor(device.left() / ratio));
-    const int top = static_cast<int>(std::floor(device.top() / ratio));
-    const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio));
-    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio));
-    return QRect(left, top, right - left, bottom - top);
+    QRegion region;
+    for (const doppler::Rect& part : *changed) {
+        // Device pixels that straddle two logical ones take both.
+        const int left = static_cast<int>(std::floor(part.left / ratio));
+        const int top = static_cast<int>(std::floor(part.top / ratio));
+        const int right = static_cast<int>(std::ceil(part.right / ratio));
+        const int bottom = static_cast<int>(std::ceil(part.bottom / ratio));
+        region += QRect(left, top, right - left, bottom - top);
+    }
+    return region;
 }

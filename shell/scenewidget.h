@@ -10,9 +10,9 @@
 #include "drawingsurface.h"
 
 namespace doppler {
+class ChangeTracker;
 class RasterSurface;
 }
-class DamageTracker;
 class QPainter;
 
 class SceneWidget final : public QWidget {
@@ -24,7 +24,7 @@ public:
     void setBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight);
     // The bitmap to show and what is drawn into it, so that presenting repaints only what changed;
     // neither is owned. Until then, and after hideBitmap(), the scene is plain white.
-    void showBitmap(const doppler::RasterSurface& bitmap, DamageTracker& tracker);
+    void showBitmap(const doppler::RasterSurface& bitmap, doppler::ChangeTracker& tracker);
     void hideBitmap();
     // The client area in device pixels, the size the bitmap is composed at.
     QSize deviceSize() const;
@@ -58,7 +58,7 @@ private:
     int topHeight = 0;
     int bottomHeight = 0;
     const doppler::RasterSurface* raster = nullptr;
-    DamageTracker* damage = nullptr;
+    doppler::ChangeTracker* damage = nullptr;
     QImage wrapper;
     QMetaObject::Connection screenChangedConnection;
     QMetaObject::Connection dpiConnection;

@@ -12,7 +12,7 @@ namespace doppler {
 Animation::Animation(std::int32_t clientWidth, std::int32_t clientHeight, Picture firstPose, Picture secondPose,
                      AnimationView& animationView)
     : view(animationView)
-    , composer(raster, std::move(firstPose), std::move(secondPose), clientWidth, clientHeight)
+    , composer(tracker, std::move(firstPose), std::move(secondPose), clientWidth, clientHeight)
     , shownFrameRate(dialogValues.frameRateText())
     // The status bar shows 16 frames a second from the start, so the timer runs at that rate too.
     , intervalMs(static_cast<std::uint32_t>(intervalForFrameRate(OptionsModel::FirstFrameRate)))

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "changetracker.h"
 #include "drawingsurface.h"
 #include "framecomposer.h"
 #include "optionsmodel.h"
@@ -82,11 +83,8 @@ public:
     const OptionsModel& options() const { return dialogValues; }
     const SimulationState& state() const { return composer.state(); }
     const RasterSurface& bitmap() const { return raster; }
-    // The bitmap for a surface that draws into it on the animation's behalf (see drawThrough).
-    RasterSurface& bitmap() { return raster; }
-    // Frames are drawn through this surface over the bitmap from now on (e.g. one that tracks
-    // what changed). Not owned.
-    void drawThrough(DrawingSurface& surface) { composer.drawThrough(surface); }
+    // What changed in the bitmap since it was last shown; the view tells it what it shows.
+    ChangeTracker& changes() { return tracker; }
 
 private:
     enum class Modal { None, Options, Error };
@@ -95,6 +93,7 @@ private:
 
     AnimationView& view;
     RasterSurface raster;
+    ChangeTracker tracker{raster}; // frames are drawn through it, so clearing touches only what changed
     FrameComposer composer;
     OptionsModel dialogValues;
     std::string shownFrameRate;

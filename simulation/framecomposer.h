@@ -20,10 +20,6 @@ public:
     SimulationState& state() { return simulation; }
     const SimulationState& state() const { return simulation; }
 
-    // Draws from now on through another surface over the same pixels, e.g. one that tracks what
-    // changed. Not owned.
-    void drawThrough(DrawingSurface& surface) { canvas = &surface; }
-
     // The frame cycles.
     void stepCycle(Presenter& presenter);  // one frame on; shows the frame composed before
     void resetCycle(Presenter& presenter); // back to frame 0, shown at once

@@ -146,20 +146,20 @@ private:
 
 } // namespace
 
-void RasterSurface::fillRow(std::int64_t row, std::int64_t left, std::int64_t right)
+void RasterSurface::fillRow(std::int64_t row, std::int64_t left, std::int64_t right, std::uint32_t colour)
 {
     std::uint32_t* start = buffer.data() + row * imageWidth;
     // Most rows of a circle hold one pixel a side: a single store, not a fill loop's set-up.
     if (left == right) {
         if (static_cast<std::uint64_t>(left) < static_cast<std::uint64_t>(imageWidth))
-            start[left] = Black;
+            start[left] = colour;
         return;
     }
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, std::int64_t{imageWidth} - 1);
     if (left > right)
         return;
-    std::fill(start + left, start + right + 1, Black);
+    std::fill(start + left, start + right + 1, colour);
 }
 
 const RasterSurface::RowSpan* RasterSurface::cachedRows(std::int64_t radius)
@@ -187,6 +187,11 @@ const RasterSurface::RowSpan* RasterSurface::cachedRows(std::int64_t radius)
 
 void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
 {
+    halfCircle(x, y, r, Black);
+}
+
+void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r, std::uint32_t colour)
+{
     const std::int64_t cx = x;
     const std::int64_t cy = y;
     // A negative radius is the lower half: upward rows for the upper half, downward for the lower.
@@ -204,8 +209,8 @@ void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r)
         if (from > to)
             return;
         const std::int64_t row = cy + down * b;
-        fillRow(row, cx + from, cx + to);
-        fillRow(row, cx - to, cx - from);
+        fillRow(row, cx + from, cx + to, colour);
+        fillRow(row, cx - to, cx - from, colour);
     };
     // The program draws a few radii again and again: their rows are worked out once.
     if (const RowSpan* rows = cachedRows(radius)) {

@@ -18,6 +18,8 @@ public:
     void fillRect(const Rect& rect) override;
     void copyPicture(std::int32_t x, std::int32_t y, const Picture& picture) override;
     void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r) override;
+    // The same pixels in another colour: white takes a half circle away again.
+    void halfCircle(std::int32_t x, std::int32_t y, std::int32_t r, std::uint32_t colour);
 
     std::int32_t width() const { return imageWidth; }
     std::int32_t height() const { return imageHeight; }
@@ -42,8 +44,8 @@ private:
 
     // The spans of the rows 0 to radius of the circle of that radius, or null if it is not kept.
     const RowSpan* cachedRows(std::int64_t radius);
-    // Blackens the pixels of the row from left to right, both included, that lie in the buffer.
-    void fillRow(std::int64_t row, std::int64_t left, std::int64_t right);
+    // Colours the pixels of the row from left to right, both included, that lie in the buffer.
+    void fillRow(std::int64_t row, std::int64_t left, std::int64_t right, std::uint32_t colour);
 
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;

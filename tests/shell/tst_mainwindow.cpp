@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QBackingStore>
 #include <QEventLoop>
@@ -53,6 +54,18 @@ QImage referenceFrame(int counter, QSize size)
     scene.stepTo(counter);
     return scene.image();
 }
+
+// The region of every paint the watched widget gets.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
+        return QObject::eventFilter(watched, event);
+    }
+    QList<QRegion> regions;
+};
 
 QList<QAction*> enabled(const QList<QAction*>& actions)
 {
@@ -118,6 +131,7 @@ private slots:
     void layout();
     void startAndPause();
     void singleStepsShowThePreviousFrame();
+    void stepsRepaintOnlyWhatChanged();
     void optionsCancelledResetsOnly();
     void optionsAccepted_data();
     void optionsAccepted();
@@ -359,6 +373,37 @@ void TestMainWindow::singleStepsShowThePreviousFrame()
     // Frame 1 has the first wave front, radius 5 about the start point; frame 0 has none.
     QCOMPARE(first.pixel(startX, lineY - 5), qRgb(255, 255, 255));
     QCOMPARE(second.pixel(startX, lineY - 5), qRgb(0, 0, 0));
+}
+
+// Stepped one frame at a time, what reaches the backing store is the frame the bitmap held before
+// the step, whole, although only the part that changed is painted.
+void TestMainWindow::stepsRepaintOnlyWhatChanged()
+{
+    MainWindow form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const qreal ratio = form.devicePixelRatioF();
+    QVERIFY(!shownScene(form).isNull());
+
+    PaintRecorder painted;
+    form.scene()->installEventFilter(&painted);
+    const int sceneArea = form.scene()->width() * form.scene()->height();
+    for (int step = 0; step < 40; ++step) {
+        const QImage before = form.scene()->shownImage().copy();
+        painted.regions.clear();
+        controlsOf(form).stepAction->trigger();
+        const QString difference = sceneDifference(shownScene(form), before, ratio);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
+        // The first frames hold the duck and a few small fronts about it: a tenth of the scene.
+        if (step < 4) {
+            QVERIFY(!painted.regions.isEmpty());
+            for (const QRegion& region : painted.regions) {
+                const QRect box = region.boundingRect();
+                QVERIFY2(box.width() * box.height() * 10 < sceneArea, qPrintable(QStringLiteral("step %1 repainted %2 × %3")
+                                                                                  .arg(step).arg(box.width()).arg(box.height())));
+            }
+        }
+    }
 }
 
 void TestMainWindow::optionsCancelledResetsOnly()
@@ -871,7 +916,7 @@ void TestMainWindow::sceneWrapsTheBitmap()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(40, 30);
-    DamageTracker tracker(raster);
+    doppler::ChangeTracker tracker(raster);
     scene.showBitmap(raster, tracker);
 
     // A bitmap that could not be had shows plain white.
@@ -913,7 +958,7 @@ void TestMainWindow::bitmapSmallerInOneDirection()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(49, 34);
-    DamageTracker tracker(raster);
+    doppler::ChangeTracker tracker(raster);
     scene.showBitmap(raster, tracker);
     const QSize device = scene.deviceSize();
     const QSize size(device.width() - narrower, device.height() - shorter);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "changetracker.h"
 #include "composersetup.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
@@ -45,8 +46,11 @@ void TestNoAllocation::stepsAndResetsAllocateNothing_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("position");
-    QTest::newRow("designed size, subsonic") << 490 << 338 << 5;
-    QTest::newRow("full HD, supersonic") << 1920 << 1080 << 20;
+    QTest::addColumn<bool>("tracked"); // drawn through the change tracker, as the program draws
+    QTest::newRow("designed size, subsonic") << 490 << 338 << 5 << false;
+    QTest::newRow("full HD, supersonic") << 1920 << 1080 << 20 << false;
+    QTest::newRow("designed size, subsonic, tracked") << 490 << 338 << 5 << true;
+    QTest::newRow("full HD, supersonic, tracked") << 1920 << 1080 << 20 << true;
 }
 
 void TestNoAllocation::stepsAndResetsAllocateNothing()
@@ -54,15 +58,21 @@ void TestNoAllocation::stepsAndResetsAllocateNothing()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, position);
+    QFETCH(bool, tracked);
     RasterSurface raster;
-    FrameComposer composer(raster, solidPicture(38, Black), solidPicture(39, Black), width, height);
+    ChangeTracker tracker(raster);
+    DrawingSurface& surface = tracked ? static_cast<DrawingSurface&>(tracker) : raster;
+    FrameComposer composer(surface, solidPicture(38, Black), solidPicture(39, Black), width, height);
     composer.state().applySpeedSetting(position, 20);
     CountingPresenter presenter;
     composer.resizeCycle(width, height, presenter); // the first frame at this size
 
     const long before = allocations.load();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         composer.stepCycle(presenter);
+        if (tracked)
+            (void)tracker.takeChanged();
+    }
     composer.resetCycle(presenter);
     composer.resizeCycle(width - 1, height - 1, presenter); // smaller: the buffer is reused
     QCOMPARE(allocations.load() - before, 0L);

@@ -1,38 +1,29 @@
-// Drawing through the damage tracker: the bitmap gets exactly the pixels that drawing directly gives,
-// and showing only what the tracker calls changed leaves the same picture on screen as showing all.
-#include "damagetracker.h"
-#include "mainwindow.h"
-#include "duckscene.h"
-#include "scenewidget.h"
-#include "shownscene.h"
-
-#include <QAction>
-#include <QPaintEvent>
+// Drawing through the change tracker: the bitmap gets exactly the pixels that drawing directly
+// gives, however it clears, and showing only what the tracker calls changed leaves the same
+// picture on screen as showing all.
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "changetracker.h"
+#include "duckscene.h"
 #include "framecomposer.h"
 #include "rastersurface.h"
-#include "windowcontrols.h"
 
 namespace {
 
-// The region of every paint the watched widget gets.
-class PaintRecorder : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent*>(event)->region());
-        return QObject::eventFilter(watched, event);
-    }
-    QList<QRegion> regions;
-};
+bool covered(std::span<const doppler::Rect> parts, int x, int y)
+{
+    return std::any_of(parts.begin(), parts.end(), [&](const doppler::Rect& part) {
+        return x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+    });
+}
 
 bool samePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b)
 {
@@ -46,7 +37,7 @@ bool samePixels(const doppler::RasterSurface& a, const doppler::RasterSurface& b
 // presents after which it does not match the bitmap.
 class PartialScreen final : public doppler::Presenter {
 public:
-    PartialScreen(const doppler::RasterSurface& bitmap, DamageTracker& damage)
+    PartialScreen(const doppler::RasterSurface& bitmap, doppler::ChangeTracker& damage)
         : raster(bitmap)
         , tracker(damage)
     {
@@ -54,18 +45,19 @@ public:
 
     void present() override
     {
-        const std::optional<QRegion> changed = tracker.takeChanged();
+        const auto changed = tracker.takeChanged();
         const int width = raster.width();
         const int height = raster.height();
         if (!changed || pixels.size() != static_cast<std::size_t>(width * height)) {
             pixels.assign(raster.pixels(), raster.pixels() + width * height);
             ++wholePresents;
         } else {
-            for (const QRect& part : *changed)
-                for (int y = part.top(); y <= part.bottom(); ++y)
-                    std::memcpy(&pixels[static_cast<std::size_t>(y * width + part.left())],
-                                raster.pixels() + y * width + part.left(), sizeof(std::uint32_t) * part.width());
-            changedArea += Area(*changed);
+            for (const doppler::Rect& part : *changed) {
+                for (int y = part.top; y < part.bottom; ++y)
+                    std::memcpy(&pixels[static_cast<std::size_t>(y * width + part.left)], raster.pixels() + y * width + part.left,
+                                sizeof(std::uint32_t) * static_cast<std::size_t>(std::max(0, part.right - part.left)));
+                changedArea += Area(part);
+            }
             partialArea += std::int64_t{width} * height;
         }
         ++presents;
@@ -74,16 +66,13 @@ public:
             ++mismatches;
     }
 
-    static std::int64_t Area(const QRegion& region)
+    static std::int64_t Area(const doppler::Rect& rect)
     {
-        std::int64_t area = 0;
-        for (const QRect& part : region)
-            area += std::int64_t{part.width()} * part.height();
-        return area;
+        return std::int64_t{std::max(0, rect.right - rect.left)} * std::max(0, rect.bottom - rect.top);
     }
 
     const doppler::RasterSurface& raster;
-    DamageTracker& tracker;
+    doppler::ChangeTracker& tracker;
     std::vector<std::uint32_t> pixels;
     int presents = 0;
     int wholePresents = 0;
@@ -101,7 +90,7 @@ doppler::FrameComposer makeComposer(doppler::DrawingSurface& surface, int speedP
 
 } // namespace
 
-class TestDamageTracker : public QObject {
+class TestChangeTracker : public QObject {
     Q_OBJECT
 
 private slots:
@@ -111,10 +100,12 @@ private slots:
     void everyHalfCircleIsCleared();
     void partialFillsAsDrawnDirectly_data();
     void partialFillsAsDrawnDirectly();
-    void windowShowsEachFrame();
+    void changedPartsHugTheArc_data();
+    void changedPartsHugTheArc();
+    void moreShapesThanKept();
 };
 
-void TestDamageTracker::framesAsDrawnDirectly_data()
+void TestChangeTracker::framesAsDrawnDirectly_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("speedPosition");
@@ -130,7 +121,7 @@ void TestDamageTracker::framesAsDrawnDirectly_data()
     QTest::newRow("shrunk to nothing and back") << QSize(490, 338) << 5 << 60 << QSize(0, 0) << 0.8;
 }
 
-void TestDamageTracker::framesAsDrawnDirectly()
+void TestChangeTracker::framesAsDrawnDirectly()
 {
     QFETCH(QSize, size);
     QFETCH(int, speedPosition);
@@ -140,7 +131,7 @@ void TestDamageTracker::framesAsDrawnDirectly()
 
     doppler::RasterSurface direct;
     doppler::RasterSurface tracked;
-    DamageTracker tracker(tracked);
+    doppler::ChangeTracker tracker(tracked);
     doppler::FrameComposer directComposer = makeComposer(direct, speedPosition);
     doppler::FrameComposer trackedComposer = makeComposer(tracker, speedPosition);
     CountingPresenter nothing;
@@ -173,7 +164,7 @@ void TestDamageTracker::framesAsDrawnDirectly()
     QVERIFY2(share <= maxShare, qPrintable(QString::number(share)));
 }
 
-void TestDamageTracker::everyHalfCircleIsCleared_data()
+void TestChangeTracker::everyHalfCircleIsCleared_data()
 {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
@@ -195,27 +186,23 @@ void TestDamageTracker::everyHalfCircleIsCleared_data()
 
 // Clearing only what the tracker counts as drawn must leave nothing behind, and what it counts as
 // drawn is the half drawn, not the whole circle's box.
-void TestDamageTracker::everyHalfCircleIsCleared()
+void TestChangeTracker::everyHalfCircleIsCleared()
 {
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, r);
     doppler::RasterSurface raster;
-    DamageTracker tracker(raster);
+    doppler::ChangeTracker tracker(raster);
     QVERIFY(tracker.setSize(100, 80));
     tracker.fillRect(doppler::Rect{0, 0, 100, 80});
     QVERIFY(!tracker.takeChanged()); // after a resize all of it counts as changed
     tracker.halfCircle(x, y, r);
-    const std::optional<QRegion> changed = tracker.takeChanged();
+    const auto changed = tracker.takeChanged();
     QVERIFY(changed);
     for (int py = 0; py < 80; ++py)
         for (int px = 0; px < 100; ++px)
             if (raster.pixelAt(px, py) == doppler::Black)
-                QVERIFY2(changed->contains(QPoint(px, py)), qPrintable(QStringLiteral("(%1, %2)").arg(px).arg(py)));
-    if (r > 0)
-        QVERIFY(changed->boundingRect().bottom() <= qint64{y} + 1);
-    if (r < 0)
-        QVERIFY(changed->boundingRect().top() >= qint64{y} - 1);
+                QVERIFY2(covered(*changed, px, py), qPrintable(QStringLiteral("(%1, %2)").arg(px).arg(py)));
 
     tracker.copyPicture(-3, 70, doppler::Picture{8, 20, std::vector<std::uint32_t>(160, doppler::Black)});
     QVERIFY(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::Black) > 0);
@@ -223,7 +210,7 @@ void TestDamageTracker::everyHalfCircleIsCleared()
     QCOMPARE(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::White), 100 * 80);
 }
 
-void TestDamageTracker::partialFillsAsDrawnDirectly_data()
+void TestChangeTracker::partialFillsAsDrawnDirectly_data()
 {
     QTest::addColumn<doppler::Rect>("fill");
     // All but one row or column: only a fill of the whole bitmap may clear by what was drawn.
@@ -234,12 +221,12 @@ void TestDamageTracker::partialFillsAsDrawnDirectly_data()
     QTest::newRow("the middle") << doppler::Rect{30, 20, 70, 60};
 }
 
-void TestDamageTracker::partialFillsAsDrawnDirectly()
+void TestChangeTracker::partialFillsAsDrawnDirectly()
 {
     QFETCH(doppler::Rect, fill);
     doppler::RasterSurface direct;
     doppler::RasterSurface raster;
-    DamageTracker tracker(raster);
+    doppler::ChangeTracker tracker(raster);
     for (doppler::DrawingSurface* surface : std::initializer_list<doppler::DrawingSurface*>{&direct, &tracker}) {
         QVERIFY(surface->setSize(100, 80));
         surface->fillRect(doppler::Rect{0, 0, 100, 80});
@@ -253,36 +240,79 @@ void TestDamageTracker::partialFillsAsDrawnDirectly()
     QCOMPARE(std::count(raster.pixels(), raster.pixels() + 100 * 80, doppler::White), 100 * 80);
 }
 
-// The real window, stepped one frame at a time: what reaches its backing store is the frame the
-// bitmap held before the step, whole, although only the changed parts are painted.
-void TestDamageTracker::windowShowsEachFrame()
+void TestChangeTracker::changedPartsHugTheArc_data()
 {
-    MainWindow form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const qreal ratio = form.devicePixelRatioF();
-    QVERIFY(!shownScene(form).isNull());
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("r");
+    QTest::newRow("upper half, whole") << 500 << 600 << 400;
+    QTest::newRow("lower half, whole") << 500 << 100 << -400;
+    QTest::newRow("upper half, cut by the top and the left") << 100 << 300 << 450;
+    QTest::newRow("lower half, cut by the bottom and the right") << 900 << 400 << -450;
+    QTest::newRow("small, inside one band") << 300 << 200 << 3;
+    QTest::newRow("a front of the designed scene") << 99 << 270 << 515;
+}
 
-    PaintRecorder painted;
-    form.scene()->installEventFilter(&painted);
-    const int sceneArea = form.scene()->width() * form.scene()->height();
-    for (int step = 0; step < 40; ++step) {
-        const QImage before = form.scene()->shownImage().copy();
-        painted.regions.clear();
-        controlsOf(form).stepAction->trigger();
-        const QString difference = sceneDifference(shownScene(form), before, ratio);
-        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
-        // The first frames hold the duck and a few small fronts about it: a tenth of the scene.
-        if (step < 4) {
-            QVERIFY(!painted.regions.isEmpty());
-            for (const QRegion& region : painted.regions) {
-                const QRect box = region.boundingRect();
-                QVERIFY2(box.width() * box.height() * 10 < sceneArea, qPrintable(QStringLiteral("step %1 repainted %2 × %3")
-                                                                                  .arg(step).arg(box.width()).arg(box.height())));
-            }
-        }
+// Each changed part reaches no more than a few pixels beyond the arc's own pixels in its rows: the
+// inside of a front's box is not copied where the front does not come near it.
+void TestChangeTracker::changedPartsHugTheArc()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, r);
+    constexpr int Width = 1000;
+    constexpr int Height = 700;
+    doppler::RasterSurface raster;
+    doppler::ChangeTracker tracker(raster);
+    QVERIFY(tracker.setSize(Width, Height));
+    tracker.fillRect(doppler::Rect{0, 0, Width, Height});
+    (void)tracker.takeChanged();
+    (void)tracker.takeChanged(); // nothing drawn now nor when last shown
+    tracker.halfCircle(x, y, r);
+    const auto changed = tracker.takeChanged();
+    QVERIFY(changed);
+    QVERIFY(!changed->empty());
+    for (const doppler::Rect& part : *changed) {
+        // The arc's farthest pixel from the centre's column in these rows, and its rows.
+        int reach = -1;
+        int top = Height;
+        int bottom = -1;
+        for (int py = part.top; py < part.bottom; ++py)
+            for (int px = 0; px < Width; ++px)
+                if (raster.pixelAt(px, py) == doppler::Black) {
+                    reach = std::max(reach, std::abs(px - x));
+                    top = std::min(top, py);
+                    bottom = std::max(bottom, py);
+                }
+        const int left = std::max(0, x - reach);
+        const int right = std::min(Width, x + reach + 1);
+        const QString where = QStringLiteral("part [%1, %2) × [%3, %4), arc's columns [%5, %6), rows [%7, %8]")
+                                  .arg(part.left).arg(part.right).arg(part.top).arg(part.bottom)
+                                  .arg(left).arg(right).arg(top).arg(bottom);
+        QVERIFY2(reach >= 0, qPrintable(where));
+        QVERIFY2(part.top == top && part.bottom == bottom + 1, qPrintable(where));
+        QVERIFY2(part.left <= left && part.right >= right, qPrintable(where));
+        QVERIFY2(left - part.left <= 4 && part.right - right <= 4, qPrintable(where));
     }
 }
 
-QTEST_MAIN(TestDamageTracker)
-#include "tst_damagetracker.moc"
+// Past the shapes the tracker keeps, a clear still whitens everything drawn, and the next frame is
+// kept shape by shape again.
+void TestChangeTracker::moreShapesThanKept()
+{
+    doppler::RasterSurface raster;
+    doppler::ChangeTracker tracker(raster);
+    QVERIFY(tracker.setSize(800, 600));
+    tracker.fillRect(doppler::Rect{0, 0, 800, 600});
+    for (int round = 0; round < 2; ++round) {
+        const int shapes = round == 0 ? static_cast<int>(doppler::ChangeTracker::MaxShapes) * 2 : 3;
+        for (int i = 0; i < shapes; ++i)
+            tracker.halfCircle(37 * i % 800, 13 * i % 600, (i % 2 == 0 ? 1 : -1) * (5 + 7 * i % 90));
+        QVERIFY(std::count(raster.pixels(), raster.pixels() + 800 * 600, doppler::Black) > 0);
+        tracker.fillRect(doppler::Rect{0, 0, 800, 600});
+        QCOMPARE(std::count(raster.pixels(), raster.pixels() + 800 * 600, doppler::White), 800 * 600);
+    }
+}
+
+QTEST_MAIN(TestChangeTracker)
+#include "tst_changetracker.moc"
