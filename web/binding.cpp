@@ -1,5 +1,6 @@
 // The animation for the page: the core's Animation behind a small embind class. The view keeps a
-// copy of each presented frame as RGBA bytes, which the page puts on its canvas after each call.
+// copy of each presented frame as RGBA bytes, converting only what changed, and the parts of it that
+// changed since the page last put it on its canvas.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -23,42 +24,84 @@ using doppler::Command;
 // into the same bitmap; the counters tell the page what to read again.
 class PageView final : public doppler::AnimationView {
 public:
-    void watch(const Animation& shown) { animation = &shown; }
+    void watch(Animation& shown) { animation = &shown; }
 
     void present() override
     {
         const doppler::RasterSurface& bitmap = animation->bitmap();
+        const auto changed = animation->changes().takeChanged();
+        ++presented;
+        if (changed && bitmap.width() == width && bitmap.height() == height) {
+            for (const doppler::Rect& part : *changed)
+                convert(bitmap, part);
+            return;
+        }
         width = bitmap.width();
         height = bitmap.height();
-        const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         try {
-            rgba.resize(count);
+            rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         } catch (const std::bad_alloc&) {
             // No room for the copy: the page shows white until a later frame fits.
             rgba = {};
             width = 0;
             height = 0;
-            ++presented;
             return;
         }
-        const std::uint32_t* pixels = bitmap.pixels();
-        // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
-        // desktop shows its RGB32 image.
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t pixel = pixels[i];
-            rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
-        }
-        ++presented;
+        convert(bitmap, doppler::Rect{0, 0, width, height});
     }
 
     void controlsChanged() override { ++controlChanges; }
 
-    const Animation* animation = nullptr;
+    // The parts to put on the canvas, flat as left, top, right, bottom, and forgotten; empty when
+    // nothing changed, [0, 0, width, height] when all of it may have.
+    emscripten::val takeDirtyParts()
+    {
+        emscripten::val parts = emscripten::val::array();
+        if (dirtyAll)
+            dirty.assign(1, doppler::Rect{0, 0, width, height});
+        for (const doppler::Rect& part : dirty) {
+            for (const std::int32_t value : {part.left, part.top, part.right, part.bottom})
+                parts.call<void>("push", value);
+        }
+        dirty.clear();
+        dirtyAll = false;
+        return parts;
+    }
+
+    Animation* animation = nullptr;
     std::vector<std::uint32_t> rgba; // as ImageData holds them: R, G, B, A bytes
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint32_t presented = 0;
     std::uint32_t controlChanges = 0;
+
+private:
+    // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
+    // desktop shows its RGB32 image.
+    void convert(const doppler::RasterSurface& bitmap, const doppler::Rect& part)
+    {
+        const std::uint32_t* pixels = bitmap.pixels();
+        for (std::int32_t y = part.top; y < part.bottom; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (std::size_t i = row + static_cast<std::size_t>(part.left); i < row + static_cast<std::size_t>(part.right); ++i) {
+                const std::uint32_t pixel = pixels[i];
+                rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+            }
+        }
+        // Many parts before the page paints (it paints after every call): then all of it.
+        if (dirty.size() >= MaxDirtyParts || (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height))
+            dirtyAll = true;
+        else
+            dirty.push_back(part);
+    }
+
+    static constexpr std::size_t MaxDirtyParts = 64;
+    std::vector<doppler::Rect> dirty = [] {
+        std::vector<doppler::Rect> parts;
+        parts.reserve(MaxDirtyParts);
+        return parts;
+    }();
+    bool dirtyAll = true;
 };
 
 class Lesson {
@@ -126,6 +169,7 @@ public:
     std::int32_t frameWidth() const { return view.width; }
     std::int32_t frameHeight() const { return view.height; }
     std::uint32_t presentCount() const { return view.presented; }
+    emscripten::val takeDirtyParts() { return view.takeDirtyParts(); }
     std::uint32_t controlsCount() const { return view.controlChanges; }
     // What a screen reader hears of the scene, in the desktop's words.
     std::string sceneDescription(std::int32_t clientWidth, const std::string& separator) const
@@ -180,6 +224,7 @@ EMSCRIPTEN_BINDINGS(doppler)
         .function("frameWidth", &Lesson::frameWidth)
         .function("frameHeight", &Lesson::frameHeight)
         .function("presentCount", &Lesson::presentCount)
+        .function("takeDirtyParts", &Lesson::takeDirtyParts)
         .function("controlsCount", &Lesson::controlsCount)
         .function("sceneDescription", &Lesson::sceneDescription)
         .function("frameNumber", &Lesson::frameNumber)

@@ -50,8 +50,10 @@
         return { width: Math.max(0, Math.round(box.width * ratio)), height: Math.max(0, Math.round(box.height * ratio)) };
     }
 
-    // The last presented frame, 1:1 on the canvas; white where there is none.
-    function paint() {
+    // The last presented frame, 1:1 on the canvas, only the parts that changed unless whole is
+    // asked for (a resized canvas starts blank); white where there is none.
+    function paint(whole) {
+        const parts = lesson.takeDirtyParts();
         const width = lesson.frameWidth();
         const height = lesson.frameHeight();
         if (width === 0 || height === 0 || width !== scene.width || height !== scene.height) {
@@ -59,9 +61,15 @@
             context.fillRect(0, 0, scene.width, scene.height);
             return;
         }
-        // Straight from the module's memory: the frame's bytes are copied once, onto the canvas.
+        if (whole)
+            parts.splice(0, parts.length, 0, 0, width, height);
+        if (parts.length === 0)
+            return;
+        // Straight from the module's memory: the changed bytes are copied once, onto the canvas.
         const bytes = lesson.frame();
-        context.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), width, height), 0, 0);
+        const image = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), width, height);
+        for (let i = 0; i < parts.length; i += 4)
+            context.putImageData(image, 0, 0, parts[i], parts[i + 1], parts[i + 2] - parts[i], parts[i + 3] - parts[i + 1]);
     }
 
     function resizeScene() {
@@ -72,7 +80,7 @@
             scene.height = size.height;
             call(() => lesson.resize(size.width, size.height));
             // A size the bitmap could not take shows white until the next resize tries again.
-            paint();
+            paint(true);
         }
     }
 

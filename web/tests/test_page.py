@@ -141,11 +141,13 @@ class FramesAtScaleOne(PageTest):
 
     def test_frames_match_the_desktop(self):
         width, height = ClientWidth * self.scale, ClientHeight * self.scale
-        frames = desktopFrames(width, height, -1, 3)
+        # Past the first emissions too: each step puts only what changed on the canvas.
+        frames = desktopFrames(width, height, -1, 12)
         self.assertShowsDesktopFrame(frames[0], "frame 0")
-        for step in range(1, 4):
+        for step in range(1, 13):
             self.click("stepButton")
-            self.assertShowsDesktopFrame(frames[step], f"after step {step}")
+            if step in (1, 2, 3, 8, 12):
+                self.assertShowsDesktopFrame(frames[step], f"after step {step}")
         self.setOptions(15, "16")
         frames = desktopFrames(width, height, 15, 3)
         self.assertShowsDesktopFrame(frames[0], "frame 0 at 1.5")
