@@ -9,7 +9,9 @@ TICK_LOG_RULES = "doppler.ticks.debug=true"
 
 MEAN_BUDGET = 0.01       # mean tick period within 1 % of the set interval
 P95_BUDGET_MS = 2.0      # 95th percentile of |period - interval|
-CPU_BUDGET = 1.3         # program CPU time / floor CPU time
-STARTUP_BUDGET = 1.5     # program start-up / bare window start-up
+# Program CPU time / floor CPU time, by size: at 4K the program shows only what changed while the
+# floor repaints everything.
+CPU_BUDGETS = {"designed": 1.15, "4K": 0.5}
+STARTUP_BUDGET = 1.4     # program start-up / bare window start-up
 MAX_LOAD = 1.0           # 1-minute load average above which measuring waits
 MAX_OTHERS = 0.15        # other processes' average use of the cores above which a miss is measured again

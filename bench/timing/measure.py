@@ -69,7 +69,7 @@ def measure_setting(args, paths, envs, size_name, screen, pairs, fps):
         print(f"- {size_name}, {fps} fps, pair {len(setting.pairs) + 1} of {pairs} (load {load:.2f})", flush=True)
         program = run_program(paths, envs, screen, fill, fps, args.seconds, outside=False)
         pair = Pair(program, run_floor(paths, envs, screen, program.size, fps, args.seconds))
-        if pair.missed(setting.timed) and pair.busy() and len(setting.given_up) + 1 < args.tries:
+        if pair.missed(setting.timed, setting.cpu_budget) and pair.busy() and len(setting.given_up) + 1 < args.tries:
             print(f"  missed while others kept {program.others_cores:.2f} / "
                   f"{pair.floor.others_cores:.2f} cores busy: again", flush=True)
             setting.given_up.append(pair)

@@ -2,7 +2,7 @@
 
 import statistics
 
-from budgets import CPU_BUDGET, MEAN_BUDGET, P95_BUDGET_MS, STARTUP_BUDGET
+from budgets import CPU_BUDGETS, MEAN_BUDGET, P95_BUDGET_MS, STARTUP_BUDGET
 from machine import percentile
 from results import Pair, timing_met
 
@@ -66,13 +66,13 @@ def report_cost(settings, seconds):
     all_met = True
     print(f"\nWhole-process cost over runs of {seconds:g} s: CPU time of all threads (from the "
           "scheduler, to the nanosecond; utime+stime beside it), summed over the pairs, and peak "
-          f"resident memory (budget: CPU <= {CPU_BUDGET:g} x the floor)")
+          "resident memory (budget: CPU <= " + ", ".join(f"{b:g} x the floor {n}" for n, b in CPU_BUDGETS.items()) + ")")
     for setting in settings:
-        met = setting.cpu_ratio <= CPU_BUDGET
+        met = setting.cpu_ratio <= setting.cpu_budget
         all_met &= met
         w, h = setting.pairs[0].program.size
         head = f"{setting.name:8} {w}x{h} {setting.fps:2} fps"
-        print(cost_line(head, setting.program, setting.floor, setting.pairs, verdict(met)))
+        print(cost_line(head, setting.program, setting.floor, setting.pairs, f"budget {setting.cpu_budget:g}: {verdict(met)}"))
         for pair in setting.given_up:
             print(cost_line(f"{head} given up", pair.program, pair.floor, [pair], "(machine busy: measured again)"))
     return all_met

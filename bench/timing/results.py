@@ -4,7 +4,7 @@ and rate, and start-up beside a bare window."""
 import statistics
 from dataclasses import dataclass, field
 
-from budgets import CPU_BUDGET, MAX_LOAD, MAX_OTHERS, MEAN_BUDGET, P95_BUDGET_MS
+from budgets import CPU_BUDGETS, MAX_LOAD, MAX_OTHERS, MEAN_BUDGET, P95_BUDGET_MS
 from machine import percentile
 
 
@@ -80,8 +80,8 @@ class Pair:
     def cpu_ratio(self):
         return self.program.run_s / self.floor.run_s if self.floor.run_s > 0 else float("inf")
 
-    def missed(self, timed):
-        return (timed and not timing_met(self.program)) or self.cpu_ratio > CPU_BUDGET
+    def missed(self, timed, cpu_budget):
+        return (timed and not timing_met(self.program)) or self.cpu_ratio > cpu_budget
 
     def busy(self):
         runs = (self.program, self.floor)
@@ -111,3 +111,7 @@ class Setting:
     @property
     def cpu_ratio(self):
         return Pair(self.program, self.floor).cpu_ratio
+
+    @property
+    def cpu_budget(self):
+        return CPU_BUDGETS[self.name]
