@@ -3,6 +3,8 @@
 // watches that), the pixels drawn must be exactly those a slow pixel-by-pixel statement of the
 // midpoint rule picks, and the work for one half circle must be bounded by the buffer's height
 // (and, for the small radii whose rows are kept, the radius), however large or far the circle.
+// Drawn again through the change tracker, it must give the same pixels, all inside the parts the
+// tracker calls changed, and a clear must whiten them all again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "changetracker.h"
 #include "rastersurface.h"
 
 // rastersurface.cpp is built here with clang's execution counters (-fprofile-instr-generate):
@@ -116,6 +119,39 @@ void checkPixels(const doppler::RasterSurface& raster, std::int32_t cx, std::int
         }
 }
 
+__attribute__((no_sanitize("coverage")))
+void checkTracked(const doppler::RasterSurface& direct, std::int32_t cx, std::int32_t cy, std::int32_t r)
+{
+    const std::int32_t width = direct.width();
+    const std::int32_t height = direct.height();
+    doppler::RasterSurface raster;
+    doppler::ChangeTracker tracker(raster);
+    tracker.setSize(width, height);
+    tracker.fillRect(doppler::Rect{0, 0, width, height});
+    (void)tracker.takeChanged();
+    tracker.halfCircle(cx, cy, r);
+    const auto changed = tracker.takeChanged();
+    if (!changed)
+        fail("the tracker lost count of the screen");
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (count > 0 && std::memcmp(raster.pixels(), direct.pixels(), count * sizeof(std::uint32_t)) != 0)
+        fail("other pixels drawn through the tracker");
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            if (raster.pixelAt(x, y) != doppler::Black)
+                continue;
+            bool inside = false;
+            for (const doppler::Rect& part : *changed)
+                inside = inside || (x >= part.left && x < part.right && y >= part.top && y < part.bottom);
+            if (!inside)
+                fail("pixel " + std::to_string(x) + "," + std::to_string(y) + " drawn outside the changed parts");
+        }
+    tracker.fillRect(doppler::Rect{0, 0, width, height});
+    for (std::size_t i = 0; i < count; ++i)
+        if (raster.pixels()[i] != doppler::White)
+            fail("a pixel left after the tracker's clear");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -144,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              std::to_string(width) + " x " + std::to_string(height) + " buffer");
 
     checkPixels(raster, cx, cy, r);
+    checkTracked(raster, cx, cy, r);
     return 0;
 }
