@@ -103,6 +103,9 @@ private slots:
     void changedPartsHugTheArc_data();
     void changedPartsHugTheArc();
     void moreShapesThanKept();
+    void bandsAlikeMakeOneRectangle();
+    void tallBitmaps_data();
+    void tallBitmaps();
 };
 
 void TestChangeTracker::framesAsDrawnDirectly_data()
@@ -312,6 +315,58 @@ void TestChangeTracker::moreShapesThanKept()
         tracker.fillRect(doppler::Rect{0, 0, 800, 600});
         QCOMPARE(std::count(raster.pixels(), raster.pixels() + 800 * 600, doppler::White), 800 * 600);
     }
+}
+
+// What is drawn across several bands at the same columns is shown as one rectangle: each one is a
+// request to the window system.
+void TestChangeTracker::bandsAlikeMakeOneRectangle()
+{
+    doppler::RasterSurface raster;
+    doppler::ChangeTracker tracker(raster);
+    QVERIFY(tracker.setSize(300, 400));
+    tracker.fillRect(doppler::Rect{0, 0, 300, 400});
+    (void)tracker.takeChanged();
+    tracker.copyPicture(0, 10, doppler::Picture{300, 190, std::vector<std::uint32_t>(300 * 190, doppler::Black)});
+    const auto changed = tracker.takeChanged();
+    QVERIFY(changed);
+    QCOMPARE(changed->size(), std::size_t{1});
+    QCOMPARE(changed->front().left, 0);
+    QCOMPARE(changed->front().top, 10);
+    QCOMPARE(changed->front().right, 300);
+    QCOMPARE(changed->front().bottom, 200);
+}
+
+void TestChangeTracker::tallBitmaps_data()
+{
+    QTest::addColumn<int>("height");
+    // Past 256 bands of 64 rows the bands grow; heights just past a multiple of 256 round up.
+    QTest::newRow("256 bands of 64 rows and one row") << 16385;
+    QTest::newRow("256 bands of 70 rows and one row") << 256 * 70 + 1;
+    QTest::newRow("256 bands of 4096 rows and one row") << 256 * 4096 + 1;
+}
+
+// On the tallest bitmaps every row still lies in a band: what is drawn at the very bottom is shown
+// and cleared.
+void TestChangeTracker::tallBitmaps()
+{
+    QFETCH(int, height);
+    doppler::RasterSurface raster;
+    doppler::ChangeTracker tracker(raster);
+    QVERIFY(tracker.setSize(3, height));
+    tracker.fillRect(doppler::Rect{0, 0, 3, height});
+    (void)tracker.takeChanged();
+    tracker.halfCircle(1, height - 1, 1);
+    tracker.copyPicture(0, height - 1, doppler::Picture{1, 1, {doppler::Black}});
+    const auto changed = tracker.takeChanged();
+    QVERIFY(changed);
+    for (int y = height - 2; y < height; ++y)
+        for (int x = 0; x < 3; ++x)
+            if (raster.pixelAt(x, y) == doppler::Black)
+                QVERIFY2(covered(*changed, x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    QCOMPARE(raster.pixelAt(0, height - 1), doppler::Black);
+    tracker.fillRect(doppler::Rect{0, 0, 3, height});
+    QCOMPARE(raster.pixelAt(0, height - 1), doppler::White);
+    QCOMPARE(raster.pixelAt(2, height - 1), doppler::White);
 }
 
 QTEST_MAIN(TestChangeTracker)
