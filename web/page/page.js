@@ -605,8 +605,15 @@
 
     // ---- start ----
 
+    // The module compiled by the page's first script, instantiated with the glue's imports.
+    function instantiateWasm(imports, receiveInstance) {
+        window.dopplerCompiled.then((compiled) => WebAssembly.instantiate(compiled, imports))
+            .then((instance) => receiveInstance(instance));
+        return {};
+    }
+
     let Module = null;
-    createDopplerModule().then((module) => {
+    createDopplerModule({ instantiateWasm }).then((module) => {
         Module = module;
         const size = deviceSize();
         scene.width = size.width;

@@ -28,9 +28,20 @@ LargestPage = 400 * 1024
 ClientWidth, ClientHeight = 490, 338
 
 # Runs before the page's own script: every timeout and animation frame the page asks for, and
-# every one that runs, is counted.
+# every one that runs, is counted; every fetch and request it makes is noted.
 INSTRUMENT = """
 (() => {
+    const requests = window.requestLog = [];
+    const fetchBefore = window.fetch.bind(window);
+    window.fetch = (resource, ...rest) => {
+        requests.push(String(resource).slice(0, 40));
+        return fetchBefore(resource, ...rest);
+    };
+    const openBefore = XMLHttpRequest.prototype.open;
+    XMLHttpRequest.prototype.open = function (method, url, ...rest) {
+        requests.push(String(url).slice(0, 40));
+        return openBefore.call(this, method, url, ...rest);
+    };
     const log = window.timerLog = { asked: 0, ran: [] };
     const wrap = (name) => {
         const original = window[name].bind(window);
@@ -168,6 +179,27 @@ class Behaviour(PageTest):
         # Nothing is fetched from anywhere: no address is written into it.
         for outside in ("http://", "https://", "url(//"):
             self.assertNotIn(outside, text)
+
+    def test_nothing_is_fetched(self):
+        # The wasm is compiled from the page's own text, not fetched from a data address.
+        self.assertEqual(self.js("return requestLog"), [])
+
+    def test_module_decoded_with_or_without_the_native_decoder(self):
+        cases = [
+            ("Uint8Array.fromBase64", "", "function"),
+            ("atob", "delete Uint8Array.fromBase64;", "undefined"),
+        ]
+        for name, before, decoder in cases:
+            with self.subTest(name):
+                added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before})
+                try:
+                    self.load(PAGE.as_uri())
+                finally:
+                    self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", added)
+                self.assertEqual(self.js("return typeof Uint8Array.fromBase64"), decoder)
+                self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0")
+                self.click("stepButton")
+                self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 1)[1], "a step after it")
 
     def enabledState(self):
         buttons = {id: self.element(id).is_enabled() for id in ("resetButton", "startPauseButton", "stepButton", "optionsButton")}
