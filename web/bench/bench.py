@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
 """The page's cost in headless Chromium against a floor page that only puts a blank frame of the
-same size on a canvas at the same rate: CPU time of all the browser's processes while animating
-at 16 frames a second, and the time from navigation to the first frame on the canvas.
+same size on a canvas at the same rate, each held to its budget: CPU time of all the browser's
+processes while animating at 16 frames a second, and the time from navigation to the first frame
+on the canvas. Exits non-zero when a figure misses its budget.
 
-Usage: bench.py PAGE [--seconds 20] [--scale 1]"""
+The floor and the page take turns, in the same browser, so that whatever else the machine does in
+a moment falls on both alike: loads go page, floor, floor, page, page, floor…, each from a blank
+page (so that no load pays for leaving the other page), and the animation is measured in short
+windows, a floor window beside each page window. Each figure is the median of the turns' ratios.
+
+Usage: bench.py PAGE [--seconds 20] [--windows 5] [--loads 15] [--scale 1]"""
 import argparse
 import os
 import pathlib
 import statistics
+import sys
 import tempfile
 import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+
+CpuBudget = 1.3
+LoadBudget = 1.5
 
 # Nothing but the canvas and the timer: the least any page showing these frames must spend.
 FLOOR = """<!DOCTYPE html>
@@ -42,6 +52,8 @@ document.getElementById("startPauseButton").addEventListener("click", () => {
 """
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# After the start, before a window opens: the first ticks compile and warm what they run.
+SettleSeconds = 1
 
 
 def descendants(root):
@@ -63,57 +75,109 @@ def descendants(root):
     return found
 
 
-def cpuSeconds(pids):
-    total = 0
+def cpuTimes(pids):
+    """CPU seconds of each process that is still there."""
+    times = {}
     for pid in pids:
         try:
             fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        total += int(fields[11]) + int(fields[12])  # utime, stime
-    return total / CLOCK_TICKS
+        times[pid] = (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime
+    return times
 
 
-def measure(url, seconds, scale):
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600",
-                     f"--force-device-scale-factor={scale}"):
-        options.add_argument(argument)
-    service = Service("/usr/bin/chromedriver")
-    driver = webdriver.Chrome(service=service, options=options)
-    try:
-        loads = []
-        for _ in range(5):
-            driver.get(url)
-            while driver.execute_script("return document.documentElement.dataset.ready") != "true":
-                time.sleep(0.01)
-            loads.append(driver.execute_script("return performance.getEntriesByName('first-frame')[0].startTime"))
-        driver.find_element(By.ID, "startPauseButton").click()
-        time.sleep(1)
-        pids = descendants(service.process.pid)
-        before = cpuSeconds(pids)
+class Browser:
+    def __init__(self, scale):
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600",
+                         f"--force-device-scale-factor={scale}"):
+            options.add_argument(argument)
+        self.service = Service("/usr/bin/chromedriver")
+        self.driver = webdriver.Chrome(service=self.service, options=options)
+
+    def quit(self):
+        self.driver.quit()
+
+    def open(self, url):
+        """Loads the page from a blank one, so that no load pays for leaving the page before it."""
+        self.driver.get("about:blank")
+        self.driver.get(url)
+        deadline = time.monotonic() + 30
+        while self.driver.execute_script("return document.documentElement.dataset.ready") != "true":
+            if time.monotonic() > deadline:
+                raise SystemExit(f"bench: {url} never showed its first frame")
+            time.sleep(0.01)
+
+    def loadTime(self, url):
+        """Milliseconds from navigation to the first frame on the canvas."""
+        self.open(url)
+        return self.driver.execute_script("return performance.getEntriesByName('first-frame')[0].startTime")
+
+    def cpuWhileAnimating(self, url, seconds):
+        """Share of one core the browser's processes used over the window, the animation running."""
+        self.open(url)
+        self.driver.find_element(By.ID, "startPauseButton").click()
+        time.sleep(SettleSeconds)
+        pids = descendants(self.service.process.pid)
+        before = cpuTimes(pids)
+        start = time.monotonic()
         time.sleep(seconds)
-        used = cpuSeconds(pids) - before
-        return used / seconds, statistics.median(loads)
-    finally:
-        driver.quit()
+        after = cpuTimes(pids)
+        elapsed = time.monotonic() - start
+        return sum(after[pid] - before[pid] for pid in after if pid in before) / elapsed
+
+
+def turns(count, measure, page, floor):
+    """Measures the page and the floor in turns, each turn starting with the other one than the last,
+    so that neither always follows the other."""
+    results = {page: [], floor: []}
+    for turn in range(count):
+        for url in (page, floor) if turn % 2 == 0 else (floor, page):
+            results[url].append(measure(url))
+    return results
+
+
+def figure(name, unit, floors, pages, budget):
+    """Prints the medians, the median ratio of the turns and its spread; true when within budget."""
+    ratios = sorted(page / floor for floor, page in zip(floors, pages))
+    ratio = statistics.median(ratios)
+    passed = ratio <= budget
+    print(f"{name}:")
+    print(f"  floor {statistics.median(floors):.1f} {unit}  page {statistics.median(pages):.1f} {unit}  "
+          f"ratio {ratio:.2f} ({ratios[0]:.2f}–{ratios[-1]:.2f} over {len(ratios)} turns)  "
+          f"budget {budget:.2f}  {'ok' if passed else 'MISSED'}")
+    return passed
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page", type=pathlib.Path)
-    parser.add_argument("--seconds", type=float, default=20)
+    parser.add_argument("--seconds", type=float, default=20, help="animation measured for each page, in all")
+    parser.add_argument("--windows", type=int, default=5, help="turns the animation's seconds are split into")
+    parser.add_argument("--loads", type=int, default=15, help="loads of each page")
     parser.add_argument("--scale", type=float, default=1)
     args = parser.parse_args()
+    loadBefore = os.getloadavg()[0]
     with tempfile.TemporaryDirectory() as folder:
-        floor = pathlib.Path(folder) / "floor.html"
-        floor.write_text(FLOOR, encoding="utf-8")
-        floorCpu, floorLoad = measure(floor.as_uri(), args.seconds, args.scale)
-        pageCpu, pageLoad = measure(args.page.resolve().as_uri(), args.seconds, args.scale)
-    print(f"CPU while animating at 16 frames/s (all browser processes, {args.seconds:g} s, scale {args.scale:g}):")
-    print(f"  floor {floorCpu * 100:.1f} %  page {pageCpu * 100:.1f} %  ratio {pageCpu / floorCpu:.2f}")
-    print("Navigation to first frame (median of 5):")
-    print(f"  floor {floorLoad:.0f} ms  page {pageLoad:.0f} ms  ratio {pageLoad / floorLoad:.2f}")
+        floorPath = pathlib.Path(folder) / "floor.html"
+        floorPath.write_text(FLOOR, encoding="utf-8")
+        floor, page = floorPath.as_uri(), args.page.resolve().as_uri()
+        browser = Browser(args.scale)
+        try:
+            # The first load of each starts what later loads find running (the renderer, ICU, fonts).
+            browser.loadTime(page)
+            browser.loadTime(floor)
+            loads = turns(args.loads, lambda url: browser.loadTime(url), page, floor)
+            window = args.seconds / args.windows
+            cpu = turns(args.windows, lambda url: browser.cpuWhileAnimating(url, window), page, floor)
+        finally:
+            browser.quit()
+    print(f"Scale {args.scale:g}; load average {loadBefore:.2f} before, {os.getloadavg()[0]:.2f} after, on {os.cpu_count()} cores")
+    cpuPassed = figure(f"CPU while animating at 16 frames/s (all browser processes, {args.windows} × {window:g} s each)", "%",
+                       [c * 100 for c in cpu[floor]], [c * 100 for c in cpu[page]], CpuBudget)
+    loadPassed = figure(f"Navigation to first frame ({args.loads} loads each)", "ms", loads[floor], loads[page], LoadBudget)
+    sys.exit(0 if cpuPassed and loadPassed else 1)
 
 
 if __name__ == "__main__":
