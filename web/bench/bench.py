@@ -51,6 +51,24 @@ document.getElementById("startPauseButton").addEventListener("click", () => {
 </script></body></html>
 """
 
+# Answers once the page says it is ready (true), or after 30 s (false).
+WAIT_UNTIL_READY = """
+const done = arguments[arguments.length - 1];
+const root = document.documentElement;
+if (root.dataset.ready === "true") {
+    done(true);
+} else {
+    const watch = new MutationObserver(() => {
+        if (root.dataset.ready === "true") {
+            watch.disconnect();
+            done(true);
+        }
+    });
+    watch.observe(root, { attributes: true, attributeFilter: ["data-ready"] });
+    setTimeout(() => done(false), 30000);
+}
+"""
+
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # After the start, before a window opens: the first ticks compile and warm what they run.
 SettleSeconds = 1
@@ -95,19 +113,18 @@ class Browser:
             options.add_argument(argument)
         self.service = Service("/usr/bin/chromedriver")
         self.driver = webdriver.Chrome(service=self.service, options=options)
+        self.driver.set_script_timeout(40)
 
     def quit(self):
         self.driver.quit()
 
     def open(self, url):
-        """Loads the page from a blank one, so that no load pays for leaving the page before it."""
+        """Loads the page from a blank one, so that no load pays for leaving the page before it, and
+        waits for it to be ready without asking again and again, which would cost the page time."""
         self.driver.get("about:blank")
         self.driver.get(url)
-        deadline = time.monotonic() + 30
-        while self.driver.execute_script("return document.documentElement.dataset.ready") != "true":
-            if time.monotonic() > deadline:
-                raise SystemExit(f"bench: {url} never showed its first frame")
-            time.sleep(0.01)
+        if not self.driver.execute_async_script(WAIT_UNTIL_READY):
+            raise SystemExit(f"bench: {url} never became ready")
 
     def loadTime(self, url):
         """Milliseconds from navigation to the first frame on the canvas."""
