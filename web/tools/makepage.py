@@ -5,6 +5,7 @@ offline from anywhere it is copied and fetches nothing."""
 import argparse
 import base64
 import pathlib
+import re
 
 
 def dataAddress(path: pathlib.Path) -> str:
@@ -30,24 +31,22 @@ def main() -> None:
     script = (args.page / "page.js").read_text(encoding="utf-8")
     module = args.module.read_text(encoding="utf-8")
     compiler = (args.page / "compile.js").read_text(encoding="utf-8")
-    compiler = compiler.replace("{{wasm}}", base64.b64encode(args.wasm.read_bytes()).decode("ascii"), 1)
+    if compiler.count("{{wasm}}") != 1:
+        raise SystemExit("makepage: compile.js must hold {{wasm}} once")
+    compiler = compiler.replace("{{wasm}}", base64.b64encode(args.wasm.read_bytes()).decode("ascii"))
     for icon in sorted(args.icons.glob("*.png")):
         key = icon.stem.replace("@2x", "2x")
         html = html.replace("{{icon:" + key + "}}", dataAddress(icon))
-    left = html
-    for place in ("{{style}}", "{{compile}}", "{{module}}", "{{script}}"):
-        left = left.replace(place, "")
-    if "{{" in left:
-        start = left.find("{{")
-        raise SystemExit("makepage: unfilled place " + left[start:start + 40])
-    # The scripts last: their text is not searched for places.
-    before, after = html.split("{{compile}}")
-    html = before + scriptSafe(compiler) + after
-    before, after = html.split("{{module}}")
-    html = before + scriptSafe(module) + after
-    before, after = html.split("{{script}}")
-    html = before + scriptSafe(script) + after
-    html = html.replace("{{style}}", style, 1)
+    pieces = {"{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
+              "{{script}}": scriptSafe(script)}
+    places = re.findall(r"\{\{.*?\}\}", html)
+    for place in places:
+        if place not in pieces:
+            raise SystemExit("makepage: unfilled place " + place)
+    if sorted(places) != sorted(pieces):
+        raise SystemExit("makepage: each of " + ", ".join(pieces) + " must be in the page once")
+    # In one pass: the text put in is not searched for places.
+    html = re.sub(r"\{\{.*?\}\}", lambda match: pieces[match.group(0)], html)
     args.output.write_text(html, encoding="utf-8")
 
 
