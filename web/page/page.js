@@ -25,15 +25,20 @@
     const errorBox = byId("errorBox");
     const errorText = byId("errorText");
 
-    // The user's decimal separator, as the desktop takes its locale's.
-    const decimalSeparator = (() => {
-        try {
-            const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
-            return decimal ? decimal.value : ".";
-        } catch (e) {
-            return ".";
+    // The user's decimal separator, as the desktop takes its locale's. Found when first needed,
+    // after the first frame: the first use of Intl in a fresh browser can take tens of milliseconds.
+    let userDecimalSeparator = null;
+    function decimalSeparator() {
+        if (userDecimalSeparator === null) {
+            try {
+                const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
+                userDecimalSeparator = decimal ? decimal.value : ".";
+            } catch (e) {
+                userDecimalSeparator = ".";
+            }
         }
-    })();
+        return userDecimalSeparator;
+    }
 
     let lesson = null;
     let shownPresent = -1;
@@ -48,6 +53,18 @@
         const ratio = window.devicePixelRatio || 1;
         const box = client.getBoundingClientRect();
         return { width: Math.max(0, Math.round(box.width * ratio)), height: Math.max(0, Math.round(box.height * ratio)) };
+    }
+
+    // The client's designed size, in device pixels, as the page's root element sets it for the style
+    // sheet: read before anything is styled or laid out, so that the first frame waits for neither.
+    function designedDeviceSize() {
+        const ratio = window.devicePixelRatio || 1;
+        const style = document.documentElement.style;
+        const width = parseFloat(style.getPropertyValue("--client-width"));
+        const height = parseFloat(style.getPropertyValue("--client-height"));
+        if (!(width > 0 && height > 0))
+            return deviceSize();
+        return { width: Math.round(width * ratio), height: Math.round(height * ratio) };
     }
 
     // The last presented frame, 1:1 on the canvas, only the parts that changed unless whole is
@@ -89,7 +106,7 @@
     // What a screen reader hears of the scene. Not on the timer's ticks: a running animation
     // sends assistive technology nothing, as on the desktop.
     function describeScene() {
-        byId("sceneDescription").textContent = lesson.sceneDescription(scene.width, decimalSeparator);
+        byId("sceneDescription").textContent = lesson.sceneDescription(scene.width, decimalSeparator());
     }
 
     // Every call goes through here: the page then shows a new frame and reads the controls again.
@@ -130,7 +147,7 @@
         }
         for (const button of toolButtons)
             button.disabled = !lesson.isEnabled(Number(button.dataset.command));
-        panels[1].textContent = lesson.ratioText(decimalSeparator);
+        panels[1].textContent = lesson.ratioText(decimalSeparator());
         panels[3].textContent = lesson.frameRateText();
         runTimer(running, lesson.timerIntervalMs());
         describeScene();
@@ -343,11 +360,11 @@
     }
 
     function showSpeedRatio() {
-        const ratio = lesson.optionsRatioText(decimalSeparator);
+        const ratio = lesson.optionsRatioText(decimalSeparator());
         ratioLabel.textContent = ratio;
         speedSlider.setAttribute("aria-valuetext", ratio);
         byId("speedSliderDescription").textContent = "いまは音速の" + ratio + "倍。左右の矢印キーで"
-            + lesson.ratioTextFor(1, decimalSeparator) + "ずつ、0から2まで";
+            + lesson.ratioTextFor(1, decimalSeparator()) + "ずつ、0から2まで";
     }
 
     function showOptions() {
@@ -615,12 +632,23 @@
     let Module = null;
     createDopplerModule({ instantiateWasm }).then((module) => {
         Module = module;
-        const size = deviceSize();
+        const size = designedDeviceSize();
         scene.width = size.width;
         scene.height = size.height;
         lesson = new module.Lesson(size.width, size.height);
         window.dopplerLesson = lesson;
-        call(() => lesson.resize(size.width, size.height));
+        lesson.resize(size.width, size.height);
+        shownPresent = lesson.presentCount();
+        paint(true);
+        // For load-time measurements: the first frame is on the canvas.
+        performance.mark("first-frame");
+        // The rest after the next rendering, which shows the frame (in a hidden tab, once it is shown).
+        requestAnimationFrame(() => setTimeout(finishStart));
+    });
+
+    function finishStart() {
+        // Should the client as laid out differ from the style sheet's size, the frame follows it.
+        resizeScene();
         controlsChanged();
         shownControls = lesson.controlsCount();
         window.addEventListener("resize", resizeScene);
@@ -632,9 +660,7 @@
             }, { once: true });
         };
         watchScale();
-        // For load-time measurements: the first frame is on the canvas.
-        performance.mark("first-frame");
         document.documentElement.dataset.ready = "true";
-    });
+    }
 
 })();

@@ -167,6 +167,14 @@ class FramesAtScaleOne(PageTest):
             self.assertShowsDesktopFrame(frames[step], f"after step {step} at 1.5")
 
 
+    def test_first_frame_is_the_only_one_at_start(self):
+        # Drawn at the size the client is laid out at, so that the start draws nothing again.
+        client = self.js("const r = document.getElementById('client').getBoundingClientRect(); return [r.width, r.height]")
+        self.assertEqual(self.js("return dopplerLesson.presentCount()"), 1)
+        self.assertEqual(self.js("return [dopplerLesson.frameWidth(), dopplerLesson.frameHeight()]"),
+                         [round(client[0] * self.scale), round(client[1] * self.scale)])
+
+
 class FramesAtScaleTwo(FramesAtScaleOne):
     scale = 2
 
@@ -343,6 +351,8 @@ class Behaviour(PageTest):
         self.assertFalse(self.element("settingsMenu").is_displayed())
 
     def test_tick_interval(self):
+        # Only the ticks: not whatever the page waited for while it started.
+        self.js("timerLog.ran = [];")
         self.click("startPauseButton")
         time.sleep(1)
         # A busy moment longer than a tick: the schedule makes it up, so the rate holds.
