@@ -622,10 +622,10 @@
 
     // ---- start ----
 
-    // The module compiled by the page's first script, instantiated with the glue's imports.
+    // The module compiled by the page's first script, instantiated with the glue's imports as soon
+    // as it is compiled, in the same task: an instance of a compiled module is quick to make.
     function instantiateWasm(imports, receiveInstance) {
-        window.dopplerCompiled.then((compiled) => WebAssembly.instantiate(compiled, imports))
-            .then((instance) => receiveInstance(instance));
+        window.dopplerCompiled.then((compiled) => receiveInstance(new WebAssembly.Instance(compiled, imports)));
         return {};
     }
 
