@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Puts the page together as one file: the wasm (as base64 in the script that compiles it), the
 module's script, the page's script and style, and the icons as data addresses, so that it works
-offline from anywhere it is copied and fetches nothing."""
+offline from anywhere it is copied and fetches nothing. The scripts come as given (minified by the
+build); the page's HTML and style from the page's folder."""
 import argparse
 import base64
 import pathlib
@@ -21,18 +22,20 @@ def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, type=pathlib.Path)
     parser.add_argument("--icons", required=True, type=pathlib.Path)
+    parser.add_argument("--compiler", required=True, type=pathlib.Path)
     parser.add_argument("--module", required=True, type=pathlib.Path)
+    parser.add_argument("--script", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
     html = (args.page / "index.html").read_text(encoding="utf-8")
     style = (args.page / "page.css").read_text(encoding="utf-8")
-    script = (args.page / "page.js").read_text(encoding="utf-8")
+    script = args.script.read_text(encoding="utf-8")
     module = args.module.read_text(encoding="utf-8")
-    compiler = (args.page / "compile.js").read_text(encoding="utf-8")
+    compiler = args.compiler.read_text(encoding="utf-8")
     if compiler.count("{{wasm}}") != 1:
-        raise SystemExit("makepage: compile.js must hold {{wasm}} once")
+        raise SystemExit("makepage: the compiling script must hold {{wasm}} once")
     compiler = compiler.replace("{{wasm}}", base64.b64encode(args.wasm.read_bytes()).decode("ascii"))
     for icon in sorted(args.icons.glob("*.png")):
         key = icon.stem.replace("@2x", "2x")
