@@ -1,5 +1,8 @@
-// The module's bytes, decoded and handed to the browser's compiler at once: it compiles them on
-// its own threads while the rest of the page is read. The page's script instantiates the result.
+// The module's bytes, decoded and compiled before the rest of the page is read. Compiled here and
+// now: Chromium compiles a module's functions only when they are first called, so this is a quick
+// decoding and check, whereas the steps of an asynchronous compile that must run on this thread
+// would wait for the parser to pause, often past the end of the page. The page's script
+// instantiates the result.
 "use strict";
 
 window.dopplerCompiled = (() => {
@@ -13,5 +16,10 @@ window.dopplerCompiled = (() => {
         for (let i = 0; i < binary.length; ++i)
             bytes[i] = binary.charCodeAt(i);
     }
-    return WebAssembly.compile(bytes);
+    try {
+        return Promise.resolve(new WebAssembly.Module(bytes));
+    } catch (e) {
+        // A browser that will not compile it on this thread.
+        return WebAssembly.compile(bytes);
+    }
 })();

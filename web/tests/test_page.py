@@ -192,10 +192,12 @@ class Behaviour(PageTest):
         # The wasm is compiled from the page's own text, not fetched from a data address.
         self.assertEqual(self.js("return requestLog"), [])
 
-    def test_module_decoded_with_or_without_the_native_decoder(self):
+    def test_module_decoded_and_compiled_every_way(self):
+        refuseToCompileHere = "WebAssembly.Module = function () { throw new RangeError('not on this thread'); };"
         cases = [
-            ("Uint8Array.fromBase64", "", "function"),
-            ("atob", "delete Uint8Array.fromBase64;", "undefined"),
+            ("Uint8Array.fromBase64, compiled at once", "", "function"),
+            ("atob, compiled at once", "delete Uint8Array.fromBase64;", "undefined"),
+            ("Uint8Array.fromBase64, compiled asynchronously", refuseToCompileHere, "function"),
         ]
         for name, before, decoder in cases:
             with self.subTest(name):
