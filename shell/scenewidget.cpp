@@ -81,10 +81,16 @@ bool SceneWidget::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void SceneWidget::paintEvent(QPaintEvent*)
+void SceneWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    drawBitmap(painter);
+    // A rectangle at a time: under a clip of one rectangle Qt copies the image's rows straight
+    // across, where a clip of several sends it down its general path, span by span on a pool of
+    // threads that costs more to wake than the copy itself.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        drawBitmap(painter);
+    }
     if (damage != nullptr)
         damage->noteShown();
     emit painted();
