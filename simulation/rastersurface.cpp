@@ -212,10 +212,26 @@ void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r, s
         fillRow(row, cx + from, cx + to, colour);
         fillRow(row, cx - to, cx - from, colour);
     };
-    // The program draws a few radii again and again: their rows are worked out once.
+    // The program draws a few radii again and again: their rows are worked out once. Most rows
+    // hold one pixel a side: a store each, kept apart from the general fill as the per-row cost is
+    // what drawing a front costs.
     if (const RowSpan* rows = cachedRows(radius)) {
-        for (std::int64_t b = first; b <= last; ++b)
-            drawRow(b, rows[b].first, rows[b].last);
+        std::uint32_t* const pixels = buffer.data();
+        const auto width = static_cast<std::uint64_t>(imageWidth);
+        const std::int64_t step = down * imageWidth;
+        std::int64_t rowStart = (cy + down * first) * imageWidth;
+        for (std::int64_t b = first; b <= last; ++b, rowStart += step) {
+            const std::int64_t from = rows[b].first;
+            const std::int64_t to = rows[b].last;
+            if (from != to) {
+                drawRow(b, from, to);
+                continue;
+            }
+            if (static_cast<std::uint64_t>(cx + from) < width)
+                pixels[rowStart + cx + from] = colour;
+            if (static_cast<std::uint64_t>(cx - from) < width)
+                pixels[rowStart + cx - from] = colour;
+        }
         return;
     }
     const MidpointCircle circle(radius);
