@@ -2,10 +2,12 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "duckscene.h"
 #include "framecomposer.h"
@@ -314,6 +316,16 @@ void TestRasterSurface::fillClips()
 {
     RasterSurface raster;
     raster.setSize(6, 4);
+    // Rectangles wholly beside the bitmap, or inside out, touch none of it.
+    raster.copyPicture(0, 0, Picture{6, 4, std::vector<std::uint32_t>(24, Black)});
+    for (const Rect& outside : {Rect{-5, 0, 0, 4}, Rect{6, 0, 11, 4}, Rect{0, -5, 6, 0}, Rect{0, 4, 6, 9},
+                                Rect{-9, -9, -1, -1}, Rect{4, 3, 2, 1}})
+        raster.fillRect(outside);
+    QCOMPARE(std::count(raster.pixels(), raster.pixels() + 24, Black), 24);
+    // Around the bitmap reads as white paper.
+    for (const auto& [x, y] : {std::pair{6, 0}, std::pair{0, 4}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{6, 4}})
+        QCOMPARE(raster.pixelAt(x, y), White);
+
     raster.halfCircle(3, 0, -3); // some black to clear
     raster.fillRect(Rect{-100, -100, 100, 100});
     for (int y = 0; y < 4; ++y)
