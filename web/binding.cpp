@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -43,11 +44,12 @@ public:
         }
         width = bitmap.width();
         height = bitmap.height();
-        try {
-            rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        } catch (const std::bad_alloc&) {
+        // Left as it comes, not zeroed: the conversion writes every pixel of it next, and each pass
+        // over a new frame's pages costs as much as the conversion at the start.
+        rgba.reset();
+        rgba.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+        if (!rgba) {
             // No room for the copy: the page shows white until a later frame fits.
-            rgba = {};
             width = 0;
             height = 0;
             return;
@@ -73,7 +75,7 @@ public:
     }
 
     Animation* animation = nullptr;
-    std::vector<std::uint32_t> rgba; // as ImageData holds them: R, G, B, A bytes
+    std::unique_ptr<std::uint32_t[]> rgba; // width × height, as ImageData holds them: R, G, B, A bytes
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint32_t presented = 0;
@@ -86,16 +88,31 @@ public:
 
 private:
     // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
-    // desktop shows its RGB32 image.
+    // desktop shows its RGB32 image. Two pixels at a time where they are 8-byte aligned: the first
+    // frame runs in the browser's baseline code, where the loop's steps cost more than its work, and
+    // the masks keep each pixel's bytes within its own half.
     void convert(const doppler::RasterSurface& bitmap, const doppler::Rect& part)
     {
         const std::uint32_t* pixels = bitmap.pixels();
+        const auto one = [&](std::size_t i) {
+            const std::uint32_t pixel = pixels[i];
+            rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+        };
         for (std::int32_t y = part.top; y < part.bottom; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            for (std::size_t i = row + static_cast<std::size_t>(part.left); i < row + static_cast<std::size_t>(part.right); ++i) {
-                const std::uint32_t pixel = pixels[i];
-                rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+            std::size_t i = row + static_cast<std::size_t>(part.left);
+            const std::size_t end = row + static_cast<std::size_t>(part.right);
+            if (i % 2 != 0 && i < end)
+                one(i++);
+            for (; i + 1 < end; i += 2) {
+                std::uint64_t pair;
+                std::memcpy(&pair, pixels + i, sizeof pair);
+                pair = 0xFF000000FF000000u | (pair & 0x0000FF000000FF00u) | ((pair >> 16) & 0x000000FF000000FFu)
+                    | ((pair & 0x000000FF000000FFu) << 16);
+                std::memcpy(rgba.get() + i, &pair, sizeof pair);
             }
+            if (i < end)
+                one(i);
         }
         // Many parts before the page paints (it paints after every call): then all of it.
         if (dirty.size() >= MaxDirtyParts || (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height))
@@ -220,7 +237,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMinimum() { return doppler::Option
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMaximum() { return doppler::OptionsModel::SliderMaximum; }
 
 // The last presented frame: RGBA bytes, frameWidth × frameHeight of them.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* lessonFrame() { return lesson->view.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* lessonFrame() { return lesson->view.rgba.get(); }
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameWidth() { return lesson->view.width; }
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameHeight() { return lesson->view.height; }
 EMSCRIPTEN_KEEPALIVE std::uint32_t lessonPresentCount() { return lesson->view.presented; }
