@@ -3,8 +3,9 @@
 #include "conversions.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "conversionerror.h"
 #include "wideint.h"
@@ -22,6 +23,99 @@ std::string QuotedMessage(std::string_view text, std::string_view rest)
     message.reserve(text.size() + rest.size() + 2);
     message.append("'").append(text).append("'").append(rest);
     return message;
+}
+
+// A non-negative integer as base-10^9 limbs, least significant first: enough to write a double's
+// exact decimal expansion.
+class DecimalInteger {
+public:
+    explicit DecimalInteger(std::uint64_t value)
+    {
+        do {
+            limbs.push_back(static_cast<std::uint32_t>(value % LimbBase));
+            value /= LimbBase;
+        } while (value != 0);
+    }
+
+    // factor below 2^32 keeps each product within 64 bits.
+    void multiply(std::uint32_t factor)
+    {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t product = static_cast<std::uint64_t>(limb) * factor + carry;
+            limb = static_cast<std::uint32_t>(product % LimbBase);
+            carry = product / LimbBase;
+        }
+        while (carry != 0) {
+            limbs.push_back(static_cast<std::uint32_t>(carry % LimbBase));
+            carry /= LimbBase;
+        }
+    }
+
+    std::string digits() const
+    {
+        std::string text;
+        for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
+            char group[9];
+            std::uint32_t value = *limb;
+            for (int i = 8; i >= 0; --i) {
+                group[i] = static_cast<char>('0' + value % 10);
+                value /= 10;
+            }
+            text.append(group, sizeof group);
+        }
+        const std::size_t first = text.find_first_not_of('0');
+        return first == std::string::npos ? "0" : text.substr(first);
+    }
+
+private:
+    static constexpr std::uint32_t LimbBase = 1000000000;
+    std::vector<std::uint32_t> limbs;
+};
+
+// A positive finite value's significant digits, correctly rounded to 15 (half to even, as printf
+// rounds), and the power of ten of the first. From the exact decimal expansion of m × 2^e: no
+// printf, whose floating-point formatting is most of what the page's module would carry of it.
+std::string significantDigits(double value, int& exponent)
+{
+    int binaryExponent = 0;
+    const double fraction = std::frexp(value, &binaryExponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int power = binaryExponent - 53; // value = mantissa × 2^power, exactly
+    DecimalInteger exact(mantissa);
+    int pointShift = 0;
+    for (; power >= 31; power -= 31)
+        exact.multiply(1u << 31);
+    if (power > 0)
+        exact.multiply(1u << power);
+    // m / 2^k = m × 5^k / 10^k
+    for (; power <= -13; power += 13, pointShift += 13)
+        exact.multiply(1220703125u); // 5^13
+    for (; power < 0; ++power, ++pointShift)
+        exact.multiply(5);
+    std::string digits = exact.digits();
+    exponent = static_cast<int>(digits.size()) - 1 - pointShift;
+
+    constexpr std::size_t Kept = 15;
+    if (digits.size() <= Kept)
+        return digits;
+    const char next = digits[Kept];
+    const bool moreAfter = digits.find_first_not_of('0', Kept + 1) != std::string::npos;
+    const bool lastOdd = (digits[Kept - 1] - '0') % 2 != 0;
+    digits.resize(Kept);
+    if (next > '5' || (next == '5' && (moreAfter || lastOdd))) {
+        std::size_t i = Kept;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    return digits;
 }
 
 } // namespace
@@ -203,25 +297,12 @@ std::string formatNumber(double value, std::string_view decimalSeparator)
     if (value == 0.0)
         return "0";
 
-    // 15 significant digits, correctly rounded, then our own layout of them. printf rather than
-    // std::to_chars: not every standard library has the floating-point overload with a precision,
-    // and glibc's and musl's printf both give the exactly rounded digits. Only the digits and the
-    // exponent are read, so the C locale's decimal point does not matter.
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const std::string_view scientific(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-    const std::size_t e = scientific.find('e');
-    std::string digits;
-    for (char c : scientific.substr(0, e))
-        if (isDecimalDigit(c))
-            digits += c;
+    // 15 significant digits, correctly rounded, then our own layout of them. Our own digits rather
+    // than std::to_chars (not every standard library has the floating-point overload with a
+    // precision) or printf (the most of the page's module that formatting would be); they are the
+    // digits glibc's and musl's printf give for "%.14e".
     int exponent = 0;
-    const bool negativeExponent = scientific.substr(e + 1, 1) == "-";
-    for (char c : scientific.substr(e + 1))
-        if (isDecimalDigit(c))
-            exponent = exponent * 10 + (c - '0');
-    if (negativeExponent)
-        exponent = -exponent;
+    std::string digits = significantDigits(std::fabs(value), exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 

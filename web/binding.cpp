@@ -1,13 +1,19 @@
-// The animation for the page: the core's Animation behind a small embind class. The view keeps a
-// copy of each presented frame as RGBA bytes, converting only what changed, and the parts of it that
-// changed since the page last put it on its canvas.
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+// The animation for the page: the core's Animation behind plain exported functions, which the page
+// calls straight on the module's exports (no binding library to register at start, and less glue
+// to read). The view keeps a copy of each presented frame as RGBA bytes, converting only what
+// changed, and the parts of it that changed since the page last put it on its canvas.
+//
+// Texts cross as UTF-8 in the module's memory: one coming in is written where textBuffer says, one
+// going out is left in the text that textData and textLength point at until the next call.
+#include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animation.h"
@@ -38,11 +44,12 @@ public:
         }
         width = bitmap.width();
         height = bitmap.height();
-        try {
-            rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        } catch (const std::bad_alloc&) {
+        // Left as it comes, not zeroed: the conversion writes every pixel of it next, and each pass
+        // over a new frame's pages costs as much as the conversion at the start.
+        rgba.reset();
+        rgba.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+        if (!rgba) {
             // No room for the copy: the page shows white until a later frame fits.
-            rgba = {};
             width = 0;
             height = 0;
             return;
@@ -52,41 +59,60 @@ public:
 
     void controlsChanged() override { ++controlChanges; }
 
-    // The parts to put on the canvas, flat as left, top, right, bottom, and forgotten; empty when
-    // nothing changed, [0, 0, width, height] when all of it may have.
-    emscripten::val takeDirtyParts()
+    // The parts to put on the canvas, flat as left, top, right, bottom, into flatParts, and
+    // forgotten; empty when nothing changed, [0, 0, width, height] when all of it may have.
+    void takeDirtyParts()
     {
-        emscripten::val parts = emscripten::val::array();
+        flatParts.clear();
         if (dirtyAll)
             dirty.assign(1, doppler::Rect{0, 0, width, height});
         for (const doppler::Rect& part : dirty) {
             for (const std::int32_t value : {part.left, part.top, part.right, part.bottom})
-                parts.call<void>("push", value);
+                flatParts.push_back(value);
         }
         dirty.clear();
         dirtyAll = false;
-        return parts;
     }
 
     Animation* animation = nullptr;
-    std::vector<std::uint32_t> rgba; // as ImageData holds them: R, G, B, A bytes
+    std::unique_ptr<std::uint32_t[]> rgba; // width × height, as ImageData holds them: R, G, B, A bytes
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint32_t presented = 0;
     std::uint32_t controlChanges = 0;
+    std::vector<std::int32_t> flatParts = [] {
+        std::vector<std::int32_t> parts;
+        parts.reserve(4 * MaxDirtyParts);
+        return parts;
+    }();
 
 private:
     // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
-    // desktop shows its RGB32 image.
+    // desktop shows its RGB32 image. Two pixels at a time where they are 8-byte aligned: the first
+    // frame runs in the browser's baseline code, where the loop's steps cost more than its work, and
+    // the masks keep each pixel's bytes within its own half.
     void convert(const doppler::RasterSurface& bitmap, const doppler::Rect& part)
     {
         const std::uint32_t* pixels = bitmap.pixels();
+        const auto one = [&](std::size_t i) {
+            const std::uint32_t pixel = pixels[i];
+            rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+        };
         for (std::int32_t y = part.top; y < part.bottom; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            for (std::size_t i = row + static_cast<std::size_t>(part.left); i < row + static_cast<std::size_t>(part.right); ++i) {
-                const std::uint32_t pixel = pixels[i];
-                rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+            std::size_t i = row + static_cast<std::size_t>(part.left);
+            const std::size_t end = row + static_cast<std::size_t>(part.right);
+            if (i % 2 != 0 && i < end)
+                one(i++);
+            for (; i + 1 < end; i += 2) {
+                std::uint64_t pair;
+                std::memcpy(&pair, pixels + i, sizeof pair);
+                pair = 0xFF000000FF000000u | (pair & 0x0000FF000000FF00u) | ((pair >> 16) & 0x000000FF000000FFu)
+                    | ((pair & 0x000000FF000000FFu) << 16);
+                std::memcpy(rgba.get() + i, &pair, sizeof pair);
             }
+            if (i < end)
+                one(i);
         }
         // Many parts before the page paints (it paints after every call): then all of it.
         if (dirty.size() >= MaxDirtyParts || (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height))
@@ -113,122 +139,125 @@ public:
         view.watch(animation);
     }
 
-    bool isEnabled(int command) const
-    {
-        return command >= 0 && command <= static_cast<int>(Command::Exit) && animation.isEnabled(static_cast<Command>(command));
-    }
-    bool isRunning() const { return animation.isRunning(); }
-    bool isOptionsOpen() const { return animation.isOptionsOpen(); }
-    std::uint32_t timerIntervalMs() const { return animation.timerIntervalMs(); }
-
-    void start() { animation.start(); }
-    void pause() { animation.pause(); }
-    void step() { animation.step(); }
-    void reset() { animation.reset(); }
-    bool openOptions() { return animation.openOptions(); }
-    // Null when applied, else {message, quotedText}.
-    emscripten::val acceptOptions()
-    {
-        const std::optional<doppler::RejectedOptions> rejected = animation.acceptOptions();
-        if (!rejected)
-            return emscripten::val::null();
-        emscripten::val error = emscripten::val::object();
-        error.set("message", rejected->message);
-        error.set("quotedText", rejected->quotedText);
-        return error;
-    }
-    void cancelOptions() { animation.cancelOptions(); }
-    void dismissError() { animation.dismissError(); }
-    bool exit() const { return animation.exit(); }
-    void tick() { animation.tick(); }
-    void resize(std::int32_t width, std::int32_t height) { animation.resize(width, height); }
-
-    std::string ratioText(const std::string& separator) const { return animation.ratioText(separator); }
-    std::string frameRateText() const { return animation.frameRateText(); }
-
-    // The options dialog's values.
-    int sliderPosition() const { return animation.options().sliderPosition(); }
-    void setSliderPosition(int position) { animation.options().setSliderPosition(position); }
-    std::string optionsRatioText(const std::string& separator) const { return animation.options().ratioText(separator); }
-    std::string ratioTextFor(int position, const std::string& separator) const
-    {
-        return doppler::OptionsModel::ratioTextFor(position, separator);
-    }
-    std::string optionsFrameRateText() const { return animation.options().frameRateText(); }
-    void setOptionsFrameRateText(const std::string& text) { animation.options().setFrameRateText(text); }
-    void stepFrameRate(int delta) { animation.options().stepFrameRate(delta); }
-    int stepperMinimum() const { return animation.options().frameRateStepper().minimum(); }
-    int stepperMaximum() const { return animation.options().frameRateStepper().maximum(); }
-    int stepperPosition() const { return animation.options().frameRateStepper().position(); }
-
-    // The last presented frame.
-    emscripten::val frame() const
-    {
-        return emscripten::val(emscripten::typed_memory_view(view.rgba.size() * 4, reinterpret_cast<const std::uint8_t*>(view.rgba.data())));
-    }
-    std::int32_t frameWidth() const { return view.width; }
-    std::int32_t frameHeight() const { return view.height; }
-    std::uint32_t presentCount() const { return view.presented; }
-    emscripten::val takeDirtyParts() { return view.takeDirtyParts(); }
-    std::uint32_t controlsCount() const { return view.controlChanges; }
-    // What a screen reader hears of the scene, in the desktop's words.
-    std::string sceneDescription(std::int32_t clientWidth, const std::string& separator) const
-    {
-        return doppler::describeScene(animation.state(), clientWidth, separator);
-    }
-
-    // The frame shown: for tests that follow the source.
-    std::int32_t frameNumber() const { return animation.state().frame; }
-    std::int32_t sourceX() const { return animation.state().sourceX; }
-
-private:
     PageView view;
     Animation animation;
 };
 
+// The page's one lesson (a restart loads the page again).
+std::unique_ptr<Lesson> lesson;
+// The text last coming in, and the text last going out.
+std::string textIn;
+std::string textOut;
+std::optional<doppler::RejectedOptions> rejected;
+
+Animation& animation()
+{
+    return lesson->animation;
+}
+
+// The text going out: its bytes are read through textData and textLength.
+std::int32_t leave(std::string text)
+{
+    textOut = std::move(text);
+    return static_cast<std::int32_t>(textOut.size());
+}
+
 } // namespace
 
-EMSCRIPTEN_BINDINGS(doppler)
+extern "C" {
+
+// ---- texts ----
+
+// Room for a text coming in of this many UTF-8 bytes; the page writes it there before the call
+// that reads it.
+EMSCRIPTEN_KEEPALIVE char* textBuffer(std::int32_t size)
 {
-    using emscripten::class_;
-    class_<Lesson>("Lesson")
-        .constructor<std::int32_t, std::int32_t>()
-        .function("isEnabled", &Lesson::isEnabled)
-        .function("isRunning", &Lesson::isRunning)
-        .function("isOptionsOpen", &Lesson::isOptionsOpen)
-        .function("timerIntervalMs", &Lesson::timerIntervalMs)
-        .function("start", &Lesson::start)
-        .function("pause", &Lesson::pause)
-        .function("step", &Lesson::step)
-        .function("reset", &Lesson::reset)
-        .function("openOptions", &Lesson::openOptions)
-        .function("acceptOptions", &Lesson::acceptOptions)
-        .function("cancelOptions", &Lesson::cancelOptions)
-        .function("dismissError", &Lesson::dismissError)
-        .function("exit", &Lesson::exit)
-        .function("tick", &Lesson::tick)
-        .function("resize", &Lesson::resize)
-        .function("ratioText", &Lesson::ratioText)
-        .function("frameRateText", &Lesson::frameRateText)
-        .function("sliderPosition", &Lesson::sliderPosition)
-        .function("setSliderPosition", &Lesson::setSliderPosition)
-        .function("optionsRatioText", &Lesson::optionsRatioText)
-        .function("ratioTextFor", &Lesson::ratioTextFor)
-        .function("optionsFrameRateText", &Lesson::optionsFrameRateText)
-        .function("setOptionsFrameRateText", &Lesson::setOptionsFrameRateText)
-        .function("stepFrameRate", &Lesson::stepFrameRate)
-        .function("stepperMinimum", &Lesson::stepperMinimum)
-        .function("stepperMaximum", &Lesson::stepperMaximum)
-        .function("stepperPosition", &Lesson::stepperPosition)
-        .function("frame", &Lesson::frame)
-        .function("frameWidth", &Lesson::frameWidth)
-        .function("frameHeight", &Lesson::frameHeight)
-        .function("presentCount", &Lesson::presentCount)
-        .function("takeDirtyParts", &Lesson::takeDirtyParts)
-        .function("controlsCount", &Lesson::controlsCount)
-        .function("sceneDescription", &Lesson::sceneDescription)
-        .function("frameNumber", &Lesson::frameNumber)
-        .function("sourceX", &Lesson::sourceX);
-    emscripten::constant("SliderMinimum", doppler::OptionsModel::SliderMinimum);
-    emscripten::constant("SliderMaximum", doppler::OptionsModel::SliderMaximum);
+    textIn.assign(static_cast<std::size_t>(size < 0 ? 0 : size), '\0');
+    return textIn.data();
 }
+EMSCRIPTEN_KEEPALIVE const char* textData()
+{
+    return textOut.data();
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t textLength()
+{
+    return static_cast<std::int32_t>(textOut.size());
+}
+
+// ---- the lesson: each returns what the Animation says, texts by their length ----
+
+EMSCRIPTEN_KEEPALIVE void lessonCreate(std::int32_t width, std::int32_t height)
+{
+    lesson = std::make_unique<Lesson>(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE bool lessonIsEnabled(std::int32_t command)
+{
+    return command >= 0 && command <= static_cast<std::int32_t>(Command::Exit) && animation().isEnabled(static_cast<Command>(command));
+}
+EMSCRIPTEN_KEEPALIVE bool lessonIsRunning() { return animation().isRunning(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t lessonTimerIntervalMs() { return animation().timerIntervalMs(); }
+
+EMSCRIPTEN_KEEPALIVE void lessonStart() { animation().start(); }
+EMSCRIPTEN_KEEPALIVE void lessonPause() { animation().pause(); }
+EMSCRIPTEN_KEEPALIVE void lessonStep() { animation().step(); }
+EMSCRIPTEN_KEEPALIVE void lessonReset() { animation().reset(); }
+EMSCRIPTEN_KEEPALIVE bool lessonOpenOptions() { return animation().openOptions(); }
+// True when rejected: then the message and the quoted text are read with rejectedMessage and
+// rejectedQuotedText.
+EMSCRIPTEN_KEEPALIVE bool lessonAcceptOptions()
+{
+    rejected = animation().acceptOptions();
+    return rejected.has_value();
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonRejectedMessage() { return leave(rejected ? rejected->message : std::string()); }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonRejectedQuotedText() { return leave(rejected ? rejected->quotedText : std::string()); }
+EMSCRIPTEN_KEEPALIVE void lessonCancelOptions() { animation().cancelOptions(); }
+EMSCRIPTEN_KEEPALIVE void lessonDismissError() { animation().dismissError(); }
+EMSCRIPTEN_KEEPALIVE bool lessonExit() { return animation().exit(); }
+EMSCRIPTEN_KEEPALIVE void lessonTick() { animation().tick(); }
+EMSCRIPTEN_KEEPALIVE void lessonResize(std::int32_t width, std::int32_t height) { animation().resize(width, height); }
+
+// The separator is the text coming in.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonRatioText() { return leave(animation().ratioText(textIn)); }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameRateText() { return leave(animation().frameRateText()); }
+
+// The options dialog's values.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderPosition() { return animation().options().sliderPosition(); }
+EMSCRIPTEN_KEEPALIVE void lessonSetSliderPosition(std::int32_t position) { animation().options().setSliderPosition(position); }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonOptionsRatioText() { return leave(animation().options().ratioText(textIn)); }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonRatioTextFor(std::int32_t position)
+{
+    return leave(doppler::OptionsModel::ratioTextFor(position, textIn));
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonOptionsFrameRateText() { return leave(animation().options().frameRateText()); }
+EMSCRIPTEN_KEEPALIVE void lessonSetOptionsFrameRateText() { animation().options().setFrameRateText(textIn); }
+EMSCRIPTEN_KEEPALIVE void lessonStepFrameRate(std::int32_t delta) { animation().options().stepFrameRate(delta); }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMinimum() { return doppler::OptionsModel::SliderMinimum; }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMaximum() { return doppler::OptionsModel::SliderMaximum; }
+
+// The last presented frame: RGBA bytes, frameWidth × frameHeight of them.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* lessonFrame() { return lesson->view.rgba.get(); }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameWidth() { return lesson->view.width; }
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameHeight() { return lesson->view.height; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t lessonPresentCount() { return lesson->view.presented; }
+// How many numbers the parts to put on the canvas are; they are at lessonDirtyParts until the
+// next take.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonTakeDirtyParts()
+{
+    lesson->view.takeDirtyParts();
+    return static_cast<std::int32_t>(lesson->view.flatParts.size());
+}
+EMSCRIPTEN_KEEPALIVE const std::int32_t* lessonDirtyParts() { return lesson->view.flatParts.data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t lessonControlsCount() { return lesson->view.controlChanges; }
+// What a screen reader hears of the scene, in the desktop's words; the separator is the text
+// coming in.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonSceneDescription(std::int32_t clientWidth)
+{
+    return leave(doppler::describeScene(animation().state(), clientWidth, textIn));
+}
+
+// Where the source is: for tests that follow it.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonSourceX() { return animation().state().sourceX; }
+
+} // extern "C"

@@ -231,6 +231,13 @@ void TestConversions::ratioText_data()
     QTest::newRow("carries past the fixed range") << 999999999999999.9 << "." << "1E15";
     QTest::newRow("three-digit exponent") << 1e300 << "." << "1E300";
     QTest::newRow("smallest subnormal") << 5e-324 << "." << "4.94065645841247E-324";
+    QTest::newRow("largest double") << 1.7976931348623157e308 << "." << "1.79769313486232E308";
+    QTest::newRow("smallest normal") << 2.2250738585072014e-308 << "." << "2.2250738585072E-308";
+    // An exact half past the 15th digit rounds to the even digit, as printf does.
+    QTest::newRow("half rounds down to even") << 123456789012344.5 << "." << "123456789012344";
+    QTest::newRow("half rounds up to even") << 123456789012345.5 << "." << "123456789012346";
+    QTest::newRow("half, scientific, rounds to even") << 1234567890123445.0 << "." << "1.23456789012344E15";
+    QTest::newRow("just past half rounds up") << 1234567890123445.25 << "." << "1.23456789012345E15";
 }
 
 void TestConversions::ratioText()

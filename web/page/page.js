@@ -1,6 +1,6 @@
 // The page's side of the lesson: forwards clicks, keys, ticks and resizes to the core's Animation
 // and shows what it says. What is enabled, when it runs, the dialog's rules and the messages are
-// all the core's.
+// all the core's. The lesson and its first frame come from the script after the canvas.
 "use strict";
 
 (function () {
@@ -9,7 +9,6 @@
 
     const byId = (id) => document.getElementById(id);
     const scene = byId("scene");
-    const context = scene.getContext("2d", { alpha: false });
     const windowElement = byId("window");
     const client = byId("client");
     const panels = [0, 1, 2, 3].map((i) => byId("panel" + i));
@@ -41,6 +40,8 @@
     }
 
     let lesson = null;
+    let paint = null;
+    let deviceSize = null;
     let shownPresent = -1;
     let shownControls = -1;
     let timerId = null;
@@ -48,46 +49,6 @@
     let timerInterval = 0;
 
     // ---- the scene ----
-
-    function deviceSize() {
-        const ratio = window.devicePixelRatio || 1;
-        const box = client.getBoundingClientRect();
-        return { width: Math.max(0, Math.round(box.width * ratio)), height: Math.max(0, Math.round(box.height * ratio)) };
-    }
-
-    // The client's designed size, in device pixels, as the page's root element sets it for the style
-    // sheet: read before anything is styled or laid out, so that the first frame waits for neither.
-    function designedDeviceSize() {
-        const ratio = window.devicePixelRatio || 1;
-        const style = document.documentElement.style;
-        const width = parseFloat(style.getPropertyValue("--client-width"));
-        const height = parseFloat(style.getPropertyValue("--client-height"));
-        if (!(width > 0 && height > 0))
-            return deviceSize();
-        return { width: Math.round(width * ratio), height: Math.round(height * ratio) };
-    }
-
-    // The last presented frame, 1:1 on the canvas, only the parts that changed unless whole is
-    // asked for (a resized canvas starts blank); white where there is none.
-    function paint(whole) {
-        const parts = lesson.takeDirtyParts();
-        const width = lesson.frameWidth();
-        const height = lesson.frameHeight();
-        if (width === 0 || height === 0 || width !== scene.width || height !== scene.height) {
-            context.fillStyle = "#ffffff";
-            context.fillRect(0, 0, scene.width, scene.height);
-            return;
-        }
-        if (whole)
-            parts.splice(0, parts.length, 0, 0, width, height);
-        if (parts.length === 0)
-            return;
-        // Straight from the module's memory: the changed bytes are copied once, onto the canvas.
-        const bytes = lesson.frame();
-        const image = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), width, height);
-        for (let i = 0; i < parts.length; i += 4)
-            context.putImageData(image, 0, 0, parts[i], parts[i + 1], parts[i + 2] - parts[i], parts[i + 3] - parts[i + 1]);
-    }
 
     function resizeScene() {
         const size = deviceSize();
@@ -368,8 +329,8 @@
     }
 
     function showOptions() {
-        speedSlider.min = String(Module.SliderMinimum);
-        speedSlider.max = String(Module.SliderMaximum);
+        speedSlider.min = String(lesson.sliderMinimum());
+        speedSlider.max = String(lesson.sliderMaximum());
         speedSlider.value = String(lesson.sliderPosition());
         frameRateEdit.value = lesson.optionsFrameRateText();
         showSpeedRatio();
@@ -622,26 +583,11 @@
 
     // ---- start ----
 
-    // The module compiled by the page's first script, instantiated with the glue's imports as soon
-    // as it is compiled, in the same task: an instance of a compiled module is quick to make.
-    function instantiateWasm(imports, receiveInstance) {
-        window.dopplerCompiled.then((compiled) => receiveInstance(new WebAssembly.Instance(compiled, imports)));
-        return {};
-    }
-
-    let Module = null;
-    createDopplerModule({ instantiateWasm }).then((module) => {
-        Module = module;
-        const size = designedDeviceSize();
-        scene.width = size.width;
-        scene.height = size.height;
-        lesson = new module.Lesson(size.width, size.height);
-        window.dopplerLesson = lesson;
-        lesson.resize(size.width, size.height);
+    window.dopplerStarted.then((started) => {
+        lesson = started.lesson;
+        paint = started.paint;
+        deviceSize = started.deviceSize;
         shownPresent = lesson.presentCount();
-        paint(true);
-        // For load-time measurements: the first frame is on the canvas.
-        performance.mark("first-frame");
         // The rest after the next rendering, which shows the frame (in a hidden tab, once it is shown).
         requestAnimationFrame(() => setTimeout(finishStart));
     });

@@ -374,6 +374,28 @@ class Behaviour(PageTest):
         time.sleep(5)
         self.assertEqual(self.js("return [timerLog.asked, timerLog.ran.length]"), [0, 0])
 
+    def test_frames_at_an_odd_width_match_the_desktop(self):
+        # Rows then start at either parity, and so do the parts that change: the page converts
+        # pixels in pairs.
+        try:
+            self.click("fullWindowButton")
+            for windowWidth in (641, 642):
+                self.driver.set_window_size(windowWidth, 480)
+                time.sleep(0.3)
+                width, height, shown = self.canvasFrame()
+                if width % 2 == 1:
+                    break
+            self.assertEqual(width % 2, 1, "the client never took an odd width")
+            frames = desktopFrames(width, height, -1, 6)
+            for step in range(7):
+                if step > 0:
+                    self.click("stepButton")
+                    width, height, shown = self.canvasFrame()
+                differing = sum(1 for i in range(0, len(shown), 4) if shown[i:i + 4] != frames[step][i:i + 4])
+                self.assertEqual(differing, 0, f"{differing} pixels differ from the desktop's after step {step}")
+        finally:
+            self.driver.set_window_size(800, 600)
+
     def test_full_window_follows_the_browser(self):
         self.click("fullWindowButton")
         client = self.js("const r = document.getElementById('client').getBoundingClientRect(); return [r.width, r.height]")

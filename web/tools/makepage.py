@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Puts the page together as one file: the wasm (as base64 in the script that compiles it), the
-module's script, the page's script and style, and the icons as data addresses, so that it works
+module's script, the script that starts the lesson, the page's script and style, and the icons as data addresses, so that it works
 offline from anywhere it is copied and fetches nothing. The scripts come as given (minified by the
 build); the page's HTML and style from the page's folder."""
 import argparse
@@ -24,6 +24,7 @@ def main() -> None:
     parser.add_argument("--icons", required=True, type=pathlib.Path)
     parser.add_argument("--compiler", required=True, type=pathlib.Path)
     parser.add_argument("--module", required=True, type=pathlib.Path)
+    parser.add_argument("--start", required=True, type=pathlib.Path)
     parser.add_argument("--script", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
@@ -31,6 +32,7 @@ def main() -> None:
 
     html = (args.page / "index.html").read_text(encoding="utf-8")
     style = (args.page / "page.css").read_text(encoding="utf-8")
+    start = args.start.read_text(encoding="utf-8")
     script = args.script.read_text(encoding="utf-8")
     module = args.module.read_text(encoding="utf-8")
     compiler = args.compiler.read_text(encoding="utf-8")
@@ -41,7 +43,7 @@ def main() -> None:
         key = icon.stem.replace("@2x", "2x")
         html = html.replace("{{icon:" + key + "}}", dataAddress(icon))
     pieces = {"{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
-              "{{script}}": scriptSafe(script)}
+              "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script)}
     places = re.findall(r"\{\{.*?\}\}", html)
     for place in places:
         if place not in pieces:
