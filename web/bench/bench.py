@@ -9,7 +9,7 @@ a moment falls on both alike: loads go page, floor, floor, page, page, floor…,
 page (so that no load pays for leaving the other page), and the animation is measured in short
 windows, a floor window beside each page window. Each figure is the median of the turns' ratios.
 
-Usage: bench.py PAGE [--seconds 20] [--windows 5] [--loads 25] [--scale 1]"""
+Usage: bench.py PAGE [--seconds 20] [--windows 10] [--loads 25] [--scale 1]"""
 import argparse
 import os
 import pathlib
@@ -171,7 +171,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page", type=pathlib.Path)
     parser.add_argument("--seconds", type=float, default=20, help="animation measured for each page, in all")
-    parser.add_argument("--windows", type=int, default=5, help="turns the animation's seconds are split into")
+    parser.add_argument("--windows", type=int, default=10, help="turns the animation's seconds are split into: ten, as the median of five moved with one busy moment")
     parser.add_argument("--loads", type=int, default=25, help="loads of each page")
     parser.add_argument("--scale", type=float, default=1)
     args = parser.parse_args()
