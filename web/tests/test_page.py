@@ -277,6 +277,17 @@ class Behaviour(PageTest):
         self.setOptions(5, typed)
         self.assertEqual(self.element("errorText").text, "'" + "x" * 32 + "\u2026" + "y" * 32 + "' は整数ではありません.")
 
+    def test_a_long_paste_is_cut_where_the_desktop_cuts_it(self):
+        # The desktop's edit takes 32 767 characters; a paste of more keeps the first of them.
+        self.click("optionsButton")
+        edit = self.element("frameRateEdit")
+        edit.send_keys(Keys.CONTROL, "a")
+        edit.send_keys(Keys.DELETE)
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "1" * 32760 + "abcdefghij"})
+        self.assertEqual(len(edit.get_attribute("value")), 32767)
+        self.click("okButton")
+        self.assertEqual(self.element("errorText").text, "'" + "1" * 32 + "\u2026" + "1" * 25 + "abcdefg' は整数ではありません.")
+
     def test_cancel_keeps_the_applied_values(self):
         self.setOptions(15, "$10")
         self.setOptions(3, "7", closeWith="cancelButton")
