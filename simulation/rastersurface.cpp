@@ -144,23 +144,17 @@ private:
     std::int64_t radiusSquared;
 };
 
-} // namespace
-
-void RasterSurface::fillRow(std::int64_t row, std::int64_t left, std::int64_t right, std::uint32_t colour)
+// Colours the pixels of a row from left to right, both included, that lie in its width.
+inline void fillRow(std::uint32_t* row, std::int64_t width, std::int64_t left, std::int64_t right, std::uint32_t colour)
 {
-    std::uint32_t* start = buffer.data() + row * imageWidth;
-    // Most rows of a circle hold one pixel a side: a single store, not a fill loop's set-up.
-    if (left == right) {
-        if (static_cast<std::uint64_t>(left) < static_cast<std::uint64_t>(imageWidth))
-            start[left] = colour;
-        return;
-    }
     left = std::max<std::int64_t>(left, 0);
-    right = std::min<std::int64_t>(right, std::int64_t{imageWidth} - 1);
+    right = std::min<std::int64_t>(right, width - 1);
     if (left > right)
         return;
-    std::fill(start + left, start + right + 1, colour);
+    std::fill(row + left, row + right + 1, colour);
 }
+
+} // namespace
 
 const RasterSurface::RowSpan* RasterSurface::cachedRows(std::int64_t radius)
 {
@@ -205,39 +199,34 @@ void RasterSurface::halfCircle(std::int32_t x, std::int32_t y, std::int32_t r, s
     const std::int64_t last = std::min(radius, down > 0 ? imageHeight - 1 - cy : cy);
     if (first > last)
         return;
-    const auto drawRow = [&](std::int64_t b, std::int64_t from, std::int64_t to) {
-        if (from > to)
-            return;
-        const std::int64_t row = cy + down * b;
-        fillRow(row, cx + from, cx + to, colour);
-        fillRow(row, cx - to, cx - from, colour);
-    };
-    // The program draws a few radii again and again: their rows are worked out once. Most rows
-    // hold one pixel a side: a store each, kept apart from the general fill as the per-row cost is
-    // what drawing a front costs.
-    if (const RowSpan* rows = cachedRows(radius)) {
-        std::uint32_t* const pixels = buffer.data();
-        const auto width = static_cast<std::uint64_t>(imageWidth);
-        const std::int64_t step = down * imageWidth;
-        std::int64_t rowStart = (cy + down * first) * imageWidth;
-        for (std::int64_t b = first; b <= last; ++b, rowStart += step) {
-            const std::int64_t from = rows[b].first;
-            const std::int64_t to = rows[b].last;
-            if (from != to) {
-                drawRow(b, from, to);
-                continue;
-            }
-            if (static_cast<std::uint64_t>(cx + from) < width)
-                pixels[rowStart + cx + from] = colour;
-            if (static_cast<std::uint64_t>(cx - from) < width)
-                pixels[rowStart + cx - from] = colour;
+    // Each row's start is kept as b moves, not worked out again: the cost of a front is its rows'.
+    std::uint32_t* const pixels = buffer.data();
+    const std::int64_t width = imageWidth;
+    const std::int64_t step = down * width;
+    std::int64_t rowStart = (cy + down * first) * width;
+    // Most rows hold one pixel a side: two stores, not a fill loop's set-up.
+    const auto drawRow = [&](std::int64_t from, std::int64_t to) {
+        std::uint32_t* const row = pixels + rowStart;
+        if (from == to) {
+            if (static_cast<std::uint64_t>(cx + from) < static_cast<std::uint64_t>(width))
+                row[cx + from] = colour;
+            if (static_cast<std::uint64_t>(cx - from) < static_cast<std::uint64_t>(width))
+                row[cx - from] = colour;
+        } else if (from < to) {
+            fillRow(row, width, cx + from, cx + to, colour);
+            fillRow(row, width, cx - to, cx - from, colour);
         }
+    };
+    // The program draws a few radii again and again: their rows are worked out once.
+    if (const RowSpan* rows = cachedRows(radius)) {
+        for (std::int64_t b = first; b <= last; ++b, rowStart += step)
+            drawRow(rows[b].first, rows[b].last);
         return;
     }
     const MidpointCircle circle(radius);
-    for (std::int64_t b = first; b <= last; ++b) {
+    for (std::int64_t b = first; b <= last; ++b, rowStart += step) {
         const auto [from, to] = circle.row(b);
-        drawRow(b, from, to);
+        drawRow(from, to);
     }
 }
 

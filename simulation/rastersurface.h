@@ -44,8 +44,6 @@ private:
 
     // The spans of the rows 0 to radius of the circle of that radius, or null if it is not kept.
     const RowSpan* cachedRows(std::int64_t radius);
-    // Colours the pixels of the row from left to right, both included, that lie in the buffer.
-    void fillRow(std::int64_t row, std::int64_t left, std::int64_t right, std::uint32_t colour);
 
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;
