@@ -231,6 +231,7 @@ void TestConversions::ratioText_data()
     QTest::newRow("carries past the fixed range") << 999999999999999.9 << "." << "1E15";
     QTest::newRow("three-digit exponent") << 1e300 << "." << "1E300";
     QTest::newRow("smallest subnormal") << 5e-324 << "." << "4.94065645841247E-324";
+    QTest::newRow("just past 2^53: a single doubling") << 9007199254740994.0 << "." << "9.00719925474099E15";
     QTest::newRow("largest double") << 1.7976931348623157e308 << "." << "1.79769313486232E308";
     QTest::newRow("smallest normal") << 2.2250738585072014e-308 << "." << "2.2250738585072E-308";
     // An exact half past the 15th digit rounds to the even digit, as printf does.
