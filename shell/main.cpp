@@ -2,11 +2,9 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "accessibility.h"
 #include "appfacts.h"
-#include "appfont.h"
+#include "applicationsetup.h"
 #include "mainwindow.h"
-#include "qttranslation.h"
 #include "scenewidget.h"
 #include "startmessages.h"
 #include "windowgonewatch.h"
@@ -21,12 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QLatin1String(AppVersion));
     // Lets the desktop match the window to the installed menu entry and its icon.
     QApplication::setDesktopFileName(QLatin1String(AppId));
-    // Menus and message boxes too, so that every Japanese text gets Japanese glyph forms.
-    QApplication::setFont(layoutFont());
-    // Before any window is built, so that everything Qt writes in them comes out in Japanese.
-    if (!installQtTranslation(application))
-        qWarning("Qt's Japanese translation (qtbase_ja) is missing: Qt's own texts stay in English");
-    installAccessibleScene();
+    prepareApplication(application);
 
     // A top-level window without a parent has its own taskbar button, and closing it ends the loop.
     // It builds its options dialog, hidden, after itself.

@@ -45,6 +45,18 @@ def run_time_seconds(pid):
     return total / 1e9
 
 
+def scheduled_count(pid):
+    """How many times the scheduler has run any thread of the process: each wake-up is one."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[2])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
 def machine_busy_seconds():
     """CPU time the whole machine spent busy, all cores, stolen time included."""
     with open("/proc/stat") as f:

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Measures the program as its user experiences it, each figure against a bare Qt floor measured
-in the same run: the timer's tick period, the whole process's CPU time and peak memory while it
-runs, and the time from launch to the first frame on screen. Prints each budget and whether it is
-met; exits 1 when one is missed.
+"""Measures the program as its user experiences it, each figure against a floor measured in the
+same run: the timer's tick period, the whole process's CPU time and peak memory while it runs, the
+time from launch to the first frame on screen, and its wake-ups while paused. The floor is the
+program's own window, bars, texts and fonts included, whose scene only fills white: the least any
+window with this interface spends. A bare widget and a bare window are shown beside it for
+comparison. Prints each budget and whether it is met; exits 1 when one is missed.
 
 The program is driven as a user drives it, under Xvfb with xdotool: the options from the menu, the
 frame rate typed into the edit box, OK, then Start. Its tick times come from its "doppler.ticks"
@@ -19,11 +21,11 @@ import shutil
 import sys
 import tempfile
 
-from budgets import DESIGNED_CLIENT, DESIGNED_SCREEN, MAX_OTHERS, RATES, STARTUP_BUDGET, UHD
+from budgets import DESIGNED_CLIENT, DESIGNED_SCREEN, MAX_OTHERS, PAUSED_SECONDS, RATES, STARTUP_BUDGET, UHD
 from machine import load_average, wait_for_low_load
-from report import report_cost, report_startup, report_timing
+from report import report_cost, report_paused, report_startup, report_timing
 from results import Pair, Paths, Setting
-from runs import measure_startup, run_floor, run_program
+from runs import measure_startup, run_bare_widget, run_floor, run_paused, run_program
 from xsession import Environment
 
 
@@ -39,7 +41,7 @@ def parse_args():
                         help="runs at most of a pair that misses a budget while other processes keep the cores busy")
     parser.add_argument("--outside", action="store_true",
                         help="also read the tick times off the screen (adds load: its own runs)")
-    parser.add_argument("--only", choices=["timing", "cost", "startup"], action="append",
+    parser.add_argument("--only", choices=["timing", "cost", "startup", "paused"], action="append",
                         help="measure only this (may be repeated)")
     return parser.parse_args()
 
@@ -47,9 +49,11 @@ def parse_args():
 def built_paths(build_dir):
     """The program and the floors, or an exit naming what is missing."""
     build = os.path.abspath(build_dir)
-    paths = Paths(os.path.join(build, "shell", "doppler-effect"), os.path.join(build, "bench", "floorwidget"),
-                  os.path.join(build, "bench", "barewindow"), os.path.join(build, "bench", "screenwatch"))
-    for path in (paths.program, paths.floor, paths.bare, paths.watcher):
+    bench = os.path.join(build, "bench")
+    paths = Paths(os.path.join(build, "shell", "doppler-effect"), os.path.join(bench, "floorwindow"),
+                  os.path.join(bench, "floorwidget"), os.path.join(bench, "barewindow"),
+                  os.path.join(bench, "screenwatch"))
+    for path in (paths.program, paths.floor, paths.bare_widget, paths.bare_window, paths.watcher):
         if not os.access(path, os.X_OK):
             sys.exit(f"missing {path}: build the release preset first")
     for tool in ("Xvfb", "xdotool"):
@@ -68,13 +72,15 @@ def measure_setting(args, paths, envs, size_name, screen, pairs, fps):
         load = wait_for_low_load(args.max_wait)
         print(f"- {size_name}, {fps} fps, pair {len(setting.pairs) + 1} of {pairs} (load {load:.2f})", flush=True)
         program = run_program(paths, envs, screen, fill, fps, args.seconds, outside=False)
-        pair = Pair(program, run_floor(paths, envs, screen, program.size, fps, args.seconds))
+        pair = Pair(program, run_floor(paths, envs, screen, fill, fps, args.seconds))
         if pair.missed(setting.timed, setting.cpu_budget) and pair.busy() and len(setting.given_up) + 1 < args.tries:
             print(f"  missed while others kept {program.others_cores:.2f} / "
                   f"{pair.floor.others_cores:.2f} cores busy: again", flush=True)
             setting.given_up.append(pair)
             continue
         setting.pairs.append(pair)
+    wait_for_low_load(args.max_wait)
+    setting.bare = run_bare_widget(paths, envs, screen, setting.pairs[0].program.size, fps, args.seconds)
     if size_name == "designed" and args.outside:
         setting.outside = run_program(paths, envs, screen, False, fps, args.seconds, outside=True)
     return setting
@@ -107,7 +113,7 @@ def measure_startup_until_quiet(args, paths, envs, window_size):
 def main():
     args = parse_args()
     paths = built_paths(args.build_dir)
-    wanted = set(args.only or ["timing", "cost", "startup"])
+    wanted = set(args.only or ["timing", "cost", "startup", "paused"])
     all_met = True
     with tempfile.TemporaryDirectory(prefix="doppler-measure-") as runtime_dir:
         os.chmod(runtime_dir, 0o700)
@@ -123,6 +129,10 @@ def main():
             window = settings[0].pairs[0].program.size if settings else (DESIGNED_CLIENT[0], DESIGNED_CLIENT[1] + 18)
             startup, earlier, loads = measure_startup_until_quiet(args, paths, envs, window)
             all_met &= report_startup(startup, earlier, args.startups, loads)
+        if "paused" in wanted:
+            wait_for_low_load(args.max_wait)
+            fps = max(RATES)
+            all_met &= report_paused(run_paused(paths, envs, fps, PAUSED_SECONDS), fps, PAUSED_SECONDS)
         print(f"\nLoad at the end {load_average():.2f}. " + ("All budgets met." if all_met else "Some budget MISSED."))
     return 0 if all_met else 1
 

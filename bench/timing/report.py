@@ -2,7 +2,7 @@
 
 import statistics
 
-from budgets import CPU_BUDGETS, MEAN_BUDGET, P95_BUDGET_MS, STARTUP_BUDGET
+from budgets import CPU_BUDGETS, MEAN_BUDGET, P95_BUDGET_MS, PAUSED_WAKEUPS_BUDGET, STARTUP_BUDGET
 from machine import percentile
 from results import Pair, timing_met
 
@@ -45,6 +45,8 @@ def report_timing(settings, seconds):
         runs = [p.program for p in setting.pairs]
         print(timing_line(f"{head} program", program, runs, verdict(met) if setting.timed else "(reference)"))
         print(timing_line(f"{head} floor  ", setting.floor, [p.floor for p in setting.pairs], "(reference)"))
+        if setting.bare:
+            print(timing_line(f"{head} bare   ", setting.bare, [setting.bare], "(reference)"))
         for pair in setting.given_up:
             print(timing_line(f"{head} given up", pair.program, [pair.program], "(machine busy: measured again)"))
         if setting.outside and setting.outside.outside_periods_ms:
@@ -73,6 +75,10 @@ def report_cost(settings, seconds):
         w, h = setting.pairs[0].program.size
         head = f"{setting.name:8} {w}x{h} {setting.fps:2} fps"
         print(cost_line(head, setting.program, setting.floor, setting.pairs, f"budget {setting.cpu_budget:g}: {verdict(met)}"))
+        if setting.bare:
+            print(f"  {head} beside a bare widget: run time {setting.bare.run_s:.3f} s over one run, program "
+                  f"per run / bare {setting.program.run_s / len(setting.pairs) / setting.bare.run_s:.2f}; "
+                  f"VmHWM {setting.bare.hwm_kib / 1024:.1f} MiB  (reference)")
         for pair in setting.given_up:
             print(cost_line(f"{head} given up", pair.program, pair.floor, [pair], "(machine busy: measured again)"))
     return all_met
@@ -82,8 +88,16 @@ def report_startup(startup, earlier, count, loads):
     """Start-up against the bare window, and the tries given up on a busy machine; True when met."""
     met = startup.ratio <= STARTUP_BUDGET
     print(f"\nStart-up: launch to the first frame on screen, median of {count}, interleaved "
-          f"(budget: <= {STARTUP_BUDGET:g} x the bare window; load {loads[0]:.2f}-{loads[1]:.2f})")
+          f"(budget: <= {STARTUP_BUDGET:g} x the floor window; load {loads[0]:.2f}-{loads[1]:.2f})")
     print(startup.line(verdict(met)))
     for try_ in earlier:
         print(try_.line("(machine busy: measured again)"))
+    return met
+
+
+def report_paused(wakeups, fps, seconds):
+    """Wake-ups of the paused program; True when within the budget."""
+    met = wakeups <= PAUSED_WAKEUPS_BUDGET
+    print(f"\nPaused after running at {fps} fps: the program's threads were scheduled {wakeups} times in "
+          f"{seconds:g} s (budget: {PAUSED_WAKEUPS_BUDGET})  {verdict(met)}")
     return met

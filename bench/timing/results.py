@@ -1,5 +1,5 @@
-"""What a run measured, and how runs pair up and pool: the program beside its floor at one size
-and rate, and start-up beside a bare window."""
+"""What a run measured, and how runs pair up and pool: the program beside its floor window at one
+size and rate, and start-up beside the floor window and a bare window."""
 
 import statistics
 from dataclasses import dataclass, field
@@ -34,25 +34,32 @@ class RunResult:
 @dataclass
 class Startup:
     program_ms: list
-    bare_ms: list
+    floor_ms: list  # the program's window with a white scene
+    bare_ms: list   # a plain window, for comparison
     others_cores: float
 
     @property
     def ratio(self):
+        return statistics.median(self.program_ms) / statistics.median(self.floor_ms)
+
+    @property
+    def bare_ratio(self):
         return statistics.median(self.program_ms) / statistics.median(self.bare_ms)
 
     def line(self, tag):
-        p, b = self.program_ms, self.bare_ms
-        return (f"  program {statistics.median(p):.1f} ms (range {min(p):.1f}-{max(p):.1f}), bare window "
-                f"{statistics.median(b):.1f} ms (range {min(b):.1f}-{max(b):.1f}), ratio {self.ratio:.2f}  {tag}; "
+        def spread(times):
+            return f"{statistics.median(times):.1f} ms (range {min(times):.1f}-{max(times):.1f})"
+        return (f"  program {spread(self.program_ms)}, floor window {spread(self.floor_ms)}: ratio {self.ratio:.2f}  "
+                f"{tag}; bare window {spread(self.bare_ms)}, program / bare {self.bare_ratio:.2f} (reference); "
                 f"others busy {self.others_cores:.2f} cores")
 
 
 @dataclass
 class Paths:
     program: str
-    floor: str
-    bare: str
+    floor: str        # the program's window whose scene only fills white
+    bare_widget: str  # a plain widget filling itself white on a timer
+    bare_window: str  # a plain window, shown once
     watcher: str
 
 
@@ -99,6 +106,7 @@ class Setting:
     pairs: list = field(default_factory=list)
     given_up: list = field(default_factory=list)
     outside: RunResult = None
+    bare: RunResult = None  # a plain widget at the program's size, for comparison
 
     @property
     def program(self):

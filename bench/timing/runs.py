@@ -1,14 +1,16 @@
-"""One measured run each: the program or its floor ticking on a private X server, and the
-program's and a bare window's start-ups taking turns."""
+"""One measured run each: the program, its floor window or a bare widget ticking on a private X
+server; the program paused; and the start-ups of the program, its floor window and a bare window
+taking turns."""
 
 import os
 import subprocess
 import time
 
 from budgets import DESIGNED_SCREEN, RATES
-from machine import cpu_seconds, load_average, machine_busy_seconds, own_cpu_seconds, peak_resident_kib, run_time_seconds
+from machine import (cpu_seconds, load_average, machine_busy_seconds, own_cpu_seconds, peak_resident_kib,
+                     run_time_seconds, scheduled_count)
 from results import RunResult, Startup
-from xsession import Running, Xvfb, find_window, set_rate_and_start, wait_for_size, window_geometry, xdotool
+from xsession import Running, Xvfb, find_window, pause, set_rate_and_start, wait_for_size, window_geometry, xdotool
 
 
 def measure_running(running, server, env, seconds, interval_ms, label, size, watcher=None, settle_s=1.0):
@@ -49,6 +51,23 @@ def measure_running(running, server, env, seconds, interval_ms, label, size, wat
                      load_before, load_average(), others / seconds, outside_periods)
 
 
+def place(env, window, screen, fill):
+    """Fills the screen when asked, as a teacher does on a projector; the outer size it then has."""
+    if fill:
+        xdotool(env, "windowmove", "--sync", window, "0", "0")
+        xdotool(env, "windowsize", window, str(screen[0]), str(screen[1]))
+        wait_for_size(env, window, screen)
+    return window_geometry(env, window)
+
+
+def wait_for_ticks(running, what, count=3, timeout_s=5):
+    deadline = time.monotonic() + timeout_s
+    while running.tick_count() < count:
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"{what} did not tick: " + " | ".join(running.other_output[-5:]))
+        time.sleep(0.05)
+
+
 def run_program(paths, envs, screen, fill, fps, seconds, outside):
     """The program on a screen of that size, at its designed size or filling the screen."""
     interval = RATES[fps]
@@ -57,11 +76,7 @@ def run_program(paths, envs, screen, fill, fps, seconds, outside):
         running = Running([paths.program], env)
         try:
             window = find_window(env, running.process.pid, "Doppler Effect")
-            if fill:
-                xdotool(env, "windowmove", "--sync", window, "0", "0")
-                xdotool(env, "windowsize", window, str(screen[0]), str(screen[1]))
-                wait_for_size(env, window, screen)
-            outer = window_geometry(env, window)
+            outer = place(env, window, screen, fill)
             set_rate_and_start(env, running, window, fps)
             result = measure_running(running, x.process, env, seconds, interval, "program", outer,
                                      paths.watcher if outside else None)
@@ -70,24 +85,58 @@ def run_program(paths, envs, screen, fill, fps, seconds, outside):
     return result
 
 
-def run_floor(paths, envs, screen, size, fps, seconds):
+def run_floor(paths, envs, screen, fill, fps, seconds):
+    """The program's own window whose scene only fills white, placed and ticking as the program."""
     interval = RATES[fps]
     with Xvfb(*screen) as x:
         env = envs.for_display(x.display, log_ticks=True)
-        running = Running([paths.floor, str(interval), str(size[0]), str(size[1])], env)
+        running = Running([paths.floor, str(interval)], env)
+        try:
+            window = find_window(env, running.process.pid, "Doppler Effect")
+            outer = place(env, window, screen, fill)
+            wait_for_ticks(running, "the floor window")
+            result = measure_running(running, x.process, env, seconds, interval, "floor", outer)
+        finally:
+            running.stop()
+    return result
+
+
+def run_bare_widget(paths, envs, screen, size, fps, seconds):
+    """A plain widget of the program's outer size that fills itself white at each tick."""
+    interval = RATES[fps]
+    with Xvfb(*screen) as x:
+        env = envs.for_display(x.display, log_ticks=True)
+        running = Running([paths.bare_widget, str(interval), str(size[0]), str(size[1])], env)
         try:
             window = find_window(env, running.process.pid, "Timing floor")
             if screen == size:
                 xdotool(env, "windowmove", "--sync", window, "0", "0")
-            deadline = time.monotonic() + 5
-            while running.tick_count() < 3:
-                if time.monotonic() > deadline:
-                    raise RuntimeError("the floor did not tick")
-                time.sleep(0.05)
-            result = measure_running(running, x.process, env, seconds, interval, "floor", size)
+            wait_for_ticks(running, "the bare widget")
+            result = measure_running(running, x.process, env, seconds, interval, "bare widget", size)
         finally:
             running.stop()
     return result
+
+
+def run_paused(paths, envs, fps, seconds):
+    """The program started, run a moment and paused, as a teacher leaves it while explaining: how
+    often any of its threads was scheduled while nothing happened."""
+    with Xvfb(*DESIGNED_SCREEN) as x:
+        env = envs.for_display(x.display, log_ticks=True)
+        running = Running([paths.program], env)
+        try:
+            window = find_window(env, running.process.pid, "Doppler Effect")
+            set_rate_and_start(env, running, window, fps)
+            time.sleep(1)
+            pause(env, running, window)
+            time.sleep(1)  # the menu's closing and the last repaints
+            pid = running.process.pid
+            before = scheduled_count(pid)
+            time.sleep(seconds)
+            wakeups = scheduled_count(pid) - before
+        finally:
+            running.stop()
+    return wakeups
 
 
 def startup_once(paths, env, command):
@@ -100,17 +149,19 @@ def startup_once(paths, env, command):
 
 
 def measure_startup(paths, envs, window_size, count):
+    """The program's start-up, its floor window's and a bare window's, taking turns."""
     with Xvfb(*DESIGNED_SCREEN) as x:
         env = envs.for_display(x.display)
-        bare_cmd = [paths.bare, str(window_size[0]), str(window_size[1])]
-        # One launch of each first, so both start from a warm file cache.
-        startup_once(paths, env, [paths.program])
-        startup_once(paths, env, bare_cmd)
+        commands = {"program": [paths.program], "floor": [paths.floor, "0"],
+                    "bare": [paths.bare_window, str(window_size[0]), str(window_size[1])]}
+        # One launch of each first, so that all start from a warm file cache.
+        for command in commands.values():
+            startup_once(paths, env, command)
         started = time.monotonic()
         busy_start = machine_busy_seconds() - own_cpu_seconds() - cpu_seconds(x.process.pid)
-        program, bare = [], []
-        for _ in range(count):  # interleaved, so a change of load falls on both alike
-            program.append(startup_once(paths, env, [paths.program]))
-            bare.append(startup_once(paths, env, bare_cmd))
+        times = {name: [] for name in commands}
+        for _ in range(count):  # interleaved, so a change of load falls on all alike
+            for name, command in commands.items():
+                times[name].append(startup_once(paths, env, command))
         others = machine_busy_seconds() - own_cpu_seconds() - cpu_seconds(x.process.pid) - busy_start
-    return Startup(program, bare, max(0.0, others) / (time.monotonic() - started))
+    return Startup(times["program"], times["floor"], times["bare"], max(0.0, others) / (time.monotonic() - started))

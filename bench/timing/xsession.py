@@ -163,3 +163,17 @@ def set_rate_and_start(env, running, window, fps):
         if time.monotonic() > deadline:
             raise RuntimeError("the program did not start ticking: " + " | ".join(running.other_output[-5:]))
         time.sleep(0.05)
+
+
+def pause(env, running, window):
+    """As a user: 一時停止 from the アクション menu, the first command offered there while running."""
+    xdotool(env, "mousemove", "0", "0")
+    xdotool(env, "windowfocus", "--sync", window)
+    xdotool(env, "key", "--clearmodifiers", "alt+a")
+    time.sleep(0.3)
+    xdotool(env, "key", "Return")
+    time.sleep(0.5)
+    settled = running.tick_count()
+    time.sleep(0.5)
+    if running.tick_count() != settled:
+        raise RuntimeError("the program did not pause")
