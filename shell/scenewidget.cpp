@@ -84,12 +84,13 @@ bool SceneWidget::event(QEvent* event)
 void SceneWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QImage& image = shownImage();
     // A rectangle at a time: under a clip of one rectangle Qt copies the image's rows straight
     // across, where a clip of several sends it down its general path, span by span on a pool of
     // threads that costs more to wake than the copy itself.
     for (const QRect& part : event->region()) {
         painter.setClipRect(part);
-        drawBitmap(painter);
+        drawBitmap(painter, image);
     }
     if (damage != nullptr)
         damage->noteShown();
@@ -131,9 +132,8 @@ void SceneWidget::placeBars()
         bottomBar->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
 }
 
-void SceneWidget::drawBitmap(QPainter& painter)
+void SceneWidget::drawBitmap(QPainter& painter, const QImage& image)
 {
-    const QImage& image = shownImage();
     if (image.isNull()) {
         painter.fillRect(rect(), Qt::white);
         return;

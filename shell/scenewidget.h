@@ -48,7 +48,7 @@ protected:
 
 private:
     void placeBars();
-    void drawBitmap(QPainter& painter);
+    void drawBitmap(QPainter& painter, const QImage& image);
     void watchScreen(QScreen* screen);
     QRegion uncoveredRegion() const;
     QRegion changedRegion();

@@ -25,7 +25,7 @@ from budgets import DESIGNED_CLIENT, DESIGNED_SCREEN, MAX_OTHERS, PAUSED_SECONDS
 from machine import load_average, wait_for_low_load
 from report import report_cost, report_paused, report_startup, report_timing
 from results import Pair, Paths, Setting
-from runs import measure_startup, run_bare_widget, run_floor, run_paused, run_program
+from runs import measure_startup, run_bare_widget, run_pair, run_paused, run_program
 from xsession import Environment
 
 
@@ -35,8 +35,8 @@ def parse_args():
     parser.add_argument("--seconds", type=float, default=20.0, help="length of each timed run")
     parser.add_argument("--startups", type=int, default=10, help="launches of each for the start-up median")
     parser.add_argument("--max-wait", type=float, default=600.0, help="longest wait for a low load, in s")
-    parser.add_argument("--pairs", type=int, default=3,
-                        help="program-and-floor pairs at the designed size, where the cost lies near its budget")
+    parser.add_argument("--pairs", type=int, default=5,
+                        help="program-and-floor pairs at each size and rate; the budget holds on their median")
     parser.add_argument("--tries", type=int, default=3,
                         help="runs at most of a pair that misses a budget while other processes keep the cores busy")
     parser.add_argument("--outside", action="store_true",
@@ -63,16 +63,16 @@ def built_paths(build_dir):
 
 
 def measure_setting(args, paths, envs, size_name, screen, pairs, fps):
-    """The program and its floor, one after the other, until enough pairs are kept. Late ticks and
-    slow instructions while other processes hold the cores say nothing of the program: such a miss
-    is measured again, and shown."""
+    """The program and its floor window over the same seconds, until enough pairs are kept. Late
+    ticks and slow instructions while other processes hold the cores say nothing of the program:
+    such a miss is measured again, and shown."""
     fill = size_name == "4K"
     setting = Setting(size_name, fps, timed=not fill)
     while len(setting.pairs) < pairs:
         load = wait_for_low_load(args.max_wait)
         print(f"- {size_name}, {fps} fps, pair {len(setting.pairs) + 1} of {pairs} (load {load:.2f})", flush=True)
-        program = run_program(paths, envs, screen, fill, fps, args.seconds, outside=False)
-        pair = Pair(program, run_floor(paths, envs, screen, fill, fps, args.seconds))
+        pair = Pair(*run_pair(paths, envs, screen, fill, fps, args.seconds))
+        program = pair.program
         if pair.missed(setting.timed, setting.cpu_budget) and pair.busy() and len(setting.given_up) + 1 < args.tries:
             print(f"  missed while others kept {program.others_cores:.2f} / "
                   f"{pair.floor.others_cores:.2f} cores busy: again", flush=True)
@@ -87,11 +87,10 @@ def measure_setting(args, paths, envs, size_name, screen, pairs, fps):
 
 
 def measure_settings(args, paths, envs, wanted):
-    """Timing and running cost share their runs: the program and its floor at each size and rate,
-    several pairs at the designed size, where the cost lies near its budget."""
+    """Timing and running cost share their runs: the program and its floor at each size and rate."""
     sizes = [("designed", DESIGNED_SCREEN, args.pairs)]
     if "cost" in wanted:
-        sizes.append(("4K", UHD, 1))
+        sizes.append(("4K", UHD, args.pairs))
     return [measure_setting(args, paths, envs, name, screen, pairs, fps)
             for name, screen, pairs in sizes for fps in RATES]
 

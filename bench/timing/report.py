@@ -4,7 +4,7 @@ import statistics
 
 from budgets import CPU_BUDGETS, MEAN_BUDGET, P95_BUDGET_MS, PAUSED_WAKEUPS_BUDGET, STARTUP_BUDGET
 from machine import percentile
-from results import Pair, timing_met
+from results import timing_met
 
 
 def verdict(met):
@@ -25,7 +25,8 @@ def cost_line(head, program, floor, pairs, tag):
     tick_ratio = program.cpu_s / floor.cpu_s if floor.cpu_s > 0 else float("inf")
     each = ", ".join(f"{p.cpu_ratio:.2f}" for p in pairs)
     return (f"  {head}: run time program {program.run_s:.3f} s, floor {floor.run_s:.3f} s, ratio "
-            f"{Pair(program, floor).cpu_ratio:.2f} (each pair: {each})  {tag}; utime+stime {program.cpu_s:.2f} s / "
+            f"{statistics.median(p.cpu_ratio for p in pairs):.2f} (median; each pair: {each})  {tag}; "
+            f"utime+stime {program.cpu_s:.2f} s / "
             f"{floor.cpu_s:.2f} s ({tick_ratio:.2f} x); VmHWM program {program.hwm_kib / 1024:.1f} MiB, "
             f"floor {floor.hwm_kib / 1024:.1f} MiB")
 
@@ -66,8 +67,9 @@ def outside_line(head, seen):
 def report_cost(settings, seconds):
     """Whole-process CPU time and memory per size and rate; True when every budget is met."""
     all_met = True
-    print(f"\nWhole-process cost over runs of {seconds:g} s: CPU time of all threads (from the "
-          "scheduler, to the nanosecond; utime+stime beside it), summed over the pairs, and peak "
+    print(f"\nWhole-process cost over runs of {seconds:g} s, the program and its floor window measured over "
+          "the same seconds: CPU time of all threads (from the scheduler, to the nanosecond; "
+          "utime+stime beside it), summed over the pairs, the median of the pairs' ratios, and peak "
           "resident memory (budget: CPU <= " + ", ".join(f"{b:g} x the floor {n}" for n, b in CPU_BUDGETS.items()) + ")")
     for setting in settings:
         met = setting.cpu_ratio <= setting.cpu_budget

@@ -118,7 +118,9 @@ class Setting:
 
     @property
     def cpu_ratio(self):
-        return Pair(self.program, self.floor).cpu_ratio
+        """The median of the pairs' ratios: each pair ran over the same seconds, while the level of
+        both moves from one pair to the next by more than the budget's margin."""
+        return statistics.median(p.cpu_ratio for p in self.pairs)
 
     @property
     def cpu_budget(self):

@@ -4,6 +4,7 @@ taking turns."""
 
 import os
 import subprocess
+import threading
 import time
 
 from budgets import DESIGNED_SCREEN, RATES
@@ -13,12 +14,26 @@ from results import RunResult, Startup
 from xsession import Running, Xvfb, find_window, pause, set_rate_and_start, wait_for_size, window_geometry, xdotool
 
 
-def measure_running(running, server, env, seconds, interval_ms, label, size, watcher=None, settle_s=1.0):
+class Together:
+    """Runs measured over the same seconds: what the machine does meanwhile falls on all alike."""
+
+    def __init__(self, count):
+        self.barrier = threading.Barrier(count)
+        self.pids = [os.getpid()]
+
+    def join(self, *pids):
+        self.pids.extend(pids)
+        self.barrier.wait(timeout=120)
+        return tuple(self.pids)
+
+
+def measure_running(running, server, env, seconds, interval_ms, label, size, watcher=None, settle_s=1.0,
+                    together=None):
     """CPU time and ticks over the given time, once the program ticks steadily; and how busy the
     rest of the machine kept the cores meanwhile."""
     time.sleep(settle_s)
     pid = running.process.pid
-    ours = (pid, server.pid, os.getpid())
+    ours = together.join(pid, server.pid) if together else (pid, server.pid, os.getpid())
     load_before = load_average()
     start_ns = time.monotonic_ns()
     busy_start = machine_busy_seconds() - sum(cpu_seconds(p) for p in ours)
@@ -68,7 +83,7 @@ def wait_for_ticks(running, what, count=3, timeout_s=5):
         time.sleep(0.05)
 
 
-def run_program(paths, envs, screen, fill, fps, seconds, outside):
+def run_program(paths, envs, screen, fill, fps, seconds, outside, together=None):
     """The program on a screen of that size, at its designed size or filling the screen."""
     interval = RATES[fps]
     with Xvfb(*screen) as x:
@@ -79,13 +94,13 @@ def run_program(paths, envs, screen, fill, fps, seconds, outside):
             outer = place(env, window, screen, fill)
             set_rate_and_start(env, running, window, fps)
             result = measure_running(running, x.process, env, seconds, interval, "program", outer,
-                                     paths.watcher if outside else None)
+                                     paths.watcher if outside else None, together=together)
         finally:
             running.stop()
     return result
 
 
-def run_floor(paths, envs, screen, fill, fps, seconds):
+def run_floor(paths, envs, screen, fill, fps, seconds, together=None):
     """The program's own window whose scene only fills white, placed and ticking as the program."""
     interval = RATES[fps]
     with Xvfb(*screen) as x:
@@ -95,7 +110,8 @@ def run_floor(paths, envs, screen, fill, fps, seconds):
             window = find_window(env, running.process.pid, "Doppler Effect")
             outer = place(env, window, screen, fill)
             wait_for_ticks(running, "the floor window")
-            result = measure_running(running, x.process, env, seconds, interval, "floor", outer)
+            result = measure_running(running, x.process, env, seconds, interval, "floor", outer,
+                                     together=together)
         finally:
             running.stop()
     return result
@@ -116,6 +132,34 @@ def run_bare_widget(paths, envs, screen, size, fps, seconds):
         finally:
             running.stop()
     return result
+
+
+def run_pair(paths, envs, screen, fill, fps, seconds):
+    """The program and its floor window, each on its own X server, measured over the same seconds:
+    a tick costs a few tenths of a millisecond, and what the machine does from one moment to the
+    next moves that by more than the budget's margin, so runs one after the other compare badly."""
+    together = Together(2)
+    results = {}
+    failures = []
+
+    def run(name, measure):
+        try:
+            results[name] = measure()
+        except Exception as error:  # reported below, once both have ended
+            failures.append(error)
+            together.barrier.abort()
+
+    threads = [threading.Thread(target=run, args=("program", lambda: run_program(
+                   paths, envs, screen, fill, fps, seconds, outside=False, together=together))),
+               threading.Thread(target=run, args=("floor", lambda: run_floor(
+                   paths, envs, screen, fill, fps, seconds, together=together)))]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    if failures:
+        raise failures[0]
+    return results["program"], results["floor"]
 
 
 def run_paused(paths, envs, fps, seconds):
