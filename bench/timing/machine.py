@@ -31,30 +31,29 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
+def schedstat_total(pid, field):
+    """One field of the scheduler's statistics summed over the process's threads: 0, the time on a
+    core in ns; 2, how many times a thread was put on a core."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[field])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def run_time_seconds(pid):
     """The same CPU time to the nanosecond: the scheduler's run time summed over the threads.
     utime+stime come in clock ticks (10 ms), too coarse for the few tenths of a second the
     program spends in a run at its designed size."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that ended meanwhile
-    return total / 1e9
+    return schedstat_total(pid, 0) / 1e9
 
 
 def scheduled_count(pid):
     """How many times the scheduler has run any thread of the process: each wake-up is one."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[2])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total
+    return schedstat_total(pid, 2)
 
 
 def machine_busy_seconds():
