@@ -139,11 +139,21 @@
             return;
         const now = performance.now();
         nextTick += timerInterval;
-        // A short hiccup is made up at once, so the rate holds; after a long one (a hidden tab)
-        // a fresh schedule starts rather than a rush of frames.
-        if (nextTick < now - LongestCatchUpMs)
+        // A short hiccup in sight is made up at once, so the rate holds. A hidden tab's ticks come
+        // late by the browser's will: those missed are dropped, as the desktop's timer drops
+        // them, rather than made up in a rush of frames; so is a long hiccup.
+        if (nextTick < now && (document.hidden || nextTick < now - LongestCatchUpMs))
             nextTick = now + timerInterval;
         timerId = setTimeout(onTick, Math.max(0, nextTick - now));
+    }
+
+    // Shown again: a fresh schedule from now, whatever was missed while hidden.
+    function resumeSchedule() {
+        if (document.hidden || timerId === null)
+            return;
+        clearTimeout(timerId);
+        nextTick = performance.now() + timerInterval;
+        timerId = setTimeout(onTick, timerInterval);
     }
 
     // ---- commands ----
@@ -598,6 +608,7 @@
         controlsChanged();
         shownControls = lesson.controlsCount();
         window.addEventListener("resize", resizeScene);
+        document.addEventListener("visibilitychange", resumeSchedule);
         // A move to a screen of another scale changes the device size without a resize.
         const watchScale = () => {
             matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener("change", () => {

@@ -377,6 +377,27 @@ class Behaviour(PageTest):
         mean = (ran[-1] - ran[0]) / (len(ran) - 1)
         self.assertAlmostEqual(mean, 62, delta=0.62)
 
+    def test_no_rush_of_frames_after_a_hidden_tab(self):
+        self.click("startPauseButton")
+        time.sleep(0.5)
+        hide = """
+            Object.defineProperty(document, "hidden", { configurable: true, get: () => arguments[0] });
+            Object.defineProperty(document, "visibilityState", { configurable: true,
+                get: () => arguments[0] ? "hidden" : "visible" });
+            document.dispatchEvent(new Event("visibilitychange"));"""
+        self.js(hide, True)
+        # Hidden, the browser holds the ticks back, here for most of a second.
+        self.js("const end = performance.now() + 900; while (performance.now() < end) {} timerLog.ran = [];")
+        time.sleep(0.2)
+        self.js(hide, False)
+        time.sleep(1)
+        ran = self.js("return timerLog.ran")
+        self.click("startPauseButton")
+        gaps = [b - a for a, b in zip(ran, ran[1:])]
+        self.assertGreaterEqual(len(gaps), 10)
+        # One frame a tick at the set rate, the missed ones dropped: never a burst.
+        self.assertGreater(min(gaps), 40, gaps)
+
     def test_paused_asks_for_no_callbacks(self):
         self.click("startPauseButton")
         time.sleep(0.3)
