@@ -249,8 +249,10 @@
             else
                 openMenu(title, 0);
         });
-        title.addEventListener("mouseenter", () => {
-            if (openTitle && openTitle !== title)
+        // A mouse moving from one open menu's title to another opens that one. A finger's tap
+        // only clicks: a tap's emulated hover would open the menu that its click then closes.
+        title.addEventListener("pointerenter", (event) => {
+            if (event.pointerType === "mouse" && openTitle && openTitle !== title)
                 openMenu(title, 0);
         });
         title.addEventListener("keydown", (event) => {
@@ -303,6 +305,12 @@
     document.addEventListener("mousedown", (event) => {
         if (openTitle && !event.target.closest(".menu") && !event.target.closest(".menutitle"))
             closeMenu(false);
+        // A press outside the open box's controls leaves the focus where it was, as on the
+        // desktop: Enter and Escape still answer the box.
+        const box = !errorBox.hidden ? errorBox : !optionsDialog.hidden ? optionsDialog : null;
+        const control = event.target.closest("button, input, select, textarea, [tabindex]");
+        if (box && !(control && box.contains(control)))
+            event.preventDefault();
     });
 
     // Alt+O and Alt+A, as on the desktop; no browser takes these for itself.

@@ -288,6 +288,56 @@ class Behaviour(PageTest):
         self.click("okButton")
         self.assertEqual(self.element("errorText").text, "'" + "1" * 32 + "\u2026" + "1" * 25 + "abcdefg' は整数ではありません.")
 
+    def pressOn(self, id):
+        # A real press where the element lies, whatever lies on top of it or holds it inert.
+        ActionChains(self.driver).move_to_element(self.element(id)).click().perform()
+
+    def test_a_press_outside_the_open_box_leaves_the_focus_in_it(self):
+        self.click("optionsButton")
+        self.pressOn("statusBar")
+        self.assertTrue(self.js("return document.getElementById('optionsDialog').contains(document.activeElement)"),
+                        "the focus after a press on the status bar")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(self.element("optionsDialog").is_displayed(), "Escape after a press on the status bar")
+        self.setOptions(5, "abc")
+        self.assertTrue(self.element("errorBox").is_displayed())
+        for outside in ("scene", "statusBar", "errorText"):
+            self.pressOn(outside)
+            self.assertTrue(self.js("return document.getElementById('errorBox').contains(document.activeElement)"),
+                            "the focus after a press on " + outside)
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertFalse(self.element("errorBox").is_displayed(), "Enter after the presses")
+
+    def tap(self, id):
+        rect = self.js("const r = arguments[0].getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];",
+                       self.element(id))
+        point = {"x": rect[0], "y": rect[1]}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        time.sleep(0.1)
+
+    def test_menus_by_mouse(self):
+        self.click("settingsMenuTitle")
+        self.assertTrue(self.element("settingsMenu").is_displayed())
+        # With a menu open, the pointer on another title opens that one.
+        ActionChains(self.driver).move_to_element(self.element("actionMenuTitle")).perform()
+        self.assertTrue(self.element("actionMenu").is_displayed(), "the pointer on アクション(A)")
+        self.assertFalse(self.element("settingsMenu").is_displayed())
+
+    def test_menus_by_finger(self):
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        try:
+            self.tap("settingsMenuTitle")
+            self.assertTrue(self.element("settingsMenu").is_displayed(), "a tap on 設定(O)")
+            # From one open menu to another with one tap, as a mouse's hover does.
+            self.tap("actionMenuTitle")
+            self.assertTrue(self.element("actionMenu").is_displayed(), "then a tap on アクション(A)")
+            self.assertFalse(self.element("settingsMenu").is_displayed())
+            self.tap("actionMenuTitle")
+            self.assertFalse(self.element("actionMenu").is_displayed(), "a second tap on アクション(A)")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
     def test_cancel_keeps_the_applied_values(self):
         self.setOptions(15, "$10")
         self.setOptions(3, "7", closeWith="cancelButton")
