@@ -100,6 +100,7 @@
             const image = startPauseButton.querySelector("img");
             image.srcset = image.dataset[look + "Srcset"];
             image.src = image.dataset[look + "Src"];
+            image.style.setProperty("--icon", image.dataset[look + "Icon"]);
             const caption = running ? "一時停止" : "スタート";
             startPauseButton.title = caption;
             startPauseButton.setAttribute("aria-label", caption);

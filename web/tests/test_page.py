@@ -338,6 +338,57 @@ class Behaviour(PageTest):
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
+    def lightRows(self, selectors):
+        """Per element, per row of device pixels, how many are light on the screen as shown."""
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+        return self.driver.execute_async_script("""
+            const [shot, selectors, done] = arguments;
+            const picture = new Image();
+            picture.onload = () => {
+                const canvas = document.createElement("canvas");
+                canvas.width = picture.width;
+                canvas.height = picture.height;
+                const context = canvas.getContext("2d");
+                context.drawImage(picture, 0, 0);
+                const scale = devicePixelRatio;
+                done(selectors.map((selector) => {
+                    const box = document.querySelector(selector).getBoundingClientRect();
+                    const left = Math.round(box.left * scale), top = Math.round(box.top * scale);
+                    const width = Math.round(box.width * scale), height = Math.round(box.height * scale);
+                    const data = context.getImageData(left, top, width, height).data;
+                    const rows = [];
+                    for (let y = 0; y < height; y++) {
+                        let light = 0;
+                        for (let x = 0; x < width; x++) {
+                            const i = 4 * (y * width + x);
+                            if (data[i] + data[i + 1] + data[i + 2] > 3 * 160)
+                                light++;
+                        }
+                        rows.push(light);
+                    }
+                    return rows;
+                }));
+            };
+            picture.src = "data:image/png;base64," + shot;""", shot, selectors)
+
+    def test_contrast_theme_keeps_icons_arrows_and_ticks(self):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+            {"name": "forced-colors", "value": "active"}, {"name": "prefers-color-scheme", "value": "dark"}]})
+        try:
+            self.assertTrue(self.js("return matchMedia('(forced-colors: active)').matches"))
+            icons = ["#resetButton img", "#startPauseButton img", "#stepButton img", "#optionsButton img"]
+            for selector, rows in zip(icons, self.lightRows(icons)):
+                self.assertGreater(sum(rows), 20, selector + " on the theme's dark face")
+            self.click("optionsButton")
+            up, down, ticks = self.lightRows(["#upArrow .arrow", "#downArrow .arrow", ".ticks"])
+            # Triangles, not bars: the up arrow widens downwards, the down arrow narrows.
+            self.assertLess(up[0], up[-1], "the up arrow's rows " + str(up))
+            self.assertGreater(down[0], down[-1], "the down arrow's rows " + str(down))
+            # The marks' rows above and below the slider's groove: about ten marks each.
+            self.assertGreaterEqual(min(sum(ticks[:4]), sum(ticks[-4:])), 20, "the slider's ticks " + str(ticks))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
     def test_cancel_keeps_the_applied_values(self):
         self.setOptions(15, "$10")
         self.setOptions(3, "7", closeWith="cancelButton")
