@@ -542,6 +542,27 @@ class Behaviour(PageTest):
         self.assertLess(width2, width)
         self.assertEqual(shown, desktopFrames(width2, height2, -1, 0)[0])
 
+    def test_a_narrow_screen_shows_every_control(self):
+        # An iPad's split view or a phone: 320 CSS pixels across, in full window.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 320, "height": 568, "deviceScaleFactor": 2, "mobile": False})
+        try:
+            self.click("fullWindowButton")
+            time.sleep(0.3)
+            boxes = self.js("""
+                return Array.from(document.querySelectorAll('.panel, .toolbutton, .menutitle')).map((e) => {
+                    const r = e.getBoundingClientRect();
+                    return [e.id, r.left, r.right, e.scrollWidth, e.clientWidth, innerWidth];
+                });""")
+            for id, left, right, scrollWidth, clientWidth, screenWidth in boxes:
+                self.assertEqual(screenWidth, 320)
+                self.assertTrue(0 <= left and right <= screenWidth + 0.5, f"{id} lies at {left}-{right}")
+            values = {id: scrollWidth <= clientWidth for id, _, _, scrollWidth, clientWidth, _ in boxes}
+            self.assertTrue(values["panel1"] and values["panel3"], "the values shown whole")
+            self.assertEqual(self.statusTexts(), ["音源の速さ（音速=1）", "0.2", "表示の速さ（コマ/秒）", "16"])
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_a_size_without_a_bitmap_is_tried_again(self):
         # Far more pixels than the core will take: no bitmap, a white scene, and the page lives on.
         self.js("dopplerLesson.resize(20000, 20000)")
