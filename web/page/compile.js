@@ -5,7 +5,12 @@
 // instantiates the result.
 "use strict";
 
+// Scripts run: the notice that the lesson cannot run stays hidden unless it cannot.
+document.documentElement.classList.add("scripted");
+
 window.dopplerCompiled = (() => {
+    if (typeof WebAssembly !== "object")
+        return Promise.reject(new Error("no WebAssembly"));
     const text = "{{wasm}}";
     let bytes;
     if (typeof Uint8Array.fromBase64 === "function") {

@@ -602,6 +602,18 @@
 
     // ---- start ----
 
+    // Where WebAssembly is switched off, or a content policy forbids compiling it, the lesson
+    // cannot start: the scene says so and what to ask for, rather than staying blank.
+    function showUnavailable() {
+        document.documentElement.classList.add("lesson-unavailable");
+    }
+    if (!window.dopplerCompiled || !window.dopplerStarted) {
+        showUnavailable();
+        return;
+    }
+    window.dopplerCompiled.catch(showUnavailable);
+    window.dopplerStarted.catch(showUnavailable);
+
     window.dopplerStarted.then((started) => {
         lesson = started.lesson;
         paint = started.paint;

@@ -25,6 +25,8 @@ PAGE = pathlib.Path(os.environ["DOPPLER_PAGE"]).resolve()
 FRAMEDUMP = os.environ["DOPPLER_FRAMEDUMP"]
 AXE = os.environ.get("DOPPLER_AXE")
 LargestPage = 400 * 1024
+# The least a server's content policy must allow; the README names it for school administrators.
+StrictestPolicy = "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:"
 ClientWidth, ClientHeight = 490, 338
 
 # Runs before the page's own script: every timeout and animation frame the page asks for, and
@@ -572,20 +574,59 @@ class Behaviour(PageTest):
         self.click("stepButton")
         self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 1)[1], "a step after it")
 
-    def test_served_from_a_local_server(self):
+    def serve(self, policy=None):
+        """The page from a server on this machine, with that content policy if one is given; its
+        address, and the server to shut down."""
         class QuietHandler(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
 
+            def end_headers(self):
+                if policy:
+                    self.send_header("Content-Security-Policy", policy)
+                super().end_headers()
+
         handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
-        try:
-            self.load(f"http://127.0.0.1:{server.server_address[1]}/{PAGE.name}")
-            self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0 over http")
-        finally:
-            server.shutdown()
-            server.server_close()
+        return f"http://127.0.0.1:{server.server_address[1]}/{PAGE.name}", server
+
+    def test_served_from_a_local_server(self):
+        # Without a policy, and under the strictest that the README names for school servers.
+        for policy in (None, StrictestPolicy):
+            with self.subTest(policy):
+                address, server = self.serve(policy)
+                try:
+                    self.load(address)
+                    self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0 over http")
+                    self.assertFalse(self.element("unavailableNote").is_displayed())
+                    self.click("stepButton")
+                    self.assertEqual(self.js("return dopplerLesson.presentCount()") > 0, True)
+                finally:
+                    server.shutdown()
+                    server.server_close()
+
+    def test_a_policy_without_webassembly_says_so_in_the_scene(self):
+        policies = {
+            "scripts but no WebAssembly": StrictestPolicy.replace(" 'wasm-unsafe-eval'", ""),
+            "nothing inline": "default-src 'self'",
+        }
+        for name, policy in policies.items():
+            with self.subTest(name):
+                address, server = self.serve(policy)
+                try:
+                    self.driver.get(address)
+                    note = self.element("unavailableNote")
+                    deadline = time.monotonic() + 10
+                    while not note.is_displayed():
+                        self.assertLess(time.monotonic(), deadline, "no notice")
+                        time.sleep(0.05)
+                    self.assertIn("アニメーションを動かせません", note.text)
+                    self.assertIn("'wasm-unsafe-eval'", note.text)
+                    self.assertEqual(note.get_attribute("role"), "alert")
+                finally:
+                    server.shutdown()
+                    server.server_close()
 
     @unittest.skipUnless(AXE, "axe-core not given")
     def test_axe_finds_nothing(self):
