@@ -420,30 +420,47 @@ void TestProgram::errorMessageReadsLeftToRight()
     QVERIFY2(firstShot, "the window never showed the scene");
     const int top = sceneOf(*firstShot)->top;
 
-    // The options button, then the edit (the third stop after the slider), the text, and Enter.
-    click(85 + 11, top + ToolBarHeight / 2);
-    const CommandResult dialog = runCommand(QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^設定$")});
-    QVERIFY2(dialog.finished && dialog.exitCode == 0, "the options dialog did not appear");
-    // The keys go where the focus is: make sure it is in the dialog, which maps before it takes it.
-    const CommandResult focused = runCommand(QStringLiteral("xdotool"),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog.output.split(QLatin1Char('\n')).first()});
-    QVERIFY2(focused.finished && focused.exitCode == 0, "the options dialog did not take the focus");
-    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                                           QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
-    runCommand(QStringLiteral("xdotool"), {QStringLiteral("type"), typed});
-    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-
     // The error box: the program's one window besides the main window once the dialog is gone.
     QString box;
-    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+    const auto errorBoxShown = [&] {
         const QStringList windows = visibleWindows();
         if (windows.size() != 2 || !windows.contains(windowId))
             return false;
         box = windows.at(windows.indexOf(windowId) == 0 ? 1 : 0);
         return runCommand(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), box}).output
             == QStringLiteral("Doppler Effect");
-    }()), 20000);
+    };
+    // xdotool types a letter that the keyboard map lacks by binding it to a spare key for a moment;
+    // on a busy machine the program may read that key after it is unbound, get nothing, and apply
+    // the old rate without an error. Such a try, with no error box after it, is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // The options button, then the edit (at (32, 40) in the dialog, 41 × 20: a click, since the
+        // dialog opens again on the control it closed on), the text, and Enter.
+        click(85 + 11, top + ToolBarHeight / 2);
+        const CommandResult dialog = runCommand(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^設定$")});
+        QVERIFY2(dialog.finished && dialog.exitCode == 0, "the options dialog did not appear");
+        // The keys go where the focus is: make sure it is in the dialog, which maps before it takes it.
+        const QString dialogWindow = dialog.output.split(QLatin1Char('\n')).first();
+        const CommandResult focused = runCommand(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogWindow});
+        QVERIFY2(focused.finished && focused.exitCode == 0, "the options dialog did not take the focus");
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), dialogWindow,
+                                               QStringLiteral("52"), QStringLiteral("50"), QStringLiteral("click"),
+                                               QStringLiteral("1")});
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("type"), typed});
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        if (QTest::qWaitFor(errorBoxShown, 10000))
+            break;
+        box.clear();
+        // A dialog still open is cancelled before the next try.
+        if (visibleWindows().contains(dialogWindow))
+            runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), dialogWindow,
+                                                   QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().size() == 1, 10000);
+    }
+    QVERIFY2(!box.isEmpty(), "no error box after three tries");
     const QString mainWindow = std::exchange(windowId, box);
     const std::optional<QImage> shot = screenshotWhen([](const QImage& image) {
         return messageEnds(image).first != GlyphHeight::None;
