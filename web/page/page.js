@@ -100,7 +100,7 @@
             const image = startPauseButton.querySelector("img");
             image.srcset = image.dataset[look + "Srcset"];
             image.src = image.dataset[look + "Src"];
-            image.style.setProperty("--icon", image.dataset[look + "Icon"]);
+            maskIcon(image);
             const caption = running ? "一時停止" : "スタート";
             startPauseButton.title = caption;
             startPauseButton.setAttribute("aria-label", caption);
@@ -129,8 +129,12 @@
         if (timerId !== null)
             clearTimeout(timerId);
         timerInterval = interval;
-        nextTick = performance.now() + interval;
-        timerId = setTimeout(onTick, interval);
+        scheduleFromNow();
+    }
+
+    function scheduleFromNow() {
+        nextTick = performance.now() + timerInterval;
+        timerId = setTimeout(onTick, timerInterval);
     }
 
     function onTick() {
@@ -153,8 +157,12 @@
         if (document.hidden || timerId === null)
             return;
         clearTimeout(timerId);
-        nextTick = performance.now() + timerInterval;
-        timerId = setTimeout(onTick, timerInterval);
+        scheduleFromNow();
+    }
+
+    // In a contrast theme an icon is drawn as its shape, masked by its own double-size picture.
+    function maskIcon(image) {
+        image.style.setProperty("--icon", "url(" + image.srcset.match(/(\S+) 2x/)[1] + ")");
     }
 
     // ---- commands ----
@@ -628,6 +636,8 @@
         resizeScene();
         controlsChanged();
         shownControls = lesson.controlsCount();
+        for (const button of toolButtons)
+            maskIcon(button.querySelector("img"));
         window.addEventListener("resize", resizeScene);
         document.addEventListener("visibilitychange", resumeSchedule);
         // A move to a screen of another scale changes the device size without a resize.
