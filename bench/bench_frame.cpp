@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cycles.h"
-#include "mainwindow.h"
+#include "windowdefinition.h"
 
 using namespace doppler;
 
@@ -28,7 +28,7 @@ struct Size {
     double fullFrameBudget; // the step that clears and copies the whole bitmap ÷ floor; 0 for none
 };
 
-const Size sizes[] = {{MainWindow::ClientWidth, MainWindow::ClientHeight, 2.0}, {1920, 1080, 0.0}, {3840, 2160, 1.1}};
+const Size sizes[] = {{doppler::ui::MainWindow.box.width, doppler::ui::MainWindow.box.height, 2.0}, {1920, 1080, 0.0}, {3840, 2160, 1.1}};
 
 // The program's step (through the change tracker) against the other steps of the same speed.
 constexpr double ProgramToFullFrameBudget = 1.0;

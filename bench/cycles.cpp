@@ -8,7 +8,7 @@
 #include <span>
 
 #include "composersetup.h"
-#include "mainwindow.h"
+#include "windowdefinition.h"
 
 namespace bench {
 
@@ -55,8 +55,8 @@ void ChangedPartPresenter::present()
     const auto changed = damage.takeChanged();
     screen.resize(pixelCount(raster));
     for (const doppler::Rect& area : changed.value_or(std::span<const doppler::Rect>(&whole, 1))) {
-        const int top = std::max(area.top, MainWindow::ToolBarHeight);
-        const int bottom = std::min(area.bottom, raster.height() - MainWindow::StatusBarHeight);
+        const int top = std::max(area.top, doppler::ui::ToolBar.box.height);
+        const int bottom = std::min(area.bottom, raster.height() - doppler::ui::StatusBar.box.height);
         if (top >= bottom || area.left >= area.right)
             continue;
         if (area.left == 0 && area.right == width) {

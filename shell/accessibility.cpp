@@ -10,6 +10,7 @@
 #include "scenedescription.h"
 #include "scenewidget.h"
 #include "simulationstate.h"
+#include "windowdefinition.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name)
-            return QStringLiteral("ドップラー効果のアニメーション");
+            return QString::fromUtf8(doppler::ui::Scene.name.data(), static_cast<qsizetype>(doppler::ui::Scene.name.size()));
         if (kind == QAccessible::Description) {
             const auto* form = qobject_cast<const MainWindow*>(widget()->window());
             const auto* scene = static_cast<const SceneWidget*>(widget());

@@ -3,16 +3,15 @@
 
 #include <QStringList>
 
+#include "windowdefinition.h"
+
 QFont layoutFont(int pixelSize)
 {
+    QStringList families;
+    for (const std::string_view family : doppler::ui::FontFamilies)
+        families << QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
     QFont font;
-    font.setFamilies(QStringList{
-        QStringLiteral("ＭＳ Ｐゴシック"),
-        QStringLiteral("MS PGothic"),
-        QStringLiteral("IPAPGothic"),
-        QStringLiteral("IPAGothic"),
-        QStringLiteral("Noto Sans CJK JP"),
-    });
+    font.setFamilies(families);
     font.setPixelSize(pixelSize);
     return font;
 }

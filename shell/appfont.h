@@ -3,5 +3,7 @@
 
 #include <QFont>
 
+#include "windowdefinition.h"
+
 // The layout's face first, then metric-compatible substitutes that Debian ships.
-QFont layoutFont(int pixelSize = 12);
+QFont layoutFont(int pixelSize = doppler::ui::FontPixels);

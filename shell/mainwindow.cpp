@@ -27,6 +27,7 @@
 #include "scenewidget.h"
 #include "screenfit.h"
 #include "toolbarstyle.h"
+#include "windowdefinition.h"
 
 namespace {
 
@@ -34,33 +35,28 @@ namespace {
 // time in nanoseconds to stderr, so that bench/timing can measure the tick period.
 Q_LOGGING_CATEGORY(lcTicks, "doppler.ticks", QtWarningMsg)
 
-constexpr int DesignedLeft = 228;
-constexpr int DesignedTop = 160;
-constexpr QSize ButtonSize(23, 24);
-constexpr QSize IconSize(16, 16);
+namespace ui = doppler::ui;
 
-// The image list: index → icon, each with a double-size version for high-DPI screens.
-QIcon imageListIcon(int index)
+QString text(std::string_view utf8)
 {
-    static const char* const names[] = {"play", "pause", "stepforward", "backtostart", "options"};
-    const QString base = QStringLiteral(":/icons/%1").arg(QLatin1String(names[index]));
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Each icon with its double-size version for high-DPI screens.
+QIcon toolIcon(std::string_view name)
+{
+    const QString base = QStringLiteral(":/icons/") + text(name);
+    const QSize size(ui::ToolIconSize, ui::ToolIconSize);
     QIcon icon;
-    icon.addFile(base + QStringLiteral(".png"), IconSize);
-    icon.addFile(base + QStringLiteral("@2x.png"), IconSize * 2);
+    icon.addFile(base + QStringLiteral(".png"), size);
+    icon.addFile(base + QStringLiteral("@2x.png"), size * 2);
     return icon;
 }
 
-struct PanelLayout {
-    int left;
-    int width;
-    Qt::Alignment alignment;
-};
-constexpr std::array<PanelLayout, 4> PanelLayouts{{
-    {0, 150, Qt::AlignLeft},
-    {150, 75, Qt::AlignHCenter},
-    {225, 120, Qt::AlignLeft},
-    {345, 75, Qt::AlignHCenter}, // its designed width shows nowhere: it runs to the bar's end
-}};
+QRect designedRect(const ui::Box& box)
+{
+    return QRect(box.left, box.top, box.width, box.height);
+}
 
 // As the original platform draws a status bar, its last panel takes the rest of the bar, however
 // wide the window is made.
@@ -77,7 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Resize) {
-            const int left = PanelLayouts.back().left;
+            const int left = panel->x();
             const int barWidth = static_cast<QWidget*>(watched)->width();
             panel->setGeometry(left, 0, std::max(0, barWidth - left), panel->height());
         }
@@ -88,35 +84,6 @@ private:
     QLabel* panel;
 };
 
-// One recipe for every command: caption, hint, icon and what it does for a screen reader; no
-// keyboard shortcuts.
-struct CommandLook {
-    const char* objectName;
-    const char* caption;
-    const char* hint;
-    int icon;                // in the image list; -1 for none
-    const char* description; // for screen readers
-};
-constexpr std::array<CommandLook, 6> CommandLooks{{
-    {"startAction", "スタート", "スタート", 0, "アニメーションを始めます"},
-    {"pauseAction", "一時停止", "一時停止", 1, "アニメーションを一時停止します"},
-    {"stepAction", "１コマ進む", "１コマ進む", 2, "アニメーションを1コマだけ進めます"},
-    {"resetAction", "リセット", "リセット", 3, "最初のコマに戻します"},
-    // Its own caption "設定(&O)" would show nowhere: the menu item's "設定(&O)..." is what shows.
-    {"optionsAction", "設定(&O)...", "設定", 4, "音源の速さと表示の速さを設定します"},
-    {"exitAction", "終了(&X)", "", -1, "プログラムを終了します"},
-}};
-
-std::size_t indexOf(doppler::Command command)
-{
-    return static_cast<std::size_t>(command);
-}
-
-QString commandDescription(doppler::Command command)
-{
-    return QString::fromUtf8(CommandLooks[indexOf(command)].description);
-}
-
 // A toolbar button shows one action at a time: any other action it held would turn into a
 // drop-down menu on the button. Its description follows the action.
 void giveAction(QToolButton* button, QAction* action, doppler::Command command)
@@ -125,14 +92,16 @@ void giveAction(QToolButton* button, QAction* action, doppler::Command command)
     button->setDefaultAction(action);
     if (previous != nullptr && previous != action)
         button->removeAction(previous);
-    button->setAccessibleDescription(commandDescription(command));
+    button->setAccessibleDescription(text(ui::actionFor(command).description));
 }
 
-void describe(QWidget* widget, const QString& name, const QString& description)
+// The defined names and description; a name equal to what the widget shows is left to Qt.
+void describe(QWidget* widget, const ui::Control& control)
 {
-    if (!name.isEmpty())
-        widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
+    widget->setObjectName(QLatin1String(control.objectName));
+    if (!control.name.empty())
+        widget->setAccessibleName(text(control.name));
+    widget->setAccessibleDescription(text(control.description));
 }
 
 } // namespace
@@ -140,8 +109,8 @@ void describe(QWidget* widget, const QString& name, const QString& description)
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Doppler Effect"));
-    setAccessibleDescription(QStringLiteral("ドップラー効果のアニメーションの画面"));
+    describe(this, ui::MainWindow);
+    setWindowTitle(text(ui::MainWindow.caption));
 
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timer"));
@@ -154,22 +123,23 @@ MainWindow::MainWindow(QWidget* parent)
 
     // The scene is the whole client area; the bars lie over its strips rather than beside it.
     sceneArea = new SceneWidget(this);
-    sceneArea->setObjectName(QStringLiteral("scene"));
+    sceneArea->setObjectName(QLatin1String(ui::Scene.objectName));
     setCentralWidget(sceneArea);
 
     buildActions();
     buildToolBar();
     buildMenus();
     buildStatusBar();
-    sceneArea->setBars(toolBar, ToolBarHeight, panels[0]->parentWidget(), StatusBarHeight);
+    sceneArea->setBars(toolBar, ui::ToolBar.box.height, panels[0]->parentWidget(), ui::StatusBar.box.height);
     // The toolbar lies over the scene, outside any layout that could unfold its overflow button:
     // the window is never made narrower than its buttons, so it never hides one.
     sceneArea->setMinimumWidth(toolBar->sizeHint().width());
 
     reporter = std::make_unique<MessageBoxErrorReporter>(this);
 
-    move(DesignedLeft, DesignedTop);
-    resize(ClientWidth, ClientHeight + menuBar()->heightForWidth(ClientWidth));
+    const QRect designed = designedRect(ui::MainWindow.box);
+    move(designed.topLeft());
+    resize(designed.width(), designed.height() + menuBar()->heightForWidth(designed.width()));
     // Lay out now, so that the bitmap starts at the designed client area.
     layout()->activate();
 
@@ -244,115 +214,100 @@ void MainWindow::buildActions()
             return;
         }
     };
-    for (const Command command : {Command::Start, Command::Pause, Command::Step, Command::Reset, Command::Options,
-                                  Command::Exit}) {
-        const CommandLook& look = CommandLooks[indexOf(command)];
-        auto* action = new QAction(QString::fromUtf8(look.caption), this);
+    for (std::size_t i = 0; i < ui::Actions.size(); ++i) {
+        const ui::Control& look = ui::Actions[i];
+        const auto command = static_cast<Command>(i);
+        auto* action = new QAction(text(look.caption), this);
         action->setObjectName(QLatin1String(look.objectName));
         // Hints are tooltips only: a status tip would hide the panels.
-        action->setToolTip(QString::fromUtf8(look.hint));
-        if (look.icon >= 0)
-            action->setIcon(imageListIcon(look.icon));
+        action->setToolTip(text(look.toolTip));
+        if (!look.icon.empty())
+            action->setIcon(toolIcon(look.icon));
         connect(action, &QAction::triggered, this, [run, command] { run(command); });
-        commandActions[indexOf(command)] = action;
+        commandActions[i] = action;
     }
 }
 
 void MainWindow::buildMenus()
 {
-    using doppler::Command;
     auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("mainMenu"));
+    describe(bar, ui::MenuBar);
     // Always inside the window, so that the client area is the same everywhere.
     bar->setNativeMenuBar(false);
-    describe(bar, QStringLiteral("メニュー"), QStringLiteral("設定とアクションのメニュー"));
     setMenuBar(bar);
-
-    QMenu* settingsMenu = bar->addMenu(QStringLiteral("設定(&O)"));
-    settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
-    describe(settingsMenu, QStringLiteral("設定"), QStringLiteral("設定と終了"));
-    settingsMenu->addAction(commandActions[indexOf(Command::Options)]);
-    settingsMenu->addSeparator()->setObjectName(QStringLiteral("settingsSeparator"));
-    settingsMenu->addAction(commandActions[indexOf(Command::Exit)]);
-
-    QMenu* actionMenu = bar->addMenu(QStringLiteral("アクション(&A)"));
-    actionMenu->setObjectName(QStringLiteral("actionMenu"));
-    describe(actionMenu, QStringLiteral("アクション"), QStringLiteral("アニメーションの操作"));
-    actionMenu->addAction(commandActions[indexOf(Command::Start)]);
-    actionMenu->addAction(commandActions[indexOf(Command::Pause)]);
-    actionMenu->addAction(commandActions[indexOf(Command::Step)]);
-    actionMenu->addSeparator()->setObjectName(QStringLiteral("actionSeparator"));
-    actionMenu->addAction(commandActions[indexOf(Command::Reset)]);
+    for (const ui::Menu& definition : ui::Menus) {
+        QMenu* menu = bar->addMenu(text(definition.title.caption));
+        describe(menu, definition.title);
+        for (const ui::Slot& slot : definition.entries) {
+            if (slot.isSeparator)
+                menu->addSeparator()->setObjectName(QLatin1String(slot.objectName));
+            else
+                menu->addAction(commandActions[doppler::indexOf(slot.command)]);
+        }
+    }
 }
 
 void MainWindow::buildToolBar()
 {
-    using doppler::Command;
     toolBar = new QToolBar(sceneArea);
-    toolBar->setObjectName(QStringLiteral("toolBar"));
-    describe(toolBar, QStringLiteral("ツールバー"), QStringLiteral("アニメーションを操作するボタン"));
+    describe(toolBar, ui::ToolBar);
     auto* style = new ToolbarStyle;
     style->setParent(toolBar);
     toolBar->setStyle(style);
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
-    toolBar->setIconSize(IconSize);
+    toolBar->setIconSize(QSize(ui::ToolIconSize, ui::ToolIconSize));
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar->setContentsMargins(0, ToolbarStyle::TopEdge, 0, 0);
     toolBar->setAutoFillBackground(true);
 
-    const auto addButton = [this](const QString& name, Command command) {
+    for (const ui::Slot& slot : ui::ToolBarSlots) {
+        if (slot.isSeparator) {
+            QWidget* separator = toolBar->widgetForAction(toolBar->addSeparator());
+            separator->setObjectName(QLatin1String(slot.objectName));
+            separator->setStyle(style); // it measures itself with its own style
+            continue;
+        }
         auto* button = new QToolButton(toolBar);
-        button->setObjectName(name);
-        giveAction(button, commandActions[indexOf(command)], command);
+        button->setObjectName(QLatin1String(slot.objectName));
+        giveAction(button, commandActions[doppler::indexOf(slot.command)], slot.command);
+        if (!slot.name.empty())
+            button->setAccessibleName(text(slot.name));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedSize(ButtonSize);
+        button->setFixedSize(ui::ToolButtonWidth, ui::ToolButtonHeight);
         toolBar->addWidget(button);
-        return button;
-    };
-    const auto addSeparator = [this, style](const QString& name) {
-        QWidget* separator = toolBar->widgetForAction(toolBar->addSeparator());
-        separator->setObjectName(name);
-        separator->setStyle(style); // it measures itself with its own style
-    };
-    addButton(QStringLiteral("resetButton"), Command::Reset);
-    addSeparator(QStringLiteral("resetSeparator"));
-    startPauseButton = addButton(QStringLiteral("startPauseButton"), Command::Start);
-    addButton(QStringLiteral("stepButton"), Command::Step);
-    addSeparator(QStringLiteral("stepSeparator"));
-    // The action's caption carries the menu's mnemonic and ellipsis.
-    addButton(QStringLiteral("optionsButton"), Command::Options)->setAccessibleName(QStringLiteral("設定"));
+        if (slot.command == doppler::Command::Start)
+            startPauseButton = button;
+    }
     // Qt's overflow button, hidden while the toolbar is wide enough for its buttons.
-    if (auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        describe(extension, QStringLiteral("ほかのボタン"), QStringLiteral("入りきらないボタンを表示します"));
+    if (auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        extension->setAccessibleName(text(ui::ToolBarOverflow.name));
+        extension->setAccessibleDescription(text(ui::ToolBarOverflow.description));
+    }
 }
 
 void MainWindow::buildStatusBar()
 {
     auto* bar = new QStatusBar(sceneArea);
-    bar->setObjectName(QStringLiteral("statusBar"));
+    describe(bar, ui::StatusBar);
     bar->setSizeGripEnabled(false);
     bar->setAutoFillBackground(true);
-    describe(bar, QStringLiteral("ステータスバー"), QStringLiteral("音源の速さと表示の速さ"));
-    // The panels keep their texts as names; the descriptions say what the values measure.
-    const std::array<QString, 4> descriptions{QStringLiteral("右の欄の見出し"), QStringLiteral("音源の速さ。音速を1とした倍率"),
-                                              QStringLiteral("右の欄の見出し"), QStringLiteral("表示の速さ。1秒あたりのコマ数")};
-    // Placed by hand: the status bar's own layout would indent its items.
+    // Placed by hand: the status bar's own layout would indent its items. The panels keep their
+    // texts as names; the descriptions say what the values measure.
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        const PanelLayout& panel = PanelLayouts[i];
+        const ui::StatusPanel& panel = ui::StatusPanels[i];
         auto* label = new QLabel(bar);
-        label->setObjectName(QStringLiteral("panel%1").arg(i));
-        label->setGeometry(panel.left, 0, panel.width, StatusBarHeight);
-        label->setAlignment(panel.alignment | Qt::AlignVCenter);
+        describe(label, panel.control);
+        label->setGeometry(designedRect(panel.control.box));
+        label->setAlignment((panel.alignment == ui::Alignment::Left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setIndent(2);
-        label->setAccessibleDescription(descriptions[i]);
+        label->setIndent(ui::StatusPanelIndent);
+        label->setText(text(panel.control.caption));
+        if (panel.fillsRest)
+            new LastPanelFollower(bar, label);
         panels[i] = label;
     }
-    new LastPanelFollower(bar, panels.back());
-    panels[0]->setText(QStringLiteral("音源の速さ（音速=1）"));
-    panels[2]->setText(QStringLiteral("表示の速さ（コマ/秒）"));
 }
 
 void MainWindow::present()
@@ -397,7 +352,7 @@ void MainWindow::runOptionsDialog()
 
 void MainWindow::optionsDialogFinished(int result)
 {
-    if (result != OptionsDialog::OkResult) {
+    if (result != QDialog::Accepted) {
         animation->cancelOptions();
         return;
     }

@@ -25,12 +25,6 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Designed size of the client area below the menu bar, at 96 dpi.
-    static constexpr int ClientWidth = 490;
-    static constexpr int ClientHeight = 338;
-    static constexpr int ToolBarHeight = 26;
-    static constexpr int StatusBarHeight = 19;
-
     // The client area, where the frames are shown.
     SceneWidget* scene() const { return sceneArea; }
     // The animation's model as it is now.

@@ -1,36 +1,56 @@
-// The options dialog: its layout comes from optionsdialog.ui, its values from the model.
+// The options dialog: its controls, texts and places from the window's definition, its values
+// from the model.
 #include "optionsdialog.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QToolButton>
+
+#include <array>
 
 #include "appfont.h"
 #include "optionsmodel.h"
-#include "optionsrule.h"
 #include "ratiotext.h"
 #include "screenfit.h"
-#include "ui_optionsdialog.h"
 #include "updown.h"
+#include "windowdefinition.h"
 
 namespace {
 
-void describe(QWidget* widget, const QString& name, const QString& description)
+namespace ui = doppler::ui;
+
+QString text(std::string_view utf8)
 {
-    if (!name.isEmpty())
-        widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// Every number in it with the locale's separator, as the ratio beside the slider shows it.
-QString sliderDescription(const doppler::OptionsModel& model)
+// Named, described and placed as defined; a name equal to what the widget shows is left to Qt.
+template <typename Widget>
+Widget* place(Widget* widget, const ui::Control& control)
 {
-    const std::string separator = decimalSeparator();
-    return QStringLiteral("いまは音速の%1倍。左右の矢印キーで%2ずつ、0から2まで")
-        .arg(QString::fromStdString(model.ratioText(separator)),
-             QString::fromStdString(doppler::OptionsModel::ratioTextFor(1, separator)));
+    widget->setObjectName(QLatin1String(control.objectName));
+    if (!control.name.empty())
+        widget->setAccessibleName(text(control.name));
+    widget->setAccessibleDescription(text(control.description));
+    widget->setGeometry(control.box.left, control.box.top, control.box.width, control.box.height);
+    return widget;
+}
+
+// Labels size to their text from their designed corner: a substitute face may run a few pixels
+// wider or taller than the designed one, and must not be clipped.
+QLabel* label(const ui::Control& control, QWidget* parent)
+{
+    auto* label = place(new QLabel(text(control.caption), parent), control);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* pushButton(const ui::Control& control, QWidget* parent)
+{
+    return place(new QPushButton(text(control.caption), parent), control);
 }
 
 } // namespace
@@ -39,26 +59,39 @@ OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
     : QDialog(parent)
     , values(model)
 {
-    Ui::OptionsDialog layout;
-    layout.setupUi(this);
-    speedSlider = layout.speedSlider;
-    ratioLabel = layout.ratioLabel;
-    frameRateEdit = layout.frameRateEdit;
-
+    setObjectName(QLatin1String(ui::OptionsDialog.objectName));
+    setWindowTitle(text(ui::OptionsDialog.caption));
+    setAccessibleDescription(text(ui::OptionsDialog.description));
     // A fixed frame with a title and a close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(ui::OptionsDialog.box.width, ui::OptionsDialog.box.height);
+    setSizeGripEnabled(false);
     setFont(layoutFont());
-    ratioLabel->setFont(layoutFont(15));
-    // Labels size to their text from their designed corner: a substitute face may run a few
-    // pixels wider or taller than the designed one, and must not be clipped.
-    layout.speedLabel->adjustSize();
-    layout.frameRateLabel->adjustSize();
 
-    speedSlider->setRange(doppler::OptionsModel::SliderMinimum, doppler::OptionsModel::SliderMaximum);
+    QLabel* frameRateLabel = label(ui::FrameRateLabel, this);
+    frameRateEdit = place(new QLineEdit(this), ui::frameRateEditControl());
     // The up-down steps with the model's own rule, so that its position is kept with the rest.
-    layout.frameRateUpDown->useRule(values.frameRateStepper());
-    layout.frameRateUpDown->setAssociate(frameRateEdit);
+    auto* upDown = place(new UpDown(values.frameRateStepper(), frameRateEdit, this), ui::FrameRateUpDown);
+    QLabel* speedLabel = label(ui::SpeedLabel, this);
+    speedSlider = place(new QSlider(Qt::Horizontal, this), ui::SpeedSlider);
+    speedSlider->setRange(doppler::OptionsModel::SliderMinimum, doppler::OptionsModel::SliderMaximum);
+    speedSlider->setSingleStep(1);
+    speedSlider->setPageStep(ui::SliderPageStep);
+    speedSlider->setTickPosition(QSlider::TicksBothSides);
+    speedSlider->setTickInterval(ui::SliderTickInterval);
+    ratioLabel = label(ui::RatioLabel, this);
+    ratioLabel->setFont(layoutFont(ui::RatioFontPixels));
+    QPushButton* okButton = pushButton(ui::OkButton, this);
+    okButton->setDefault(true);
+    QPushButton* cancelButton = pushButton(ui::CancelButton, this);
+    frameRateLabel->adjustSize();
+    speedLabel->adjustSize();
+
+    const std::array<QWidget*, ui::DialogTabOrder.size()> tabOrder{speedSlider, okButton, cancelButton, frameRateEdit,
+                                                                   upDown};
+    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
     showModel();
 
     connect(speedSlider, &QSlider::valueChanged, this, [this](int position) {
@@ -66,32 +99,14 @@ OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
         showSpeedRatio();
     });
     connect(frameRateEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { values.setFrameRateText(text.toStdString()); });
-    connect(layout.okButton, &QPushButton::clicked, this, [this] { done(OkResult); });
-    connect(layout.cancelButton, &QPushButton::clicked, this, [this] { done(CancelResult); });
-
-    setAccessibleDescription(QStringLiteral("音源の速さと表示の速さを設定します"));
-    describe(speedSlider, QStringLiteral("音源の速さ（音速=1）"), sliderDescription(values));
-    describe(ratioLabel, QString(), QStringLiteral("スライダーの位置が表す音源の速さ"));
-    // What may be typed is wider than what the arrows step through.
-    const doppler::UpDownRule& stepper = values.frameRateStepper();
-    describe(frameRateEdit, QStringLiteral("表示の速さ(コマ/秒)"),
-             QStringLiteral("1秒あたりのコマ数。%1から%2までの整数を入力します。上下の矢印キーでは1ずつ、%3から%4まで")
-                 .arg(doppler::SlowestFrameRate)
-                 .arg(doppler::FastestFrameRate)
-                 .arg(stepper.minimum())
-                 .arg(stepper.maximum()));
-    describe(layout.frameRateUpDown, QStringLiteral("表示の速さの増減"),
-             QStringLiteral("表示の速さを1ずつ増やしたり減らしたりします"));
-    describe(layout.frameRateUpDown->upButton(), QStringLiteral("増やす"), QStringLiteral("表示の速さを1増やします"));
-    describe(layout.frameRateUpDown->downButton(), QStringLiteral("減らす"), QStringLiteral("表示の速さを1減らします"));
-    describe(layout.okButton, QString(), QStringLiteral("設定を適用して閉じます"));
-    describe(layout.cancelButton, QString(), QStringLiteral("設定を適用せずに閉じます"));
+            [this](const QString& typed) { values.setFrameRateText(typed.toStdString()); });
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // The first opening starts on the slider, as the first stop in the tab order.
     speedSlider->setFocus();
     // A parent would otherwise have Qt centre the dialog over it.
-    move(522, 144);
+    move(ui::OptionsDialog.box.left, ui::OptionsDialog.box.top);
 }
 
 void OptionsDialog::showModel()
@@ -104,14 +119,11 @@ void OptionsDialog::showModel()
 
 void OptionsDialog::showSpeedRatio()
 {
-    ratioLabel->setText(QString::fromStdString(values.ratioText(decimalSeparator())));
+    const std::string separator = decimalSeparator();
+    ratioLabel->setText(QString::fromStdString(values.ratioText(separator)));
     ratioLabel->adjustSize();
-    speedSlider->setAccessibleDescription(sliderDescription(values));
-}
-
-void OptionsDialog::reject()
-{
-    done(CancelResult);
+    speedSlider->setAccessibleDescription(
+        QString::fromStdString(ui::speedSliderDescription(values.sliderPosition(), separator)));
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)

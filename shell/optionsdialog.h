@@ -11,19 +11,12 @@ class QLineEdit;
 class QSlider;
 
 // Modal; it shows the values the model holds and writes the user's changes back into it, so that
-// they are kept between openings, cancelled ones included. exec() gives 1 for OK and 2 for
-// Cancel, Esc or the title bar's close button.
+// they are kept between openings, cancelled ones included. OK accepts; Cancel, Esc and the title
+// bar's close button reject.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OptionsDialog(doppler::OptionsModel& model, QWidget* parent = nullptr);
-
-    // What exec() gives.
-    static constexpr int OkResult = 1;
-    static constexpr int CancelResult = 2;
-
-    // Qt's own reject() gives 0; this dialog's cancel result is 2.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

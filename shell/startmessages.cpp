@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "windowdefinition.h"
+
 namespace {
 
 struct HeldMessage {
@@ -29,7 +31,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (type == QtFatalMsg) {
         // Qt aborts after this handler returns; leave first, without running anything more of Qt.
-        std::fputs("doppler-effect: ディスプレイを開けませんでした (could not open the display)\n", stderr);
+        std::fwrite(doppler::ui::NoDisplayMessage.data(), 1, doppler::ui::NoDisplayMessage.size(), stderr);
+        std::fputc('\n', stderr);
         std::_Exit(1);
     }
     const std::lock_guard<std::mutex> guard(lock);

@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-
 #include "updownaccessible.h"
+#include "windowdefinition.h"
 
 namespace {
 
@@ -37,84 +37,66 @@ protected:
     }
 };
 
-QToolButton* arrowButton(Qt::ArrowType arrow, const QString& name, QWidget* parent)
+QToolButton* arrowButton(Qt::ArrowType arrow, const doppler::ui::Control& control, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setObjectName(name);
+    button->setObjectName(QLatin1String(control.objectName));
+    button->setAccessibleName(QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
+    button->setAccessibleDescription(
+        QString::fromUtf8(control.description.data(), static_cast<qsizetype>(control.description.size())));
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(doppler::ui::ArrowRepeatDelayMs);
+    button->setAutoRepeatInterval(doppler::ui::ArrowRepeatIntervalMs);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
 } // namespace
 
-UpDown::UpDown(QWidget* parent)
+UpDown::UpDown(doppler::UpDownRule& rule, QLineEdit* boundEdit, QWidget* parent)
     : QWidget(parent)
+    , stepping(rule)
+    , edit(boundEdit)
 {
     installUpDownAccessible();
     // Tab stops here; a click on an arrow leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
-    upArrow = arrowButton(Qt::UpArrow, QStringLiteral("UpArrow"), this);
-    downArrow = arrowButton(Qt::DownArrow, QStringLiteral("DownArrow"), this);
+    upArrow = arrowButton(Qt::UpArrow, doppler::ui::UpArrow, this);
+    downArrow = arrowButton(Qt::DownArrow, doppler::ui::DownArrow, this);
     // A step happens on the press, then repeats while the button is held.
     connect(upArrow, &QToolButton::pressed, this, [this] { step(1); });
     connect(downArrow, &QToolButton::pressed, this, [this] { step(-1); });
     // The wheel over an arrow is not the arrow's: it goes on to this control and steps there.
     focusFrame = new FocusRectangle(this);
     focusFrame->hide();
-}
 
-void UpDown::setAssociate(QLineEdit* edit)
-{
-    if (buddy) {
-        buddy->removeEventFilter(this);
-        disconnect(buddy, nullptr, this, nullptr);
-    }
-    buddy = edit;
-    if (buddy) {
-        buddy->installEventFilter(this);
-        // Whatever changes the edit, a step or typing, changes the value a screen reader reads.
-        connect(buddy, &QLineEdit::textChanged, this, &UpDown::announceValue);
-        writeBuddy();
-    }
-}
-
-void UpDown::useRule(doppler::UpDownRule& shared)
-{
-    rule = &shared;
-    writeBuddy();
-}
-
-void UpDown::setRange(int minimum, int maximum)
-{
-    rule->setRange(minimum, maximum);
-    writeBuddy();
+    edit->installEventFilter(this);
+    // Whatever changes the edit, a step or typing, changes the value a screen reader reads.
+    connect(edit, &QLineEdit::textChanged, this, &UpDown::announceValue);
+    writeEdit();
 }
 
 void UpDown::setPosition(int position)
 {
-    rule->setPosition(position);
-    writeBuddy();
+    stepping.setPosition(position);
+    writeEdit();
 }
 
 int UpDown::readPosition() const
 {
-    return buddy ? rule->readPosition(buddy->text().toStdString()) : rule->position();
+    return stepping.readPosition(edit->text().toStdString());
 }
 
 void UpDown::step(int delta)
 {
     // Even at an end the number is written back, so the edit always shows what a step chose.
-    const std::string text = rule->step(buddy ? buddy->text().toStdString() : std::string(), delta);
-    if (buddy)
-        buddy->setText(QString::fromStdString(text));
+    edit->setText(QString::fromStdString(stepping.step(edit->text().toStdString(), delta)));
 }
 
-void UpDown::writeBuddy()
+void UpDown::writeEdit()
 {
-    if (buddy)
-        buddy->setText(QString::fromStdString(rule->positionText()));
+    edit->setText(QString::fromStdString(stepping.positionText()));
 }
 
 void UpDown::announceValue()
@@ -153,7 +135,7 @@ void UpDown::stepForWheel(const QWheelEvent* event)
 bool UpDown::eventFilter(QObject* watched, QEvent* event)
 {
     // The edit's Up and Down keys and its wheel step too.
-    if (watched == buddy && isEnabled()) {
+    if (watched == edit && isEnabled()) {
         if (event->type() == QEvent::KeyPress && stepForKey(static_cast<QKeyEvent*>(event)))
             return true;
         if (event->type() == QEvent::Wheel) {

@@ -14,18 +14,12 @@ class QToolButton;
 class UpDown : public QWidget {
     Q_OBJECT
 public:
-    explicit UpDown(QWidget* parent = nullptr);
+    // Steps the edit with the given rule, its range and position included; neither is owned. The
+    // edit's Up/Down keys and mouse wheel step too, and it shows the position from now on.
+    UpDown(doppler::UpDownRule& rule, QLineEdit* edit, QWidget* parent = nullptr);
 
-    // Binds the edit: its Up/Down keys and mouse wheel step too, and it shows the position.
-    void setAssociate(QLineEdit* edit);
-
-    void setRange(int minimum, int maximum);
-    // Steps with the given rule from now on, its range and position included; not owned. Until
-    // then the control has a rule of its own, 0 to 100.
-    void useRule(doppler::UpDownRule& shared);
-
-    int min() const { return rule->minimum(); }
-    int max() const { return rule->maximum(); }
+    int minimum() const { return stepping.minimum(); }
+    int maximum() const { return stepping.maximum(); }
 
     // The number a step starts from: what the edit holds when it reads as a number within the
     // range, else the last position.
@@ -51,14 +45,13 @@ protected:
 private:
     bool stepForKey(const QKeyEvent* event);
     void stepForWheel(const QWheelEvent* event);
-    void writeBuddy();
+    void writeEdit();
     void announceValue();
 
     QToolButton* upArrow = nullptr;
     QToolButton* downArrow = nullptr;
     QWidget* focusFrame = nullptr;   // drawn over the arrows while the control has keyboard focus
-    QLineEdit* buddy = nullptr;
-    doppler::UpDownRule ownRule{0, 100, 0};
-    doppler::UpDownRule* rule = &ownRule;
+    doppler::UpDownRule& stepping;
+    QLineEdit* edit;
     int wheelRemainder = 0;          // eighths of a degree not yet turned into a step
 };

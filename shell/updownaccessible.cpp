@@ -31,8 +31,8 @@ public:
         if (isNumber)
             upDown()->setPosition(position);
     }
-    QVariant maximumValue() const override { return upDown()->max(); }
-    QVariant minimumValue() const override { return upDown()->min(); }
+    QVariant maximumValue() const override { return upDown()->maximum(); }
+    QVariant minimumValue() const override { return upDown()->minimum(); }
     QVariant minimumStepSize() const override { return 1; }
 
     QStringList actionNames() const override

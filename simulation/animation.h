@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "changetracker.h"
+#include "command.h"
 #include "drawingsurface.h"
 #include "framecomposer.h"
 #include "optionsmodel.h"
@@ -17,8 +18,6 @@
 #include "rastersurface.h"
 
 namespace doppler {
-
-enum class Command { Start, Pause, Step, Reset, Options, Exit };
 
 // What the animation tells the view that shows it.
 class AnimationView : public Presenter {

@@ -8,7 +8,7 @@
 namespace doppler {
 
 OptionsModel::OptionsModel()
-    : stepper(1, 20, FirstFrameRate)
+    : stepper(SteppedFrameRateMinimum, SteppedFrameRateMaximum, FirstFrameRate)
     , frameRate(stepper.positionText())
 {
 }

@@ -19,6 +19,9 @@ public:
     // What the first opening proposes.
     static constexpr std::int32_t FirstSliderPosition = 5;
     static constexpr int FirstFrameRate = 16;
+    // The up-down's range: narrower than what may be typed.
+    static constexpr int SteppedFrameRateMinimum = 1;
+    static constexpr int SteppedFrameRateMaximum = 20;
 
     OptionsModel();
 

@@ -19,6 +19,7 @@
 #include "animation.h"
 #include "bmpreader.h"
 #include "scenedescription.h"
+#include "windowdefinition.h"
 #include "duckbytes.h"
 
 namespace {
@@ -226,13 +227,20 @@ EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameRateText() { return leave(animation
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderPosition() { return animation().options().sliderPosition(); }
 EMSCRIPTEN_KEEPALIVE void lessonSetSliderPosition(std::int32_t position) { animation().options().setSliderPosition(position); }
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonOptionsRatioText() { return leave(animation().options().ratioText(textIn)); }
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonRatioTextFor(std::int32_t position)
+// Where the slider stands, in words; the separator is the text coming in.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonSpeedSliderDescription()
 {
-    return leave(doppler::OptionsModel::ratioTextFor(position, textIn));
+    return leave(doppler::ui::speedSliderDescription(animation().options().sliderPosition(), textIn));
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonOptionsFrameRateText() { return leave(animation().options().frameRateText()); }
 EMSCRIPTEN_KEEPALIVE void lessonSetOptionsFrameRateText() { animation().options().setFrameRateText(textIn); }
 EMSCRIPTEN_KEEPALIVE void lessonStepFrameRate(std::int32_t delta) { animation().options().stepFrameRate(delta); }
+// The position a step of the up-down would start from.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameRatePosition()
+{
+    const doppler::OptionsModel& values = animation().options();
+    return values.frameRateStepper().readPosition(values.frameRateText());
+}
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMinimum() { return doppler::OptionsModel::SliderMinimum; }
 EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMaximum() { return doppler::OptionsModel::SliderMaximum; }
 

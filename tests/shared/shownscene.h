@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "scenewidget.h"
 #include "windowcontrols.h"
+#include "windowdefinition.h"
 
 // The scene as the window system has it now, in device pixels: what was last painted, not a fresh
 // rendering. Null when the window has no image backing store.
@@ -32,8 +33,8 @@ inline QString sceneDifference(const QImage& shown, const QImage& expected, qrea
     if (shown.size() != expected.size())
         return QStringLiteral("size %1×%2, expected %3×%4")
             .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
-    const int top = static_cast<int>(std::ceil(MainWindow::ToolBarHeight * ratio));
-    const int bottom = shown.height() - static_cast<int>(std::ceil(MainWindow::StatusBarHeight * ratio));
+    const int top = static_cast<int>(std::ceil(doppler::ui::ToolBar.box.height * ratio));
+    const int bottom = shown.height() - static_cast<int>(std::ceil(doppler::ui::StatusBar.box.height * ratio));
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < shown.width(); ++x)
             if (shown.pixel(x, y) != expected.pixel(x, y))

@@ -53,10 +53,10 @@ struct MainWindowControls {
         , actionMenu(control<QMenu>(window, "actionMenu"))
         , actionSeparator(control<QAction>(window, "actionSeparator"))
         , statusPanelBar(control<QStatusBar>(window, "statusBar"))
-        , panels{control<QLabel>(window, "panel0"), control<QLabel>(window, "panel1"), control<QLabel>(window, "panel2"),
-                 control<QLabel>(window, "panel3")}
+        , panels{control<QLabel>(window, "speedHeading"), control<QLabel>(window, "speedValue"), control<QLabel>(window, "frameRateHeading"),
+                 control<QLabel>(window, "frameRateValue")}
         , timer(control<QTimer>(window, "timer"))
-        , dialog(control<OptionsDialog>(window, "OptionsDialog"))
+        , dialog(control<OptionsDialog>(window, "optionsDialog"))
     {
     }
 

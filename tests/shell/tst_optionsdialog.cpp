@@ -201,12 +201,12 @@ void TestOptionsDialog::modalResult_data()
 {
     QTest::addColumn<Closing>("closing");
     QTest::addColumn<int>("result");
-    QTest::newRow("Enter on the slider: OK") << Closing::EnterKey << 1;
-    QTest::newRow("Enter in the edit box: OK") << Closing::EnterInEdit << 1;
-    QTest::newRow("OK button") << Closing::OkClick << 1;
-    QTest::newRow("Esc: cancel") << Closing::EscapeKey << 2;
-    QTest::newRow("Cancel button") << Closing::CancelClick << 2;
-    QTest::newRow("title-bar close: cancel, not Qt's 0") << Closing::TitleBarClose << 2;
+    QTest::newRow("Enter on the slider: OK") << Closing::EnterKey << int(QDialog::Accepted);
+    QTest::newRow("Enter in the edit box: OK") << Closing::EnterInEdit << int(QDialog::Accepted);
+    QTest::newRow("OK button") << Closing::OkClick << int(QDialog::Accepted);
+    QTest::newRow("Esc: cancel") << Closing::EscapeKey << int(QDialog::Rejected);
+    QTest::newRow("Cancel button") << Closing::CancelClick << int(QDialog::Rejected);
+    QTest::newRow("title-bar close: cancel") << Closing::TitleBarClose << int(QDialog::Rejected);
 }
 
 void TestOptionsDialog::modalResult()
@@ -246,7 +246,7 @@ void TestOptionsDialog::valuesKeptAfterCancel()
         controlsOf(*dialog).frameRateEdit->setText(QStringLiteral("9"));
         QTest::mouseClick(controlsOf(*dialog).cancelButton, Qt::LeftButton);
     });
-    QCOMPARE(cancelled, 2);
+    QCOMPARE(cancelled, int(QDialog::Rejected));
 
     const auto [position, ratio, frameRate] = openAndRead();
     QCOMPARE(position, 18);
@@ -333,23 +333,17 @@ void TestOptionsDialog::stepInputs()
 
 void TestOptionsDialog::upDownKeepsItsEditInStep()
 {
-    // The up-down on its own, set up in another order than the dialog's.
-    UpDown upDown;
-    QLineEdit first;
-    QLineEdit second;
-    upDown.setRange(1, 20);
-    upDown.setPosition(7);
-    upDown.setAssociate(&first);
-    QCOMPARE(first.text(), QStringLiteral("7")); // an edit bound later shows the position at once
-    upDown.setRange(1, 5);
-    QCOMPARE(first.text(), QStringLiteral("5")); // a narrower range pulls the position in
-    upDown.setAssociate(&second);
-    QCOMPARE(second.text(), QStringLiteral("5"));
-    QTest::keyClick(&first, Qt::Key_Down); // the edit let go steps nothing
-    QCOMPARE(first.text(), QStringLiteral("5"));
-    QCOMPARE(second.text(), QStringLiteral("5"));
-    QTest::keyClick(&second, Qt::Key_Down);
-    QCOMPARE(second.text(), QStringLiteral("4"));
+    // The up-down on its own, with a rule and an edit of its own.
+    doppler::UpDownRule rule(1, 20, 7);
+    QLineEdit edit;
+    UpDown upDown(rule, &edit);
+    QCOMPARE(edit.text(), QStringLiteral("7")); // the edit shows the position at once
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QCOMPARE(edit.text(), QStringLiteral("6"));
+    QCOMPARE(rule.position(), 6); // the rule it was given keeps the position
+    upDown.setPosition(30);
+    QCOMPARE(edit.text(), QStringLiteral("20")); // clamped to the rule's range
+    QCOMPARE(upDown.readPosition(), 20);
 }
 
 void TestOptionsDialog::editKeepsItsOwnKeys()

@@ -9,6 +9,7 @@
 #include "optionsdialog.h"
 #include "modalwatch.h"
 #include "windowcontrols.h"
+#include "windowdefinition.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -108,8 +109,8 @@ void TestRobustness::refusedSizeShowsWhiteAndIsRetried()
     program.step(5);
     SceneWidget& scene = *program.form.scene();
     // Where the designed client area shows the duck and the wave fronts, below the toolbar.
-    const QRect sample(0, MainWindow::ToolBarHeight, MainWindow::ClientWidth,
-                       MainWindow::ClientHeight - MainWindow::ToolBarHeight - MainWindow::StatusBarHeight);
+    const QRect sample(0, doppler::ui::ToolBar.box.height, doppler::ui::MainWindow.box.width,
+                       doppler::ui::MainWindow.box.height - doppler::ui::ToolBar.box.height - doppler::ui::StatusBar.box.height);
 
     // A client area one device pixel larger each way than the largest bitmap we allocate.
     const qreal ratio = scene.devicePixelRatioF();

@@ -11,7 +11,8 @@
     const scene = byId("scene");
     const windowElement = byId("window");
     const client = byId("client");
-    const panels = [0, 1, 2, 3].map((i) => byId("panel" + i));
+    const speedValue = byId("speedValue");
+    const frameRateValue = byId("frameRateValue");
     const startPauseButton = byId("startPauseButton");
     const toolButtons = Array.from(document.querySelectorAll(".toolbutton"));
     const menuItems = Array.from(document.querySelectorAll(".menuitem"));
@@ -93,24 +94,24 @@
             const enabled = lesson.isEnabled(Number(item.dataset.command));
             item.setAttribute("aria-disabled", enabled ? "false" : "true");
         }
+        // The start button shows the pause command while running: its look for each is in its data.
         const running = lesson.isRunning();
-        const shown = running ? Command.Pause : Command.Start;
-        if (Number(startPauseButton.dataset.command) !== shown) {
-            const look = running ? "pause" : "start";
+        const look = running ? "pause" : "start";
+        const looks = startPauseButton.dataset;
+        if (looks.command !== looks[look + "Command"]) {
             const image = startPauseButton.querySelector("img");
             image.srcset = image.dataset[look + "Srcset"];
             image.src = image.dataset[look + "Src"];
             maskIcon(image);
-            const caption = running ? "一時停止" : "スタート";
-            startPauseButton.title = caption;
-            startPauseButton.setAttribute("aria-label", caption);
-            startPauseButton.setAttribute("aria-describedby", running ? "pauseDescription" : "startDescription");
-            startPauseButton.dataset.command = String(shown);
+            startPauseButton.title = looks[look + "Label"];
+            startPauseButton.setAttribute("aria-label", looks[look + "Label"]);
+            startPauseButton.setAttribute("aria-describedby", looks[look + "Describedby"]);
+            looks.command = looks[look + "Command"];
         }
         for (const button of toolButtons)
             button.disabled = !lesson.isEnabled(Number(button.dataset.command));
-        panels[1].textContent = lesson.ratioText(decimalSeparator());
-        panels[3].textContent = lesson.frameRateText();
+        speedValue.textContent = lesson.ratioText(decimalSeparator());
+        frameRateValue.textContent = lesson.frameRateText();
         runTimer(running, lesson.timerIntervalMs());
         describeScene();
     }
@@ -351,8 +352,7 @@
         const ratio = lesson.optionsRatioText(decimalSeparator());
         ratioLabel.textContent = ratio;
         speedSlider.setAttribute("aria-valuetext", ratio);
-        byId("speedSliderDescription").textContent = "いまは音速の" + ratio + "倍。左右の矢印キーで"
-            + lesson.ratioTextFor(1, decimalSeparator()) + "ずつ、0から2まで";
+        byId("speedSliderDescription").textContent = lesson.speedSliderDescription(decimalSeparator());
     }
 
     function showOptions() {
@@ -360,6 +360,7 @@
         speedSlider.max = String(lesson.sliderMaximum());
         speedSlider.value = String(lesson.sliderPosition());
         frameRateEdit.value = lesson.optionsFrameRateText();
+        showFrameRatePosition();
         showSpeedRatio();
     }
 
@@ -409,20 +410,28 @@
         showSpeedRatio();
     }
     speedSlider.addEventListener("input", () => moveSlider(Number(speedSlider.value)));
-    // Page Up and Page Down move two positions, as the desktop slider's page step; browsers differ.
-    const SliderPageStep = 2;
+    // Page Up and Page Down move by the desktop slider's page step; browsers differ.
+    const sliderPageStep = Number(speedSlider.dataset.pageStep);
     speedSlider.addEventListener("keydown", (event) => {
         if (event.key !== "PageUp" && event.key !== "PageDown")
             return;
         event.preventDefault();
-        const position = Number(speedSlider.value) + (event.key === "PageUp" ? SliderPageStep : -SliderPageStep);
+        const position = Number(speedSlider.value) + (event.key === "PageUp" ? sliderPageStep : -sliderPageStep);
         moveSlider(Math.min(Number(speedSlider.max), Math.max(Number(speedSlider.min), position)));
     });
-    frameRateEdit.addEventListener("input", () => lesson.setOptionsFrameRateText(frameRateEdit.value));
+    // The up-down's value, for a screen reader: the position a step would start from.
+    function showFrameRatePosition() {
+        upDown.setAttribute("aria-valuenow", String(lesson.frameRatePosition()));
+    }
+    frameRateEdit.addEventListener("input", () => {
+        lesson.setOptionsFrameRateText(frameRateEdit.value);
+        showFrameRatePosition();
+    });
 
     function stepFrameRate(delta) {
         lesson.stepFrameRate(delta);
         frameRateEdit.value = lesson.optionsFrameRateText();
+        showFrameRatePosition();
     }
 
     for (const element of [frameRateEdit, upDown]) {
@@ -450,7 +459,9 @@
         }, { passive: false });
     }
 
-    // A step on the press; held, it repeats as the desktop's arrows do.
+    // A step on the press; held, it repeats after the desktop's delay and at its interval.
+    const repeatDelay = Number(upDown.dataset.repeatDelay);
+    const repeatInterval = Number(upDown.dataset.repeatInterval);
     for (const [id, delta] of [["upArrow", 1], ["downArrow", -1]]) {
         const arrow = byId(id);
         let repeat = null;
@@ -464,10 +475,10 @@
             const again = (wait) => {
                 repeat = setTimeout(() => {
                     stepFrameRate(delta);
-                    again(50);
+                    again(repeatInterval);
                 }, wait);
             };
-            again(400);
+            again(repeatDelay);
         });
         for (const type of ["pointerup", "pointerleave", "pointercancel"])
             arrow.addEventListener(type, stop);
@@ -597,7 +608,7 @@
     function setFullWindow(full) {
         document.body.classList.toggle("full", full);
         fullWindowButton.setAttribute("aria-pressed", full ? "true" : "false");
-        const caption = full ? "元の大きさに戻す" : "ウィンドウいっぱいに広げる";
+        const caption = full ? fullWindowButton.dataset.fullLabel : fullWindowButton.dataset.normalLabel;
         fullWindowButton.title = caption;
         fullWindowButton.setAttribute("aria-label", caption);
         resizeScene();

@@ -71,9 +71,9 @@ window.dopplerStarted = (() => {
                 textIn(separator);
                 return textOut(module._lessonOptionsRatioText());
             },
-            ratioTextFor: (position, separator) => {
+            speedSliderDescription: (separator) => {
                 textIn(separator);
-                return textOut(module._lessonRatioTextFor(position));
+                return textOut(module._lessonSpeedSliderDescription());
             },
             optionsFrameRateText: () => textOut(module._lessonOptionsFrameRateText()),
             setOptionsFrameRateText: (text) => {
@@ -81,6 +81,7 @@ window.dopplerStarted = (() => {
                 module._lessonSetOptionsFrameRateText();
             },
             stepFrameRate: (delta) => module._lessonStepFrameRate(delta),
+            frameRatePosition: () => module._lessonFrameRatePosition(),
             // The last presented frame's RGBA bytes, in the module's memory.
             frame: () => {
                 const at = module._lessonFrame();

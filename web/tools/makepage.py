@@ -1,12 +1,24 @@
 #!/usr/bin/env python3
-"""Puts the page together as one file: the wasm (as base64 in the script that compiles it), the
-module's script, the script that starts the lesson, the page's script and style, and the icons as data addresses, so that it works
-offline from anywhere it is copied and fetches nothing. The scripts come as given (minified by the
-build); the page's HTML and style from the page's folder."""
+"""Puts the page together as one file: the window's markup and geometry made from the window's
+definition (every text, role and designed number, as the desktop has them), the wasm (as base64 in
+the script that compiles it), the module's script, the script that starts the lesson, the page's
+script and style, and the icons as data addresses, so that it works offline from anywhere it is
+copied and fetches nothing. The scripts come as given (minified by the build)."""
 import argparse
 import base64
+import html
+import json
 import pathlib
 import re
+import subprocess
+
+# The ARIA role of a defined role, where the element's own is not it.
+ARIA_ROLES = {"menuBar": "menubar", "menu": "menu", "menuItem": "menuitem", "separator": "separator",
+              "toolBar": "toolbar", "statusBar": "status", "animation": "img", "spinButton": "spinbutton",
+              "dialog": "dialog", "alertDialog": "alertdialog"}
+# Roles whose element shows no text that names it.
+NAMED_BY_LABEL = {"menuBar", "menu", "toolBar", "statusBar", "animation", "spinButton", "slider", "textEdit",
+                  "arrowButton", "toolButton", "titleButton"}
 
 
 def dataAddress(path: pathlib.Path) -> str:
@@ -18,6 +30,223 @@ def scriptSafe(text: str) -> str:
     return text.replace("</script", "<\\/script")
 
 
+def attribute(name: str, value) -> str:
+    return '%s="%s"' % (name, html.escape(str(value), quote=True))
+
+
+class Markup:
+    """The window's elements and style, from the definition."""
+
+    def __init__(self, definition: dict):
+        self.definition = definition
+        self.controls = definition["controls"]
+        self.numbers = definition["numbers"]
+        self.described = []  # object names whose description the page carries, in order
+
+    def control(self, name: str) -> dict:
+        if name not in self.controls:
+            raise SystemExit("makepage: no control " + name + " in the window's definition")
+        return self.controls[name]
+
+    def caption(self, name: str) -> str:
+        """The caption as markup, its access key underlined."""
+        caption = self.control(name)["caption"]
+        out, i = "", 0
+        while i < len(caption):
+            if caption[i] == "&" and i + 1 < len(caption):
+                i += 1
+                out += html.escape(caption[i]) if caption[i] == "&" else "<u>" + html.escape(caption[i]) + "</u>"
+            else:
+                out += html.escape(caption[i])
+            i += 1
+        return out
+
+    def describedBy(self, name: str, owner: str = None) -> str:
+        """The description's reference; its text joins the page's hidden descriptions once."""
+        owner = owner or name
+        if not self.control(owner)["description"]:
+            return ""
+        if owner not in self.described:
+            self.described.append(owner)
+        return attribute("aria-describedby", owner + "Description")
+
+    def attributes(self, name: str) -> str:
+        control = self.control(name)
+        role = control["role"]
+        parts = [attribute("id", name)]
+        if role in ARIA_ROLES:
+            parts.append(attribute("role", ARIA_ROLES[role]))
+        if role in NAMED_BY_LABEL:
+            parts.append(attribute("aria-label", control["name"]))
+        if role in ("toolButton", "titleButton"):
+            parts.append(attribute("title", control["toolTip"] or control["name"]))
+        if control["accessKey"] and role != "menu":
+            parts.append(attribute("data-key", "Key" + control["accessKey"]))
+        if role == "spinButton":
+            parts += [attribute("aria-valuemin", self.numbers["steppedFrameRateMinimum"]),
+                      attribute("aria-valuemax", self.numbers["steppedFrameRateMaximum"]),
+                      attribute("aria-valuenow", self.numbers["firstFrameRate"]),
+                      attribute("data-repeat-delay", self.numbers["arrowRepeatDelayMs"]),
+                      attribute("data-repeat-interval", self.numbers["arrowRepeatIntervalMs"])]
+        if role == "slider":
+            parts += [attribute("min", self.numbers["sliderMinimum"]), attribute("max", self.numbers["sliderMaximum"]),
+                      attribute("value", self.numbers["firstSliderPosition"]),
+                      attribute("data-page-step", self.numbers["sliderPageStep"])]
+        described = self.describedBy(name)
+        if described:
+            parts.append(described)
+        return " ".join(parts)
+
+    def menuBar(self) -> str:
+        bar = self.definition["menus"]
+        titles, menus = [], []
+        for index, menu in enumerate(bar):
+            title = menu["title"]
+            titles.append('<button type="button" %s class="menutitle" role="menuitem" aria-haspopup="menu" '
+                          'aria-expanded="false" %s %s tabindex="%d">%s</button>'
+                          % (attribute("id", title + "Title"), attribute("aria-controls", title),
+                             attribute("data-key", "Key" + self.control(title)["accessKey"]), 0 if index == 0 else -1,
+                             self.caption(title)))
+            items = []
+            for slot in menu["slots"]:
+                if "separator" in slot:
+                    items.append('<div %s class="menuseparator"></div>' % self.attributes(slot["separator"]))
+                else:
+                    action = slot["action"]
+                    items.append('<div %s class="menuitem" %s tabindex="-1">%s</div>'
+                                 % (self.attributes(action), attribute("data-command", slot["command"]),
+                                    self.caption(action)))
+            menus.append('<div %s class="menu" hidden>\n    %s\n  </div>' % (self.attributes(title), "\n    ".join(items)))
+        return ('<div %s class="menubar">\n    %s\n  </div>\n  %s'
+                % (self.attributes("mainMenu"), "\n    ".join(titles), "\n  ".join(menus)))
+
+    def icon(self, name: str) -> dict:
+        return {"src": "{{icon:%s}}" % name, "srcset": "{{icon:%s}} 1x, {{icon:%s2x}} 2x" % (name, name)}
+
+    def toolBar(self) -> str:
+        size = self.numbers["toolIconSize"]
+        buttons = []
+        for slot in self.definition["toolBarSlots"]:
+            if "separator" in slot:
+                buttons.append('<span class="toolseparator" %s aria-hidden="true"></span>'
+                               % attribute("id", slot["separator"]))
+                continue
+            name, action = slot["button"], slot["action"]
+            icon = self.icon(self.control(action)["icon"])
+            image = ['alt=""', attribute("width", size), attribute("height", size), attribute("src", icon["src"]),
+                     attribute("srcset", icon["srcset"])]
+            extra = []
+            if "runningAction" in slot:
+                # What the button shows while the animation runs, and again when it stops.
+                running = slot["runningAction"]
+                other = self.icon(self.control(running)["icon"])
+                image += [attribute("data-start-src", icon["src"]), attribute("data-start-srcset", icon["srcset"]),
+                          attribute("data-pause-src", other["src"]), attribute("data-pause-srcset", other["srcset"])]
+                self.describedBy(running)
+                extra = [attribute("data-start-label", self.control(action)["toolTip"]),
+                         attribute("data-pause-label", self.control(running)["toolTip"]),
+                         attribute("data-start-command", slot["command"]),
+                         attribute("data-pause-command", slot["runningCommand"]),
+                         attribute("data-start-describedby", action + "Description"),
+                         attribute("data-pause-describedby", running + "Description")]
+            control = self.control(name)
+            buttons.append('<button type="button" %s class="toolbutton" %s %s %s %s %s><img %s></button>'
+                           % (attribute("id", name), attribute("data-command", slot["command"]),
+                              attribute("title", control["toolTip"]), attribute("aria-label", control["name"]),
+                              self.describedBy(name, action), " ".join(extra), " ".join(image)))
+        return '<div %s class="toolbar">\n      %s\n    </div>' % (self.attributes("toolBar"), "\n      ".join(buttons))
+
+    def statusBar(self) -> str:
+        panels = []
+        for panel in self.definition["statusPanels"]:
+            name = panel["control"]
+            panels.append('<span %s class="panel%s">%s</span>'
+                          % (self.attributes(name), " centred" if panel["alignment"] == "centre" else "",
+                             html.escape(self.control(name)["plainCaption"])))
+        return '<div %s class="statusbar">\n      %s\n    </div>' % (self.attributes("statusBar"), "\n      ".join(panels))
+
+    def unavailableNote(self) -> str:
+        first, *rest = self.definition["texts"]["unavailableNote"]
+        paragraphs = ["<p><strong>%s</strong></p>" % html.escape(first)] + ["<p>%s</p>" % html.escape(p) for p in rest]
+        return ('<div id="unavailableNote" class="unavailablenote" role="alert">\n      %s\n    </div>'
+                % "\n      ".join(paragraphs))
+
+    def descriptions(self) -> str:
+        return "\n    ".join('<span %s>%s</span>' % (attribute("id", name + "Description"),
+                                                       html.escape(self.control(name)["description"]))
+                              for name in self.described)
+
+    def text(self, key: str) -> str:
+        texts = self.definition["texts"]
+        if key not in texts or not isinstance(texts[key], str):
+            raise SystemExit("makepage: no text " + key + " in the window's definition")
+        return html.escape(texts[key])
+
+    def clientSize(self) -> str:
+        box = self.control("mainWindow")["box"]
+        return "--client-width: %dpx; --client-height: %dpx" % (box["width"], box["height"])
+
+    def geometry(self) -> str:
+        """The designed numbers as style rules: the bars, the panels and the dialog's controls."""
+        n = self.numbers
+        toolBar = self.control("toolBar")["box"]["height"]
+        statusBar = self.control("statusBar")["box"]["height"]
+        rules = [":root { font-size: %dpx; --tool-bar-height: %dpx; --status-bar-height: %dpx; --icon-size: %dpx; }"
+                 % (n["fontPixels"], toolBar, statusBar, n["toolIconSize"]),
+                 ".toolbar { height: %dpx; }" % toolBar,
+                 ".toolbutton { width: %dpx; height: %dpx; }" % (n["toolButtonWidth"], n["toolButtonHeight"]),
+                 ".toolbutton img { width: %dpx; height: %dpx; }" % (n["toolIconSize"], n["toolIconSize"]),
+                 ".toolseparator { width: %dpx; height: %dpx; }" % (n["toolSeparatorWidth"], n["toolButtonHeight"])]
+        rules.append(".statusbar, .panel { height: %dpx; }" % statusBar)
+        rules.append(".panel { line-height: %dpx; padding: 0 %dpx; }" % (statusBar - 2, n["statusPanelIndent"]))
+        # Every push button has the dialog's buttons' size.
+        ok = self.control("okButton")["box"]
+        rules.append(".pushbutton { width: %dpx; height: %dpx; }" % (ok["width"], ok["height"]))
+        for panel in self.definition["statusPanels"]:
+            box = self.control(panel["control"])["box"]
+            size = "right: 0" if panel["fillsRest"] else "width: %dpx" % box["width"]
+            rules.append("#%s { left: %dpx; %s; }" % (panel["control"], box["left"], size))
+        dialog = self.control("optionsDialog")["box"]
+        rules.append(".dialogclient { width: %dpx; height: %dpx; }" % (dialog["width"], dialog["height"]))
+        for name, control in self.controls.items():
+            box = control["box"]
+            if name in ("mainWindow", "optionsDialog") or control["role"] in ("toolButton", "statusPanel", "toolBar",
+                                                                              "statusBar"):
+                continue
+            if box["width"] > 0 and control["role"] != "label":
+                rules.append("#%s { left: %dpx; top: %dpx; width: %dpx; height: %dpx; }"
+                             % (name, box["left"], box["top"], box["width"], box["height"]))
+            elif box["height"] > 0:
+                # A label's width follows its text from the designed corner.
+                rules.append("#%s { left: %dpx; top: %dpx; line-height: %dpx; }"
+                             % (name, box["left"], box["top"], box["height"]))
+        rules.append("#ratioLabel { font-size: %dpx; }" % n["ratioFontPixels"])
+        # The ticks, every so many positions, above and below the slider's groove as Qt draws them:
+        # the handle's half width in from each end, two pixels in from the top and bottom.
+        slider = self.control("speedSlider")["box"]
+        inset, span = 7, slider["width"] - 14
+        steps = (n["sliderMaximum"] - n["sliderMinimum"]) / n["sliderTickInterval"]
+        rules.append(".ticks { left: %dpx; top: %dpx; width: %dpx; height: %dpx; --tick-spacing: %gpx; }"
+                     % (slider["left"] + inset, slider["top"] + 2, span + 1, slider["height"] - 4, span / steps))
+        return "\n".join(rules)
+
+
+def fill(text: str, markup: Markup) -> str:
+    """Puts the definition's markup in place of each {{kind}} or {{kind:name}}."""
+    makers = {"control": markup.attributes, "caption": markup.caption, "describedby": markup.describedBy,
+              "name": lambda name: html.escape(markup.control(name)["name"], quote=True),
+              "text": markup.text, "menuBar": markup.menuBar, "toolBar": markup.toolBar,
+              "statusBar": markup.statusBar, "unavailableNote": markup.unavailableNote,
+              "clientSize": markup.clientSize, "geometry": markup.geometry}
+
+    def replace(match):
+        kind, _, name = match.group(1).partition(":")
+        if kind not in makers:
+            return match.group(0)
+        return makers[kind](name) if name else makers[kind]()
+    return re.sub(r"\{\{([A-Za-z]+(?::[A-Za-z]+)?)\}\}", replace, text)
+
+
 def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, type=pathlib.Path)
@@ -27,11 +256,24 @@ def main() -> None:
     parser.add_argument("--start", required=True, type=pathlib.Path)
     parser.add_argument("--script", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
+    parser.add_argument("--node", required=True)
+    parser.add_argument("--definition-tool", required=True, type=pathlib.Path)
+    parser.add_argument("--definition-output", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    html = (args.page / "index.html").read_text(encoding="utf-8")
-    style = (args.page / "page.css").read_text(encoding="utf-8")
+    # The definition, from the core's own tool; kept beside the page for the page's tests.
+    written = subprocess.run([args.node, str(args.definition_tool)], check=True, capture_output=True).stdout
+    definition = json.loads(written.decode("utf-8"))
+    args.definition_output.write_bytes(written)
+    markup = Markup(definition)
+
+    # The style first: the markup's descriptions are gathered as it is filled, and listed last.
+    style = fill((args.page / "page.css").read_text(encoding="utf-8"), markup)
+    page = (args.page / "index.html").read_text(encoding="utf-8")
+    page = page.replace("{{descriptions}}", "\0descriptions\0")
+    page = fill(page, markup).replace("\0descriptions\0", markup.descriptions())
+
     start = args.start.read_text(encoding="utf-8")
     script = args.script.read_text(encoding="utf-8")
     module = args.module.read_text(encoding="utf-8")
@@ -41,18 +283,18 @@ def main() -> None:
     compiler = compiler.replace("{{wasm}}", base64.b64encode(args.wasm.read_bytes()).decode("ascii"))
     for icon in sorted(args.icons.glob("*.png")):
         key = icon.stem.replace("@2x", "2x")
-        html = html.replace("{{icon:" + key + "}}", dataAddress(icon))
+        page = page.replace("{{icon:" + key + "}}", dataAddress(icon))
     pieces = {"{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
               "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script)}
-    places = re.findall(r"\{\{.*?\}\}", html)
+    places = re.findall(r"\{\{.*?\}\}", page)
     for place in places:
         if place not in pieces:
             raise SystemExit("makepage: unfilled place " + place)
     if sorted(places) != sorted(pieces):
         raise SystemExit("makepage: each of " + ", ".join(pieces) + " must be in the page once")
     # In one pass: the text put in is not searched for places.
-    html = re.sub(r"\{\{.*?\}\}", lambda match: pieces[match.group(0)], html)
-    args.output.write_text(html, encoding="utf-8")
+    page = re.sub(r"\{\{.*?\}\}", lambda match: pieces[match.group(0)], page)
+    args.output.write_text(page, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,291 @@
+// The window as a user sees and hears it, defined once for every view: each control's object name,
+// role, caption, tooltip, accessible name and description, the menus and their order, the status
+// panels, the options dialog, and every designed number (device-independent pixels at 96 dpi).
+// The desktop builds its windows from it and the page's markup and style are made from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "command.h"
+
+namespace doppler::ui {
+
+// What a control is, in words every view maps to its own kind of control and to the role a
+// screen reader announces.
+enum class Role {
+    Window,
+    MenuBar,
+    Menu,
+    MenuItem,
+    Separator,
+    ToolBar,
+    ToolButton,
+    StatusBar,
+    StatusPanel,
+    Animation,
+    Dialog,
+    AlertDialog,
+    Label,
+    Slider,
+    TextEdit,
+    SpinButton,
+    ArrowButton,
+    PushButton,
+    TitleButton,
+};
+
+// The role's name in camelCase, "spinButton"; the same words the views' tests use.
+std::string_view roleName(Role role);
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Control {
+    std::string_view objectName;
+    Role role;
+    // What it shows: '&' marks the access key ("設定(&O)"); "&&" would be a plain '&'.
+    std::string_view caption = {};
+    std::string_view toolTip = {};
+    // What a screen reader calls it, where the caption will not do; empty: the caption's text.
+    std::string_view name = {};
+    std::string_view description = {};
+    // The icon's resource name, without size or extension; empty for none.
+    std::string_view icon = {};
+    // Where it is designed to stand in its parent; empty where its parent places it.
+    Box box = {};
+};
+
+// The caption without its access-key marker, "設定(&O)..." → "設定(O)...".
+std::string plainCaption(std::string_view caption);
+// The access key's letter in upper case, or 0 when the caption has none.
+char accessKey(std::string_view caption);
+// What a screen reader calls the control: its own name, else its caption's text.
+std::string accessibleName(const Control& control);
+
+// ---- the main window ----
+
+inline constexpr std::string_view ApplicationName = "Doppler Effect";
+
+inline constexpr Control MainWindow{
+    .objectName = "mainWindow", .role = Role::Window, .caption = ApplicationName,
+    .description = "ドップラー効果のアニメーションの画面",
+    // Where it first stands on the screen, and its client area below the menu bar.
+    .box = {228, 160, 490, 338}};
+
+inline constexpr Control Scene{
+    .objectName = "scene", .role = Role::Animation, .name = "ドップラー効果のアニメーション"};
+
+// One action per command, in the commands' order; menu items and toolbar buttons show these.
+inline constexpr std::array<Control, CommandCount> Actions{{
+    {.objectName = "startAction", .role = Role::MenuItem, .caption = "スタート", .toolTip = "スタート",
+     .description = "アニメーションを始めます", .icon = "play"},
+    {.objectName = "pauseAction", .role = Role::MenuItem, .caption = "一時停止", .toolTip = "一時停止",
+     .description = "アニメーションを一時停止します", .icon = "pause"},
+    {.objectName = "stepAction", .role = Role::MenuItem, .caption = "１コマ進む", .toolTip = "１コマ進む",
+     .description = "アニメーションを1コマだけ進めます", .icon = "stepforward"},
+    {.objectName = "resetAction", .role = Role::MenuItem, .caption = "リセット", .toolTip = "リセット",
+     .description = "最初のコマに戻します", .icon = "backtostart"},
+    {.objectName = "optionsAction", .role = Role::MenuItem, .caption = "設定(&O)...", .toolTip = "設定",
+     .description = "音源の速さと表示の速さを設定します", .icon = "options"},
+    {.objectName = "exitAction", .role = Role::MenuItem, .caption = "終了(&X)",
+     .description = "プログラムを終了します"},
+}};
+
+constexpr const Control& actionFor(Command command)
+{
+    return Actions[indexOf(command)];
+}
+
+// A place in a menu or on the toolbar: a separator, or something that shows a command's action.
+struct Slot {
+    std::string_view objectName = {}; // the separator's or the button's; empty for a menu item
+    bool isSeparator = false;
+    Command command = Command::Start;
+    std::string_view name = {}; // a button's accessible name, where the action's caption will not do
+};
+
+struct Menu {
+    Control title;
+    std::span<const Slot> entries;
+};
+
+inline constexpr Control MenuBar{
+    .objectName = "mainMenu", .role = Role::MenuBar, .name = "メニュー", .description = "設定とアクションのメニュー"};
+
+inline constexpr std::array<Slot, 3> SettingsMenuSlots{{
+    {.command = Command::Options},
+    {.objectName = "settingsSeparator", .isSeparator = true},
+    {.command = Command::Exit},
+}};
+inline constexpr std::array<Slot, 5> ActionMenuSlots{{
+    {.command = Command::Start},
+    {.command = Command::Pause},
+    {.command = Command::Step},
+    {.objectName = "actionSeparator", .isSeparator = true},
+    {.command = Command::Reset},
+}};
+// Left to right on the menu bar.
+inline constexpr std::array<Menu, 2> Menus{{
+    {{.objectName = "settingsMenu", .role = Role::Menu, .caption = "設定(&O)", .name = "設定", .description = "設定と終了"},
+     SettingsMenuSlots},
+    {{.objectName = "actionMenu", .role = Role::Menu, .caption = "アクション(&A)", .name = "アクション",
+      .description = "アニメーションの操作"},
+     ActionMenuSlots},
+}};
+
+// Over the client area's top strip, full width.
+inline constexpr Control ToolBar{
+    .objectName = "toolBar", .role = Role::ToolBar, .name = "ツールバー", .description = "アニメーションを操作するボタン",
+    .box = {0, 0, 0, 26}};
+inline constexpr int ToolButtonWidth = 23;
+inline constexpr int ToolButtonHeight = 24;
+inline constexpr int ToolSeparatorWidth = 8;
+inline constexpr int ToolIconSize = 16;
+// The button that shows the start command shows the pause command while the animation runs.
+inline constexpr std::array<Slot, 6> ToolBarSlots{{
+    {.objectName = "resetButton", .command = Command::Reset},
+    {.objectName = "resetSeparator", .isSeparator = true},
+    {.objectName = "startPauseButton", .command = Command::Start},
+    {.objectName = "stepButton", .command = Command::Step},
+    {.objectName = "stepSeparator", .isSeparator = true},
+    // The action's caption carries the menu's access key and ellipsis.
+    {.objectName = "optionsButton", .command = Command::Options, .name = "設定"},
+}};
+// A toolbar button: it shows its command's action (caption, tooltip, icon, description), under its
+// own object name; a separator is just that.
+Control toolBarControl(const Slot& slot);
+
+// The toolbar's button for what does not fit, where a view has one.
+inline constexpr Control ToolBarOverflow{
+    .objectName = "toolBarOverflow", .role = Role::ToolButton, .name = "ほかのボタン",
+    .description = "入りきらないボタンを表示します"};
+
+// Over the client area's bottom strip, full width.
+inline constexpr Control StatusBar{
+    .objectName = "statusBar", .role = Role::StatusBar, .name = "ステータスバー", .description = "音源の速さと表示の速さ",
+    .box = {0, 0, 0, 19}};
+
+enum class Alignment { Left, Centre };
+
+struct StatusPanel {
+    Control control; // a heading's caption is its fixed text; a value's is empty, the animation fills it
+    Alignment alignment;
+    // True for the last: as the original platform draws a status bar, it runs to the bar's end,
+    // whatever its designed width.
+    bool fillsRest = false;
+};
+// Left to right; each a sunken panel, its text indented 2 pixels.
+inline constexpr std::array<StatusPanel, 4> StatusPanels{{
+    {{.objectName = "speedHeading", .role = Role::StatusPanel, .caption = "音源の速さ（音速=1）",
+      .description = "右の欄の見出し", .box = {0, 0, 150, 19}},
+     Alignment::Left},
+    {{.objectName = "speedValue", .role = Role::StatusPanel, .description = "音源の速さ。音速を1とした倍率",
+      .box = {150, 0, 75, 19}},
+     Alignment::Centre},
+    {{.objectName = "frameRateHeading", .role = Role::StatusPanel, .caption = "表示の速さ（コマ/秒）",
+      .description = "右の欄の見出し", .box = {225, 0, 120, 19}},
+     Alignment::Left},
+    {{.objectName = "frameRateValue", .role = Role::StatusPanel, .description = "表示の速さ。1秒あたりのコマ数",
+      .box = {345, 0, 75, 19}},
+     Alignment::Centre, true},
+}};
+inline constexpr int StatusPanelIndent = 2;
+
+// ---- the options dialog ----
+
+inline constexpr Control OptionsDialog{
+    .objectName = "optionsDialog", .role = Role::Dialog, .caption = "設定",
+    .description = "音源の速さと表示の速さを設定します",
+    // Where it first stands on the screen, and its fixed client size.
+    .box = {522, 144, 293, 186}};
+
+inline constexpr Control FrameRateLabel{
+    .objectName = "frameRateLabel", .role = Role::Label, .caption = "表示の速さ(コマ/秒)", .box = {12, 20, 104, 12}};
+// Its description says what may be typed, from the options rule's numbers: frameRateEditControl()
+// has it.
+inline constexpr Control FrameRateEdit{
+    .objectName = "frameRateEdit", .role = Role::TextEdit, .name = "表示の速さ(コマ/秒)", .box = {32, 40, 41, 20}};
+inline constexpr Control FrameRateUpDown{
+    .objectName = "frameRateUpDown", .role = Role::SpinButton, .name = "表示の速さの増減",
+    .description = "表示の速さを1ずつ増やしたり減らしたりします", .box = {73, 40, 15, 20}};
+inline constexpr Control UpArrow{
+    .objectName = "upArrow", .role = Role::ArrowButton, .name = "増やす", .description = "表示の速さを1増やします"};
+inline constexpr Control DownArrow{
+    .objectName = "downArrow", .role = Role::ArrowButton, .name = "減らす", .description = "表示の速さを1減らします"};
+// A held arrow steps once on the press, again after the delay, then at every interval.
+inline constexpr int ArrowRepeatDelayMs = 300;
+inline constexpr int ArrowRepeatIntervalMs = 100;
+inline constexpr Control SpeedLabel{
+    .objectName = "speedLabel", .role = Role::Label, .caption = "音源の速さ（音速=1）", .box = {124, 52, 105, 12}};
+// Its description says where it stands: speedSliderDescription().
+inline constexpr Control SpeedSlider{
+    .objectName = "speedSlider", .role = Role::Slider, .name = "音源の速さ（音速=1）", .box = {108, 80, 150, 41}};
+// Page Up and Page Down move this many positions; a tick on both sides every this many.
+inline constexpr int SliderPageStep = 2;
+inline constexpr int SliderTickInterval = 2;
+// Its width follows its text from the designed corner.
+inline constexpr Control RatioLabel{
+    .objectName = "ratioLabel", .role = Role::Label, .description = "スライダーの位置が表す音源の速さ",
+    .box = {264, 86, 0, 15}};
+inline constexpr int RatioFontPixels = 15;
+// The default button: Enter accepts.
+inline constexpr Control OkButton{
+    .objectName = "okButton", .role = Role::PushButton, .caption = "OK", .description = "設定を適用して閉じます",
+    .box = {104, 144, 75, 25}};
+inline constexpr Control CancelButton{
+    .objectName = "cancelButton", .role = Role::PushButton, .caption = "Cancel", .description = "設定を適用せずに閉じます",
+    .box = {200, 144, 75, 25}};
+// The order Tab moves through; the first opening starts on the first.
+inline constexpr std::array<const Control*, 5> DialogTabOrder{&SpeedSlider, &OkButton, &CancelButton, &FrameRateEdit,
+                                                              &FrameRateUpDown};
+
+// The window's and the dialog's texts, in pixels.
+inline constexpr int FontPixels = 12;
+// The faces the texts are set in, the first the designed one; the rest keep Japanese from
+// falling back to boxes where it is missing.
+inline constexpr std::array<std::string_view, 5> FontFamilies{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic",
+                                                              "Noto Sans CJK JP"};
+
+// The error box about a rejected setting: titled with the program's name, one button.
+inline constexpr Control ErrorBox{.objectName = "errorBox", .role = Role::AlertDialog, .caption = ApplicationName};
+inline constexpr Control ErrorOkButton{.objectName = "errorOkButton", .role = Role::PushButton, .caption = "OK"};
+
+// What the frame-rate edit takes, from the options rule's range and the up-down's.
+std::string frameRateEditDescription();
+// The frame-rate edit as defined, its description included.
+const Control& frameRateEditControl();
+// Where the slider stands, and how it moves, with the user's decimal separator.
+std::string speedSliderDescription(std::int32_t sliderPosition, std::string_view decimalSeparator);
+
+// Said on the error stream when the program finds no display to show its window on.
+inline constexpr std::string_view NoDisplayMessage = "doppler-effect: ディスプレイを開けませんでした (could not open the display)";
+
+// ---- what only the browser's page has: its own title bar, and what it says when it cannot run ----
+
+inline constexpr Control FullWindowButton{
+    .objectName = "fullWindowButton", .role = Role::TitleButton, .caption = "□", .name = "ウィンドウいっぱいに広げる"};
+inline constexpr std::string_view NormalSizeName = "元の大きさに戻す";
+inline constexpr Control DialogCloseButton{
+    .objectName = "optionsClose", .role = Role::TitleButton, .caption = "×", .name = "閉じる"};
+inline constexpr std::array<std::string_view, 3> UnavailableNote{
+    "このブラウザーでは、アニメーションを動かせません。",
+    "このページは WebAssembly を使います。ブラウザーの設定か、ページを配るサーバーの設定（Content-Security-Policy）が、それを止めています。",
+    "学校の管理者に、このページで WebAssembly を許可する（Content-Security-Policy に 'wasm-unsafe-eval' を加える）よう頼んでください。",
+};
+inline constexpr std::string_view EndedNote = "プログラムを終了しました。";
+inline constexpr Control RestartButton{.objectName = "restartButton", .role = Role::PushButton, .caption = "もう一度開く"};
+inline constexpr std::string_view NoScriptNote = "このページを表示するには JavaScript を有効にしてください。";
+
+// Every control of the main window, the options dialog, the error box and the page's own, once
+// each, in the order they are defined.
+std::span<const Control> everyControl();
+
+} // namespace doppler::ui

@@ -1,0 +1,171 @@
+// The window's definition on its own: captions and access keys, the descriptions made from the
+// rules' numbers, and the definition's own consistency (names once, every command reachable, the
+// panels and the dialog's controls where they fit).
+#include <QTest>
+
+#include <set>
+#include <string>
+
+#include "optionsmodel.h"
+#include "optionsrule.h"
+#include "windowdefinition.h"
+
+using namespace doppler;
+
+class TestWindowDefinition : public QObject {
+    Q_OBJECT
+private slots:
+    void captions_data();
+    void captions();
+    void sliderDescriptionSaysWhereItStands_data();
+    void sliderDescriptionSaysWhereItStands();
+    void frameRateEditSaysWhatItTakes();
+    void everyControlOnceByName();
+    void everyCommandInOneMenuAndItsActionWhole();
+    void toolBarShowsTheRunCommands();
+    void statusPanelsFollowEachOther();
+    void dialogControlsLieInsideIt();
+};
+
+void TestWindowDefinition::captions_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<char>("key");
+    QTest::newRow("menu title") << "設定(&O)" << "設定(O)" << 'O';
+    QTest::newRow("with an ellipsis") << "設定(&O)..." << "設定(O)..." << 'O';
+    QTest::newRow("lower-case key") << "e&xit" << "exit" << 'X';
+    QTest::newRow("no key") << "スタート" << "スタート" << '\0';
+    QTest::newRow("a doubled marker is a plain ampersand") << "A&&B (&C)" << "A&B (C)" << 'C';
+    QTest::newRow("a marker at the end stays") << "A&" << "A&" << '\0';
+}
+
+void TestWindowDefinition::captions()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, plain);
+    QFETCH(char, key);
+    const std::string utf8 = caption.toStdString();
+    QCOMPARE(QString::fromStdString(ui::plainCaption(utf8)), plain);
+    QCOMPARE(ui::accessKey(utf8), key);
+}
+
+void TestWindowDefinition::sliderDescriptionSaysWhereItStands_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("first opening") << 5 << "." << "いまは音速の0.5倍。左右の矢印キーで0.1ずつ、0から2まで";
+    QTest::newRow("comma locale") << 15 << "," << "いまは音速の1,5倍。左右の矢印キーで0,1ずつ、0から2まで";
+    QTest::newRow("at rest") << 0 << "." << "いまは音速の0倍。左右の矢印キーで0.1ずつ、0から2まで";
+    QTest::newRow("fastest") << 20 << "." << "いまは音速の2倍。左右の矢印キーで0.1ずつ、0から2まで";
+}
+
+void TestWindowDefinition::sliderDescriptionSaysWhereItStands()
+{
+    QFETCH(int, position);
+    QFETCH(QString, separator);
+    QFETCH(QString, description);
+    QCOMPARE(QString::fromStdString(ui::speedSliderDescription(position, separator.toStdString())), description);
+}
+
+void TestWindowDefinition::frameRateEditSaysWhatItTakes()
+{
+    QCOMPARE(QString::fromStdString(ui::frameRateEditDescription()),
+             QStringLiteral("1秒あたりのコマ数。1から1999までの整数を入力します。上下の矢印キーでは1ずつ、1から20まで"));
+    QCOMPARE(ui::frameRateEditControl().description, ui::frameRateEditDescription());
+    // The up-down's own range is the one it steps through.
+    const OptionsModel model;
+    QCOMPARE(model.frameRateStepper().minimum(), OptionsModel::SteppedFrameRateMinimum);
+    QCOMPARE(model.frameRateStepper().maximum(), OptionsModel::SteppedFrameRateMaximum);
+}
+
+void TestWindowDefinition::everyControlOnceByName()
+{
+    std::set<std::string_view> names;
+    for (const ui::Control& control : ui::everyControl()) {
+        QVERIFY2(!control.objectName.empty(), "every control has an object name");
+        QVERIFY2(names.insert(control.objectName).second, std::string(control.objectName).c_str());
+        QVERIFY2(!ui::roleName(control.role).empty(), std::string(control.objectName).c_str());
+    }
+    for (const ui::Control* stop : ui::DialogTabOrder)
+        QVERIFY(names.contains(stop->objectName));
+}
+
+void TestWindowDefinition::everyCommandInOneMenuAndItsActionWhole()
+{
+    std::multiset<Command> inMenus;
+    for (const ui::Menu& menu : ui::Menus) {
+        QVERIFY(ui::accessKey(menu.title.caption) != 0);
+        QVERIFY(!menu.entries.empty() && !menu.entries.front().isSeparator && !menu.entries.back().isSeparator);
+        for (const ui::Slot& slot : menu.entries) {
+            if (!slot.isSeparator)
+                inMenus.insert(slot.command);
+        }
+    }
+    for (std::size_t i = 0; i < CommandCount; ++i) {
+        const auto command = static_cast<Command>(i);
+        QCOMPARE(inMenus.count(command), std::size_t{1});
+        const ui::Control& action = ui::actionFor(command);
+        QVERIFY(!action.caption.empty() && !action.description.empty());
+        // Everything but 終了 is on the toolbar too, with a tooltip and an icon.
+        QCOMPARE(action.icon.empty(), command == Command::Exit);
+        QCOMPARE(action.toolTip.empty(), command == Command::Exit);
+    }
+}
+
+void TestWindowDefinition::toolBarShowsTheRunCommands()
+{
+    std::set<Command> shown;
+    int right = 0;
+    for (const ui::Slot& slot : ui::ToolBarSlots) {
+        const ui::Control button = ui::toolBarControl(slot);
+        QCOMPARE(button.objectName, slot.objectName);
+        if (slot.isSeparator) {
+            QCOMPARE(button.role, ui::Role::Separator);
+            right += ui::ToolSeparatorWidth;
+            continue;
+        }
+        shown.insert(slot.command);
+        QCOMPARE(button.role, ui::Role::ToolButton);
+        QCOMPARE(button.description, ui::actionFor(slot.command).description);
+        QCOMPARE(button.icon, ui::actionFor(slot.command).icon);
+        QVERIFY(!ui::accessibleName(button).empty());
+        right += ui::ToolButtonWidth;
+    }
+    // The start button shows pause while running; options and the step are there, exit is not.
+    QCOMPARE(shown, (std::set<Command>{Command::Start, Command::Step, Command::Reset, Command::Options}));
+    QCOMPARE(QString::fromStdString(ui::accessibleName(ui::toolBarControl(ui::ToolBarSlots.back()))), QStringLiteral("設定"));
+    QVERIFY(right <= ui::MainWindow.box.width);
+}
+
+void TestWindowDefinition::statusPanelsFollowEachOther()
+{
+    int left = 0;
+    for (const ui::StatusPanel& panel : ui::StatusPanels) {
+        QCOMPARE(panel.control.box.left, left);
+        QCOMPARE(panel.control.box.height, ui::StatusBar.box.height);
+        left += panel.control.box.width;
+        QCOMPARE(panel.fillsRest, &panel == &ui::StatusPanels.back());
+    }
+    QVERIFY(left <= ui::MainWindow.box.width);
+}
+
+void TestWindowDefinition::dialogControlsLieInsideIt()
+{
+    const ui::Box client = ui::OptionsDialog.box;
+    for (const ui::Control* control : {&ui::FrameRateLabel, &ui::FrameRateEdit, &ui::FrameRateUpDown, &ui::SpeedLabel,
+                                       &ui::SpeedSlider, &ui::RatioLabel, &ui::OkButton, &ui::CancelButton}) {
+        const ui::Box box = control->box;
+        QVERIFY2(box.left >= 0 && box.top >= 0 && box.left + box.width <= client.width
+                     && box.top + box.height <= client.height && box.height > 0,
+                 std::string(control->objectName).c_str());
+    }
+    // The up-down stands right of its edit, at its height.
+    QCOMPARE(ui::FrameRateUpDown.box.left, ui::FrameRateEdit.box.left + ui::FrameRateEdit.box.width);
+    QCOMPARE(ui::FrameRateUpDown.box.top, ui::FrameRateEdit.box.top);
+    QCOMPARE(ui::FrameRateUpDown.box.height, ui::FrameRateEdit.box.height);
+}
+
+QTEST_APPLESS_MAIN(TestWindowDefinition)
+#include "tst_windowdefinition.moc"

@@ -1,0 +1,118 @@
+// Writes the window's definition as JSON on its standard output, for the script that makes the
+// page's markup and style and for the page's tests: the same texts, roles and numbers the desktop
+// builds its windows from.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "optionsmodel.h"
+#include "windowdefinition.h"
+
+namespace {
+
+using namespace doppler::ui;
+
+std::string quoted(std::string_view text)
+{
+    std::string json = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += Hex[byte >> 4];
+            json += Hex[byte & 0xF];
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+std::string box(const Box& b)
+{
+    return "{\"left\":" + std::to_string(b.left) + ",\"top\":" + std::to_string(b.top) + ",\"width\":"
+        + std::to_string(b.width) + ",\"height\":" + std::to_string(b.height) + "}";
+}
+
+std::string control(const Control& c)
+{
+    const char key = accessKey(c.caption);
+    return "{\"role\":" + quoted(roleName(c.role)) + ",\"caption\":" + quoted(c.caption)
+        + ",\"plainCaption\":" + quoted(plainCaption(c.caption)) + ",\"accessKey\":" + quoted(key ? std::string(1, key) : "")
+        + ",\"toolTip\":" + quoted(c.toolTip) + ",\"name\":" + quoted(accessibleName(c))
+        + ",\"description\":" + quoted(c.description) + ",\"icon\":" + quoted(c.icon) + ",\"box\":" + box(c.box) + "}";
+}
+
+std::string slot(const Slot& s)
+{
+    if (s.isSeparator)
+        return "{\"separator\":" + quoted(s.objectName) + "}";
+    std::string json = "{\"action\":" + quoted(actionFor(s.command).objectName)
+        + ",\"command\":" + std::to_string(doppler::indexOf(s.command));
+    if (!s.objectName.empty())
+        json += ",\"button\":" + quoted(s.objectName);
+    if (s.command == doppler::Command::Start)
+        json += ",\"runningAction\":" + quoted(actionFor(doppler::Command::Pause).objectName)
+            + ",\"runningCommand\":" + std::to_string(doppler::indexOf(doppler::Command::Pause));
+    return json + "}";
+}
+
+template <typename Range, typename Write>
+std::string list(const Range& range, Write write)
+{
+    std::string json = "[";
+    for (const auto& item : range) {
+        if (json.size() > 1)
+            json += ",";
+        json += write(item);
+    }
+    return json + "]";
+}
+
+std::string number(std::string_view name, long long value)
+{
+    return quoted(name) + ":" + std::to_string(value);
+}
+
+} // namespace
+
+int main()
+{
+    using doppler::OptionsModel;
+    std::string json = "{\"controls\":{";
+    bool first = true;
+    for (const Control& c : everyControl()) {
+        json += (first ? "" : ",") + quoted(c.objectName) + ":" + control(c);
+        first = false;
+    }
+    json += "},\"actions\":" + list(Actions, [](const Control& c) { return quoted(c.objectName); });
+    json += ",\"menus\":" + list(Menus, [](const Menu& m) {
+        return "{\"title\":" + quoted(m.title.objectName) + ",\"slots\":" + list(m.entries, slot) + "}";
+    });
+    json += ",\"toolBarSlots\":" + list(ToolBarSlots, slot);
+    json += ",\"statusPanels\":" + list(StatusPanels, [](const StatusPanel& p) {
+        return "{\"control\":" + quoted(p.control.objectName) + ",\"alignment\":"
+            + quoted(p.alignment == Alignment::Left ? "left" : "centre") + ",\"fillsRest\":" + (p.fillsRest ? "true" : "false") + "}";
+    });
+    json += ",\"dialogTabOrder\":" + list(DialogTabOrder, [](const Control* c) { return quoted(c->objectName); });
+    json += ",\"fontFamilies\":" + list(FontFamilies, quoted);
+    json += ",\"numbers\":{" + number("toolButtonWidth", ToolButtonWidth) + "," + number("toolButtonHeight", ToolButtonHeight)
+        + "," + number("toolSeparatorWidth", ToolSeparatorWidth) + "," + number("toolIconSize", ToolIconSize) + ","
+        + number("statusPanelIndent", StatusPanelIndent) + "," + number("arrowRepeatDelayMs", ArrowRepeatDelayMs) + ","
+        + number("arrowRepeatIntervalMs", ArrowRepeatIntervalMs) + "," + number("sliderMinimum", OptionsModel::SliderMinimum)
+        + "," + number("sliderMaximum", OptionsModel::SliderMaximum) + "," + number("sliderPageStep", SliderPageStep) + ","
+        + number("sliderTickInterval", SliderTickInterval) + ","
+        + number("steppedFrameRateMinimum", OptionsModel::SteppedFrameRateMinimum) + ","
+        + number("steppedFrameRateMaximum", OptionsModel::SteppedFrameRateMaximum) + ","
+        + number("firstSliderPosition", OptionsModel::FirstSliderPosition) + ","
+        + number("firstFrameRate", OptionsModel::FirstFrameRate) + "," + number("fontPixels", FontPixels) + "," + number("ratioFontPixels", RatioFontPixels) + "}";
+    json += ",\"texts\":{\"applicationName\":" + quoted(ApplicationName) + ",\"normalSizeName\":" + quoted(NormalSizeName)
+        + ",\"unavailableNote\":" + list(UnavailableNote, quoted) + ",\"endedNote\":" + quoted(EndedNote)
+        + ",\"noScriptNote\":" + quoted(NoScriptNote) + "}}\n";
+    std::fputs(json.c_str(), stdout);
+    return 0;
+}
