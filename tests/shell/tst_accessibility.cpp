@@ -11,6 +11,7 @@
 #include "updown.h"
 #include "localeguard.h"
 #include "windowcontrols.h"
+#include "windowdefinition.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -38,6 +39,29 @@ QString accessibleText(QObject* object, QAccessible::Text kind)
 
 // The program as main() builds it: its controls are described where they are built.
 using Program = TestProgram;
+
+QAccessible::Role accessibleRole(doppler::ui::Role role)
+{
+    using doppler::ui::Role;
+    switch (role) {
+    case Role::Window: return QAccessible::Window;
+    case Role::MenuBar: return QAccessible::MenuBar;
+    case Role::Menu: return QAccessible::PopupMenu;
+    case Role::ToolBar: return QAccessible::ToolBar;
+    case Role::StatusBar: return QAccessible::StatusBar;
+    case Role::StatusPanel: case Role::Label: return QAccessible::StaticText;
+    case Role::Animation: return QAccessible::Animation;
+    case Role::Dialog: return QAccessible::Dialog;
+    case Role::AlertDialog: return QAccessible::AlertMessage;
+    case Role::Slider: return QAccessible::Slider;
+    case Role::TextEdit: return QAccessible::EditableText;
+    case Role::SpinButton: return QAccessible::SpinBox;
+    case Role::ToolButton: case Role::ArrowButton: case Role::PushButton: case Role::TitleButton: return QAccessible::Button;
+    case Role::MenuItem: return QAccessible::MenuItem;
+    case Role::Separator: return QAccessible::Separator;
+    }
+    return QAccessible::NoRole;
+}
 
 } // namespace
 
@@ -126,25 +150,50 @@ private slots:
         }
     }
 
-    // A screen reader finds a name and a description on every control of both windows.
-    void everyControlNamedAndDescribed()
+    // Every control the window's definition names is in the windows, with the role, name and
+    // description it defines; a screen reader finds a name and a description on each.
+    void everyControlAsDefined()
     {
+        namespace ui = doppler::ui;
         Program program;
         MainWindow& form = program.form;
-        OptionsDialog& dialog = program.dialog;
-        const QList<QWidget*> controls{
-            static_cast<QWidget*>(&form), controlsOf(form).mainMenu, controlsOf(form).settingsMenu, controlsOf(form).actionMenu, &dialog,
-            form.scene(), controlsOf(form).toolBar, controlsOf(form).resetButton, controlsOf(form).startPauseButton, controlsOf(form).stepButton,
-            controlsOf(form).optionsButton, controlsOf(form).statusPanelBar, controlsOf(form).panels[0], controlsOf(form).panels[1], controlsOf(form).panels[2], controlsOf(form).panels[3],
-            controlsOf(dialog).speedSlider, controlsOf(dialog).frameRateEdit, controlsOf(dialog).frameRateUpDown, controlsOf(dialog).frameRateUpDown->upButton(),
-            controlsOf(dialog).frameRateUpDown->downButton(), controlsOf(dialog).okButton, controlsOf(dialog).cancelButton,
-        };
-        for (QWidget* control : controls) {
-            const QString label = control->objectName() + " " + control->metaObject()->className();
-            QVERIFY2(!accessibleText(control, QAccessible::Name).isEmpty(), qPrintable(label + ": no name"));
-            QVERIFY2(!accessibleText(control, QAccessible::Description).isEmpty(),
-                     qPrintable(label + ": no description"));
+        const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+        int checked = 0;
+        for (const ui::Control& control : ui::everyControl()) {
+            const QString name = text(control.objectName);
+            // The page's own, and the error box, which is Qt's message box.
+            if (control.role == ui::Role::TitleButton || control.role == ui::Role::AlertDialog
+                || name == QLatin1String("restartButton") || name == QLatin1String("errorOkButton")
+                || name == QLatin1String("toolBarOverflow"))
+                continue;
+            QObject* object = form.objectName() == name ? &form : form.findChild<QObject*>(name);
+            QVERIFY2(object != nullptr, qPrintable(name + ": not in the windows"));
+            ++checked;
+            if (auto* action = qobject_cast<QAction*>(object)) {
+                QCOMPARE(action->isSeparator(), control.role == ui::Role::Separator);
+                if (!action->isSeparator())
+                    QCOMPARE(action->text(), text(control.caption));
+                if (!control.toolTip.empty())
+                    QCOMPARE(action->toolTip(), text(control.toolTip));
+                continue;
+            }
+            if (control.role == ui::Role::Separator)
+                continue; // the toolbar's, which Qt's toolbar draws
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+            QVERIFY2(face != nullptr, qPrintable(name));
+            QCOMPARE(face->role(), accessibleRole(control.role));
+            const QString spoken = face->text(QAccessible::Name);
+            QVERIFY2(!spoken.isEmpty(), qPrintable(name + ": no name"));
+            // A value is named by what it shows; the others as defined.
+            if (!control.caption.empty() || !control.name.empty())
+                QCOMPARE(spoken, QString::fromStdString(ui::accessibleName(control)));
+            // The slider's and the scene's descriptions say where they stand now.
+            if (control.role != ui::Role::Slider && control.role != ui::Role::Animation)
+                QCOMPARE(face->text(QAccessible::Description), text(control.description));
+            QVERIFY2(!face->text(QAccessible::Description).isEmpty() || control.role == ui::Role::Label,
+                     qPrintable(name + ": no description"));
         }
+        QVERIFY(checked > 30);
         QCOMPARE(accessibleText(controlsOf(form).optionsButton, QAccessible::Name), QStringLiteral("設定"));
         QCOMPARE(accessibleText(controlsOf(form).panels[1], QAccessible::Name), QStringLiteral("0.2"));
         // Each button says what its own command does.
