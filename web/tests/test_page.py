@@ -7,6 +7,7 @@ Environment: DOPPLER_PAGE (the built page), DOPPLER_FRAMEDUMP (web/tests/framedu
 import base64
 import functools
 import http.server
+import json
 import os
 import pathlib
 import subprocess
@@ -24,6 +25,8 @@ from selenium.webdriver.common.keys import Keys
 PAGE = pathlib.Path(os.environ["DOPPLER_PAGE"]).resolve()
 FRAMEDUMP = os.environ["DOPPLER_FRAMEDUMP"]
 AXE = os.environ.get("DOPPLER_AXE")
+# The window's definition the page was made from, which the build writes beside it.
+DEFINITION = json.loads((PAGE.parent / "window-definition.json").read_text(encoding="utf-8"))
 LargestPage = 400 * 1024
 # The least a server's content policy must allow; the README names it for school administrators.
 StrictestPolicy = "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:"
@@ -130,7 +133,7 @@ class PageTest(unittest.TestCase):
             self.fail(f"{what}: {differing} pixels differ from the desktop's")
 
     def statusTexts(self):
-        return [self.element(f"panel{i}").text for i in range(4)]
+        return [self.element(name).text for name in ("speedHeading", "speedValue", "frameRateHeading", "frameRateValue")]
 
     def setOptions(self, slider, frameRate, closeWith="okButton"):
         self.click("optionsButton")
@@ -241,6 +244,118 @@ class Behaviour(PageTest):
                 if click:
                     self.click(click)
                 self.assertEqual(self.enabledState(), expected)
+
+    # The ARIA role each defined role takes on the page; None where the element's own is left.
+    PAGE_ROLES = {"window": None, "menuBar": "menubar", "menu": "menu", "menuItem": "menuitem",
+                  "separator": "separator", "toolBar": "toolbar", "toolButton": "button", "statusBar": "status",
+                  "statusPanel": None, "animation": "img", "dialog": "dialog", "alertDialog": "alertdialog",
+                  "label": None, "slider": "slider", "textEdit": "textbox", "spinButton": "spinbutton",
+                  "arrowButton": "button", "pushButton": "button", "titleButton": "button"}
+
+    def assertAsDefined(self, names):
+        for name in names:
+            control = DEFINITION["controls"][name]
+            with self.subTest(control=name):
+                element = self.element(name)
+                role = self.PAGE_ROLES[control["role"]]
+                if role and element.get_attribute("aria-hidden") != "true":
+                    # Chromium says "image" for img, as ARIA 1.3 names it.
+                    self.assertIn(element.aria_role, {role, "image"} if role == "img" else {role})
+                if control["caption"] or control["role"] in ("toolButton", "titleButton", "slider", "textEdit",
+                                                             "spinButton", "arrowButton", "menuBar", "toolBar",
+                                                             "statusBar", "animation"):
+                    if control["role"] not in ("label", "statusPanel", "separator", "dialog", "alertDialog"):
+                        expected = control["name"] if control["role"] != "menu" else control["name"]
+                        self.assertEqual(element.accessible_name, expected)
+                described = element.get_attribute("aria-describedby")
+                if control["description"]:
+                    self.assertEqual(self.js("return document.getElementById(arguments[0]).textContent", described),
+                                     control["description"])
+
+    def test_every_control_as_defined(self):
+        controls = DEFINITION["controls"]
+        desktopOnly = {"mainWindow", "toolBarOverflow"}
+        inDialog = {name for name in controls if name in [*DEFINITION["dialogTabOrder"], "frameRateLabel", "speedLabel",
+                                                           "ratioLabel", "upArrow", "downArrow", "optionsDialog",
+                                                           "optionsClose"]}
+        inErrorBox = {"errorBox", "errorOkButton"}
+        inMenus = {name for name in controls if controls[name]["role"] in ("menuItem", "separator", "menu")}
+        window = [name for name in controls if name not in desktopOnly | inDialog | inErrorBox | inMenus
+                  | {"restartButton"}]
+        self.assertAsDefined(window)
+        self.click("settingsMenuTitle")
+        self.assertAsDefined(["settingsMenu", "optionsAction", "settingsSeparator", "exitAction"])
+        self.click("settingsMenuTitle")
+        self.click("actionMenuTitle")
+        self.assertAsDefined(["actionMenu", "startAction", "pauseAction", "stepAction", "actionSeparator",
+                              "resetAction"])
+        self.click("actionMenuTitle")
+        self.click("optionsButton")
+        self.assertAsDefined(sorted(inDialog))
+        self.element("frameRateEdit").send_keys(Keys.CONTROL, "a")
+        self.element("frameRateEdit").send_keys("x")
+        self.click("okButton")
+        self.assertAsDefined(sorted(inErrorBox))
+        # Every menu in its defined order, each item in its defined place.
+        for menu in DEFINITION["menus"]:
+            shown = self.js("return Array.from(document.getElementById(arguments[0]).children).map((e) => e.id)",
+                            menu["title"])
+            self.assertEqual(shown, [slot.get("separator") or slot["action"] for slot in menu["slots"]])
+        self.assertEqual(self.js("return Array.from(document.querySelectorAll('.menutitle')).map((e) => e.id)"),
+                         [menu["title"] + "Title" for menu in DEFINITION["menus"]])
+
+    def test_layout_as_defined(self):
+        def boxOf(id, within):
+            return self.js("""const box = document.getElementById(arguments[0]).getBoundingClientRect();
+                const origin = document.querySelector(arguments[1]).getBoundingClientRect();
+                return [box.left - origin.left, box.top - origin.top, box.width, box.height];""", id, within)
+        controls = DEFINITION["controls"]
+        client = controls["mainWindow"]["box"]
+        self.assertEqual(boxOf("client", ".client"), [0, 0, client["width"], client["height"]])
+        self.assertEqual(boxOf("toolBar", ".client")[3], controls["toolBar"]["box"]["height"])
+        bar = controls["statusBar"]["box"]["height"]
+        self.assertEqual(boxOf("statusBar", ".client")[1:], [client["height"] - bar, client["width"], bar])
+        for panel in DEFINITION["statusPanels"]:
+            box = controls[panel["control"]]["box"]
+            width = client["width"] - box["left"] if panel["fillsRest"] else box["width"]
+            self.assertEqual(boxOf(panel["control"], ".statusbar"), [box["left"], 0, width, bar])
+        left = 0
+        numbers = DEFINITION["numbers"]
+        for slot in DEFINITION["toolBarSlots"]:
+            id = slot.get("separator") or slot["button"]
+            shown = boxOf(id, ".toolbar")
+            self.assertEqual(shown[0], left, id)
+            left += numbers["toolSeparatorWidth"] if "separator" in slot else numbers["toolButtonWidth"]
+            if "button" in slot:
+                self.assertEqual(shown[2:], [numbers["toolButtonWidth"], numbers["toolButtonHeight"]], id)
+        self.click("optionsButton")
+        dialog = controls["optionsDialog"]["box"]
+        self.assertEqual(boxOf("optionsDialog", ".dialogclient")[2:4] >= [dialog["width"], dialog["height"]], True)
+        for name in ("frameRateEdit", "frameRateUpDown", "speedSlider", "okButton", "cancelButton"):
+            box = controls[name]["box"]
+            self.assertEqual(boxOf(name, ".dialogclient"), [box["left"], box["top"], box["width"], box["height"]], name)
+        for name in ("frameRateLabel", "speedLabel", "ratioLabel"):
+            box = controls[name]["box"]
+            self.assertEqual(boxOf(name, ".dialogclient")[:2], [box["left"], box["top"]], name)
+
+    def test_up_down_is_a_spin_button_that_tells_its_value(self):
+        self.click("optionsButton")
+        upDown = self.element("frameRateUpDown")
+        numbers = DEFINITION["numbers"]
+        self.assertEqual([upDown.get_attribute(a) for a in ("aria-valuemin", "aria-valuemax", "aria-valuenow")],
+                         [str(numbers["steppedFrameRateMinimum"]), str(numbers["steppedFrameRateMaximum"]), "16"])
+        edit = self.element("frameRateEdit")
+        # Typed, stepped past the end, and typed as something a step would not start from.
+        # Past the range, a step starts from the last position, as the value says.
+        for keys, now in [("7", "7"), (Keys.ARROW_UP, "8"), ("25", "8"), (Keys.ARROW_UP, "9"), ("20", "20"),
+                          (Keys.ARROW_UP, "20"), ("abc", "20"), (Keys.ARROW_DOWN, "19")]:
+            if keys not in (Keys.ARROW_UP, Keys.ARROW_DOWN):
+                edit.send_keys(Keys.CONTROL, "a")
+            edit.send_keys(keys)
+            self.assertEqual(upDown.get_attribute("aria-valuenow"), now, keys)
+        self.click("cancelButton")
+        self.click("optionsButton")
+        self.assertEqual(upDown.get_attribute("aria-valuenow"), "19")
 
     def test_options_applied(self):
         ratio = self.setOptions(15, "$10")
@@ -561,7 +676,7 @@ class Behaviour(PageTest):
                 self.assertEqual(screenWidth, 320)
                 self.assertTrue(0 <= left and right <= screenWidth + 0.5, f"{id} lies at {left}-{right}")
             values = {id: scrollWidth <= clientWidth for id, _, _, scrollWidth, clientWidth, _ in boxes}
-            self.assertTrue(values["panel1"] and values["panel3"], "the values shown whole")
+            self.assertTrue(values["speedValue"] and values["frameRateValue"], "the values shown whole")
             self.assertEqual(self.statusTexts(), ["音源の速さ（音速=1）", "0.2", "表示の速さ（コマ/秒）", "16"])
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
