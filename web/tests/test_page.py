@@ -455,6 +455,47 @@ class Behaviour(PageTest):
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
+    def test_every_control_is_a_fingers_target(self):
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        try:
+            self.load(PAGE.as_uri())
+            self.assertTrue(self.js("return matchMedia('(pointer: coarse)').matches"))
+            # The area around each control's centre where a tap reaches it, and the tap's centre.
+            reach = """
+                const element = document.getElementById(arguments[0]);
+                const box = element.getBoundingClientRect();
+                const hits = (x, y) => element.contains(document.elementFromPoint(x, y));
+                const x = box.left + box.width / 2, y = box.top + box.height / 2;
+                let left = x, right = x, top = y, bottom = y;
+                while (hits(left - 1, y)) left -= 1;
+                while (hits(right + 1, y)) right += 1;
+                while (hits(x, top - 1)) top -= 1;
+                while (hits(x, bottom + 1)) bottom += 1;
+                return [right - left + 1, bottom - top + 1];"""
+
+            def assertTargets(ids):
+                for id in ids:
+                    with self.subTest(control=id):
+                        width, height = self.js(reach, id)
+                        self.assertGreaterEqual(min(width, height), 24, f"{id}: {width} × {height}")
+            assertTargets(["fullWindowButton", "settingsMenuTitle", "actionMenuTitle", "resetButton",
+                           "startPauseButton", "stepButton", "optionsButton"])
+            self.tap("actionMenuTitle")
+            assertTargets(["startAction", "pauseAction", "stepAction", "resetAction"])
+            self.tap("actionMenuTitle")
+            self.tap("optionsButton")
+            assertTargets(["optionsClose", "speedSlider", "frameRateEdit", "upArrow", "downArrow", "okButton",
+                           "cancelButton"])
+            # The arrows' larger areas still step by one each.
+            edit = self.element("frameRateEdit")
+            box = self.js("return document.getElementById('upArrow').getBoundingClientRect().toJSON()")
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": "touchStart", "touchPoints": [{"x": box["right"] + 6, "y": box["top"] - 8}]})
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            self.assertEqual(edit.get_attribute("value"), "17")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
     def lightRows(self, selectors):
         """Per element, per row of device pixels, how many are light on the screen as shown."""
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
