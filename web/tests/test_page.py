@@ -455,6 +455,18 @@ class Behaviour(PageTest):
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
+    def test_latin_text_in_a_proportional_face(self):
+        # The face each text is drawn in, measured: a narrow letter as wide as a broad one is a
+        # typewriter's face.
+        widths = self.js("""
+            const context = document.createElement("canvas").getContext("2d");
+            return ["windowTitle", "okButton", "settingsMenuTitle"].map((id) => {
+                context.font = getComputedStyle(document.getElementById(id)).font;
+                return [context.measureText("iiiiiiii").width, context.measureText("MMMMMMMM").width];
+            });""")
+        for narrow, broad in widths:
+            self.assertLess(narrow, broad * 0.6)
+
     def test_every_control_is_a_fingers_target(self):
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         try:
