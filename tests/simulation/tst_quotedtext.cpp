@@ -118,11 +118,15 @@ void TestQuotedText::isolation()
 void TestQuotedText::utf8RoundTrip()
 {
     // Japanese, a pair and a long text cut in UTF-16 units, through the UTF-8 form the page uses.
-    const std::u16string text = repeated(u"あ\U0001F986", 20) + repeated(u"い", 30);
+    // The first and the last code points past the basic plane, and one in between.
+    const std::u16string text = repeated(u"あ\U0001F986", 20) + u"\U00010000\U000E0041\U0010FFFD" + repeated(u"い", 30);
     const std::u16string expected = quotedText(text, codePoints(text));
     QVERIFY(expected.size() < text.size());
     QCOMPARE(QString::fromStdString(quotedText(QString::fromStdU16String(text).toStdString(), codePoints(text))),
              shown(expected));
+    const std::u16string whole = u"\U00010000\U000E0041\U0010FFFD";
+    QCOMPARE(QString::fromStdString(quotedText(QString::fromStdU16String(whole).toStdString(), codePoints(whole))),
+             shown(whole));
     // Bytes that are no UTF-8 each stand for one replacement character.
     QCOMPARE(QString::fromStdString(quotedText(std::string("a\xFF\xC0\xAF" "b"), std::vector<std::size_t>{})),
              QStringLiteral("a\uFFFD\uFFFD\uFFFDb"));

@@ -35,6 +35,7 @@ void TestWindowDefinition::captions_data()
     QTest::newRow("menu title") << "設定(&O)" << "設定(O)" << 'O';
     QTest::newRow("with an ellipsis") << "設定(&O)..." << "設定(O)..." << 'O';
     QTest::newRow("lower-case key") << "e&xit" << "exit" << 'X';
+    QTest::newRow("key as the last letter") << "Exit&x" << "Exitx" << 'X';
     QTest::newRow("no key") << "スタート" << "スタート" << '\0';
     QTest::newRow("a doubled marker is a plain ampersand") << "A&&B (&C)" << "A&B (C)" << 'C';
     QTest::newRow("a marker at the end stays") << "A&" << "A&" << '\0';
