@@ -916,8 +916,7 @@ void TestMainWindow::sceneWrapsTheBitmap()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(40, 30);
-    doppler::ChangeTracker tracker(raster);
-    scene.showBitmap(raster, tracker);
+    scene.present(raster, std::nullopt); // all of it
 
     // A bitmap that could not be had shows plain white.
     QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -958,8 +957,7 @@ void TestMainWindow::bitmapSmallerInOneDirection()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(49, 34);
-    doppler::ChangeTracker tracker(raster);
-    scene.showBitmap(raster, tracker);
+    scene.present(raster, std::nullopt); // all of it
     const QSize device = scene.deviceSize();
     const QSize size(device.width() - narrower, device.height() - shorter);
     QVERIFY(raster.setSize(size.width(), size.height()));
