@@ -24,19 +24,15 @@
     const errorBox = byId("errorBox");
     const errorText = byId("errorText");
 
-    // The user's decimal separator, as the desktop takes its locale's. Found when first needed,
-    // after the first frame: the first use of Intl in a fresh browser can take tens of milliseconds.
-    let userDecimalSeparator = null;
+    // The user's decimal separator, as the desktop takes its locale's. Told to the core once the
+    // first frame is shown: the first use of Intl in a fresh browser can take tens of milliseconds.
     function decimalSeparator() {
-        if (userDecimalSeparator === null) {
-            try {
-                const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
-                userDecimalSeparator = decimal ? decimal.value : ".";
-            } catch (e) {
-                userDecimalSeparator = ".";
-            }
+        try {
+            const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
+            return decimal ? decimal.value : ".";
+        } catch (e) {
+            return ".";
         }
-        return userDecimalSeparator;
     }
 
     let lesson = null;
