@@ -50,8 +50,9 @@ bool Animation::isEnabled(Command command) const
 void Animation::tellControls()
 {
     ControlsState controls;
-    for (std::size_t i = 0; i < controls.enabled.size(); ++i)
-        controls.enabled[i] = isEnabled(static_cast<Command>(i));
+    int command = 0;
+    for (bool& enabled : controls.enabled)
+        enabled = isEnabled(static_cast<Command>(command++));
     controls.running = running;
     controls.timerIntervalMs = intervalMs;
     controls.ratioText = formatNumber(composer.state().speedRatio, separator);
