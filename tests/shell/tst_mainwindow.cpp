@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "duckscene.h"
 #include "errorreporter.h"
+#include "localeguard.h"
 #include "program.h"
 #include "scenewidget.h"
 #include "optionsdialog.h"
@@ -135,6 +136,8 @@ private slots:
     void optionsCancelledResetsOnly();
     void optionsAccepted_data();
     void optionsAccepted();
+    void statusBarWritesTheLocaleSeparator_data();
+    void statusBarWritesTheLocaleSeparator();
     void optionsRejected_data();
     void optionsRejected();
     void settingsTakeEffectThroughCommands_data();
@@ -468,6 +471,32 @@ void TestMainWindow::optionsAccepted()
     QCOMPARE(controlsOf(form).panels[1]->text(), ratioText);
     QCOMPARE(controlsOf(form).panels[3]->text(), frameRate);
     QVERIFY(!form.isRunning());
+}
+
+void TestMainWindow::statusBarWritesTheLocaleSeparator_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ",";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ",";
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << ".";
+}
+
+// The ratio in the status bar is written with the user's separator from the start and after new
+// settings: the window gives it to the animation once, as it makes it.
+void TestMainWindow::statusBarWritesTheLocaleSeparator()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, separator);
+    const DefaultLocaleGuard guard(locale);
+    Program program;
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0") + separator + QStringLiteral("2"));
+    controlsOf(form).optionsAction->trigger();
+    QVERIFY(program.answerOptions(13, QStringLiteral("16"), true));
+    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("1") + separator + QStringLiteral("3"));
+    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
 }
 
 void TestMainWindow::optionsRejected_data()
