@@ -78,7 +78,7 @@ void ChangedPartPresenter::present()
 Scene::Scene(int width, int height, int sliderPosition, doppler::DrawingSurface& bitmap, doppler::Presenter& shown)
     : composer(bitmap, solidPicture(38, 0xFF808080u), solidPicture(39, 0xFF808080u), width, height)
 {
-    composer.state().applySpeedSetting(sliderPosition, 20);
+    setSliderSpeed(composer.state(), sliderPosition);
     composer.resizeCycle(width, height, shown);
 }
 

@@ -143,20 +143,20 @@ MainWindow::MainWindow(QWidget* parent)
     // Lay out now, so that the bitmap starts at the designed client area.
     layout()->activate();
 
-    // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale.
+    // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale. The animation
+    // shows its first frame and the controls' state as it is made.
     const QSize device = sceneArea->deviceSize();
     animation = std::make_unique<doppler::Animation>(device.width(), device.height(),
                                                      loadPictureResource(QStringLiteral("Bitmap_1")),
                                                      loadPictureResource(QStringLiteral("Bitmap_2")),
-                                                     static_cast<doppler::AnimationView&>(*this));
-    // Showing touches only what changed.
-    sceneArea->showBitmap(animation->bitmap(), animation->changes());
-    // The first frame is composed when the window first takes its size on the screen.
+                                                     static_cast<doppler::AnimationView&>(*this), decimalSeparator());
+    // The frame is composed again when the window first takes its size on the screen.
     connect(sceneArea, &SceneWidget::resized, this, [this] {
         const QSize size = sceneArea->deviceSize();
         animation->resize(size.width(), size.height());
     });
-    controlsChanged();
+    // Showing touches only what changed, so the animation hears of paints the window system asked for.
+    connect(sceneArea, &SceneWidget::painted, this, [this] { animation->noteFrameShown(); });
 
     // Hidden until the options command; it keeps its values in the animation between openings.
     optionsDialog = new OptionsDialog(animation->options(), this);
@@ -167,6 +167,7 @@ MainWindow::~MainWindow()
 {
     // The scene must not paint a bitmap that is gone.
     sceneArea->hideBitmap();
+    disconnect(sceneArea, &SceneWidget::painted, this, nullptr);
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -310,36 +311,42 @@ void MainWindow::buildStatusBar()
     }
 }
 
-void MainWindow::present()
+void MainWindow::present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed)
 {
-    sceneArea->present();
+    sceneArea->present(bitmap, changed);
+}
+
+void MainWindow::sceneChanged(const doppler::SimulationState& scene)
+{
+    shownState = scene;
 }
 
 // The button takes its new action after that action is enabled and before the old one is
 // disabled, so it never shows a disabled command.
-void MainWindow::controlsChanged()
+void MainWindow::controlsChanged(const doppler::ControlsState& controls)
 {
     using doppler::Command;
     for (std::size_t i = 0; i < commandActions.size(); ++i) {
-        if (animation->isEnabled(static_cast<Command>(i)))
+        if (controls.enabled[i])
             commandActions[i]->setEnabled(true);
     }
-    const Command shown = animation->isRunning() ? Command::Pause : Command::Start;
+    running = controls.running;
+    const Command shown = running ? Command::Pause : Command::Start;
     if (startPauseButton->defaultAction() != commandActions[indexOf(shown)])
         giveAction(startPauseButton, commandActions[indexOf(shown)], shown);
     for (std::size_t i = 0; i < commandActions.size(); ++i) {
-        if (!animation->isEnabled(static_cast<Command>(i)))
+        if (!controls.enabled[i])
             commandActions[i]->setEnabled(false);
     }
 
-    timer->setInterval(static_cast<int>(animation->timerIntervalMs()));
-    if (!animation->isRunning())
+    timer->setInterval(static_cast<int>(controls.timerIntervalMs));
+    if (!running)
         timer->stop();
     else if (!timer->isActive())
         timer->start();
 
-    panels[1]->setText(QString::fromStdString(animation->ratioText(decimalSeparator())));
-    panels[3]->setText(QString::fromStdString(animation->frameRateText()));
+    panels[1]->setText(QString::fromStdString(controls.ratioText));
+    panels[3]->setText(QString::fromStdString(controls.frameRateText));
 }
 
 // The dialog opens and the command returns: whoever pressed it, a screen reader included, is not
@@ -352,13 +359,17 @@ void MainWindow::runOptionsDialog()
 
 void MainWindow::optionsDialogFinished(int result)
 {
-    if (result != QDialog::Accepted) {
+    if (result != QDialog::Accepted)
         animation->cancelOptions();
-        return;
-    }
-    if (const std::optional<doppler::RejectedOptions> rejected = animation->acceptOptions()) {
-        reporter->showError(withTextQuoted(QString::fromStdString(rejected->message),
-                                           QString::fromStdString(rejected->quotedText)),
-                            [this] { animation->dismissError(); });
-    }
+    else
+        animation->acceptOptions();
+}
+
+void MainWindow::showError(const doppler::RejectedOptions& error)
+{
+    const QString message = error.quotedText
+        ? withTextQuoted(QString::fromStdString(error.before), QString::fromStdString(*error.quotedText),
+                         QString::fromStdString(error.after))
+        : QString::fromStdString(error.before);
+    reporter->showError(message, [this] { animation->dismissError(); });
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "animation.h"
 #include "errorreporter.h"
@@ -27,9 +29,9 @@ public:
 
     // The client area, where the frames are shown.
     SceneWidget* scene() const { return sceneArea; }
-    // The animation's model as it is now.
-    const doppler::SimulationState& state() const { return animation->state(); }
-    bool isRunning() const { return animation->isRunning(); }
+    // The animation's model as it was last told, and whether it runs.
+    const doppler::SimulationState& state() const { return shownState; }
+    bool isRunning() const { return running; }
     // Who tells the user about a rejected setting; a message box unless replaced.
     void setErrorReporter(std::unique_ptr<ErrorReporter> replacement);
 
@@ -38,8 +40,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void present() override;
-    void controlsChanged() override;
+    void present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed) override;
+    void sceneChanged(const doppler::SimulationState& scene) override;
+    void controlsChanged(const doppler::ControlsState& controls) override;
+    void showError(const doppler::RejectedOptions& error) override;
 
     void buildActions();
     void buildMenus();
@@ -58,5 +62,7 @@ private:
     std::unique_ptr<ErrorReporter> reporter;
 
     std::unique_ptr<doppler::Animation> animation;
+    doppler::SimulationState shownState{0, 0};
+    bool running = false;
     bool shownBefore = false;
 };

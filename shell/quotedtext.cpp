@@ -80,10 +80,7 @@ QString isolated(const QString& text)
 
 } // namespace
 
-QString withTextQuoted(const QString& message, const QString& typed)
+QString withTextQuoted(const QString& before, const QString& typed, const QString& after)
 {
-    const QString quoted = QLatin1Char('\'') + typed + QLatin1Char('\'');
-    if (!message.startsWith(quoted))
-        return message;
-    return QLatin1Char('\'') + isolated(shortened(typed)) + QLatin1Char('\'') + message.mid(quoted.size());
+    return before + isolated(shortened(typed)) + after;
 }

@@ -4,8 +4,7 @@
 
 #include <QString>
 
-// The message with the user's text, where it opens the message in quotes ('<typed>' ...), shown
-// as quoted: a long text shortened to its beginning and end with an ellipsis between, line breaks
-// as the edit box shows them (spaces), and the whole isolated (first-strong isolate … pop isolate).
-// Any other message is returned as it is.
-QString withTextQuoted(const QString& message, const QString& typed);
+// The message around the user's text, that text shown as quoted between its parts: a long text
+// shortened to its beginning and end with an ellipsis between, line breaks as the edit box shows
+// them (spaces), and the whole isolated (first-strong isolate … pop isolate).
+QString withTextQuoted(const QString& before, const QString& typed, const QString& after);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "changetracker.h"
 #include "rastersurface.h"
 
 SceneWidget::SceneWidget(QWidget* parent)
@@ -29,17 +28,9 @@ void SceneWidget::setBars(QWidget* top, int topStrip, QWidget* bottom, int botto
     placeBars();
 }
 
-void SceneWidget::showBitmap(const doppler::RasterSurface& bitmap, doppler::ChangeTracker& tracker)
-{
-    raster = &bitmap;
-    damage = &tracker;
-    wrapper = QImage();
-}
-
 void SceneWidget::hideBitmap()
 {
     raster = nullptr;
-    damage = nullptr;
     wrapper = QImage();
 }
 
@@ -66,10 +57,11 @@ const QImage& SceneWidget::shownImage()
     return wrapper;
 }
 
-void SceneWidget::present()
+void SceneWidget::present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed)
 {
+    raster = &bitmap;
     // At once, not deferred: the caller draws the next frame into the bitmap right after this.
-    repaint(uncoveredRegion() & changedRegion());
+    repaint(uncoveredRegion() & changedRegion(changed));
 }
 
 bool SceneWidget::event(QEvent* event)
@@ -92,8 +84,6 @@ void SceneWidget::paintEvent(QPaintEvent* event)
         painter.setClipRect(part);
         drawBitmap(painter, image);
     }
-    if (damage != nullptr)
-        damage->noteShown();
     emit painted();
 }
 
@@ -161,9 +151,8 @@ QRegion SceneWidget::uncoveredRegion() const
 
 // What changed, in widget coordinates: a few rectangles, one for each band of rows the tracker
 // keeps, each a request to the window system.
-QRegion SceneWidget::changedRegion()
+QRegion SceneWidget::changedRegion(std::optional<std::span<const doppler::Rect>> changed)
 {
-    const auto changed = damage != nullptr ? damage->takeChanged() : std::nullopt;
     if (!changed || shownImage().size() != deviceSize())
         return QRegion(rect());
     const qreal ratio = devicePixelRatioF();

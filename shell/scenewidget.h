@@ -7,10 +7,12 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <optional>
+#include <span>
+
 #include "drawingsurface.h"
 
 namespace doppler {
-class ChangeTracker;
 class RasterSurface;
 }
 class QPainter;
@@ -22,22 +24,22 @@ public:
 
     // The bars laid over the top and bottom strips, full width, placed again on every resize.
     void setBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight);
-    // The bitmap to show and what is drawn into it, so that presenting repaints only what changed;
-    // neither is owned. Until then, and after hideBitmap(), the scene is plain white.
-    void showBitmap(const doppler::RasterSurface& bitmap, doppler::ChangeTracker& tracker);
+    // Until the first frame is presented, and after hideBitmap(), the scene is plain white.
     void hideBitmap();
     // The client area in device pixels, the size the bitmap is composed at.
     QSize deviceSize() const;
     // The image the scene paints: it wraps the bitmap's pixels, no copy.
     const QImage& shownImage();
 
-    // Paints the bitmap as it is at this moment, before anything draws into it again.
-    void present();
+    // Paints the bitmap as it is at this moment, before anything draws into it again: the parts
+    // that changed, or all of it. The bitmap is not owned; the window system's paints show it too
+    // until hideBitmap().
+    void present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed);
 
 signals:
     // The client area took a new size, or its pixels a new scale: the resize cycle runs.
     void resized();
-    // The scene was painted.
+    // The scene was painted: the bitmap as it is now is on screen.
     void painted();
 
 protected:
@@ -51,14 +53,13 @@ private:
     void drawBitmap(QPainter& painter, const QImage& image);
     void watchScreen(QScreen* screen);
     QRegion uncoveredRegion() const;
-    QRegion changedRegion();
+    QRegion changedRegion(std::optional<std::span<const doppler::Rect>> changed);
 
     QWidget* topBar = nullptr;
     QWidget* bottomBar = nullptr;
     int topHeight = 0;
     int bottomHeight = 0;
     const doppler::RasterSurface* raster = nullptr;
-    doppler::ChangeTracker* damage = nullptr;
     QImage wrapper;
     QMetaObject::Connection screenChangedConnection;
     QMetaObject::Connection dpiConnection;

@@ -1,22 +1,42 @@
-// Run control and the options command: which commands are offered when, and what each does in
-// which order.
+// Run control and the options command: which commands are offered when, what each does in which
+// order, and what the view is told after it.
 #include "animation.h"
 
 #include <utility>
 
 #include "conversions.h"
 #include "optionsrule.h"
+#include "windowdefinition.h"
 
 namespace doppler {
 
+namespace {
+
+// The message as a view shows it, the text it quotes set apart: the rule's messages open with
+// '<typed>' when they quote the text at all.
+RejectedOptions splitMessage(const std::string& message, const std::string& typed)
+{
+    const std::string quoted = '\'' + typed + '\'';
+    if (message.compare(0, quoted.size(), quoted) != 0)
+        return RejectedOptions{message + '.', std::nullopt, {}};
+    return RejectedOptions{"'", typed, message.substr(typed.size() + 1) + '.'};
+}
+
+} // namespace
+
 Animation::Animation(std::int32_t clientWidth, std::int32_t clientHeight, Picture firstPose, Picture secondPose,
-                     AnimationView& animationView)
+                     AnimationView& animationView, std::string_view decimalSeparator)
     : view(animationView)
     , composer(tracker, std::move(firstPose), std::move(secondPose), clientWidth, clientHeight)
+    , separator(decimalSeparator)
     , shownFrameRate(dialogValues.frameRateText())
     // The status bar shows 16 frames a second from the start, so the timer runs at that rate too.
     , intervalMs(static_cast<std::uint32_t>(intervalForFrameRate(OptionsModel::FirstFrameRate)))
 {
+    // The first frame is there as soon as the lesson is: a view shows it without a resize first.
+    composer.resizeCycle(clientWidth, clientHeight, *this);
+    view.sceneChanged(composer.state());
+    tellControls();
 }
 
 bool Animation::isEnabled(Command command) const
@@ -28,10 +48,37 @@ bool Animation::isEnabled(Command command) const
     return command == Command::Pause || command == Command::Exit;
 }
 
+void Animation::tellControls()
+{
+    ControlsState controls;
+    int command = 0;
+    for (bool& enabled : controls.enabled)
+        enabled = isEnabled(static_cast<Command>(command++));
+    controls.running = running;
+    controls.timerIntervalMs = intervalMs;
+    controls.ratioText = formatNumber(composer.state().speedRatio, separator);
+    controls.frameRateText = shownFrameRate;
+    controls.options.sliderPosition = dialogValues.sliderPosition();
+    controls.options.ratioText = dialogValues.ratioText(separator);
+    controls.options.sliderDescription = ui::speedSliderDescription(dialogValues.sliderPosition(), separator);
+    controls.options.frameRateText = dialogValues.frameRateText();
+    controls.options.stepPosition = dialogValues.frameRateStepper().readPosition(dialogValues.frameRateText());
+    // Told only what changed: a view redraws its controls on every telling.
+    if (told && controls == *told)
+        return;
+    told = controls;
+    view.controlsChanged(*told);
+}
+
+void Animation::present()
+{
+    view.present(raster, tracker.takeChanged());
+}
+
 void Animation::setRunning(bool run)
 {
     running = run;
-    view.controlsChanged();
+    tellControls();
 }
 
 void Animation::start()
@@ -48,44 +95,50 @@ void Animation::pause()
 
 void Animation::step()
 {
-    if (isEnabled(Command::Step))
-        composer.stepCycle(view);
+    if (!isEnabled(Command::Step))
+        return;
+    composer.stepCycle(*this);
+    view.sceneChanged(composer.state());
 }
 
 void Animation::reset()
 {
-    if (isEnabled(Command::Reset))
-        composer.resetCycle(view);
+    if (!isEnabled(Command::Reset))
+        return;
+    composer.resetCycle(*this);
+    view.sceneChanged(composer.state());
 }
 
 bool Animation::openOptions()
 {
     if (!isEnabled(Command::Options))
         return false;
-    composer.resetCycle(view);
+    composer.resetCycle(*this);
+    view.sceneChanged(composer.state());
     modal = Modal::Options;
-    view.controlsChanged();
+    tellControls();
     return true;
 }
 
-std::optional<RejectedOptions> Animation::acceptOptions()
+void Animation::acceptOptions()
 {
     if (modal != Modal::Options)
-        return std::nullopt;
+        return;
     const std::string& typed = dialogValues.frameRateText();
     const OptionsOutcome outcome = applyOptionsRule(dialogValues.sliderPosition(), OptionsModel::SliderMaximum, typed,
                                                     composer.state().waveSpeed);
     if (!outcome.accepted) {
         modal = Modal::Error;
-        view.controlsChanged();
-        return RejectedOptions{outcome.error + '.', typed};
+        tellControls();
+        view.showError(splitMessage(outcome.error, typed));
+        return;
     }
     applyAcceptedOptions(composer.state(), *outcome.accepted);
     intervalMs = outcome.accepted->timerIntervalMs;
     shownFrameRate = typed;
     modal = Modal::None;
-    view.controlsChanged();
-    return std::nullopt;
+    view.sceneChanged(composer.state());
+    tellControls();
 }
 
 void Animation::cancelOptions()
@@ -93,7 +146,7 @@ void Animation::cancelOptions()
     if (modal != Modal::Options)
         return;
     modal = Modal::None;
-    view.controlsChanged();
+    tellControls();
 }
 
 void Animation::dismissError()
@@ -101,23 +154,45 @@ void Animation::dismissError()
     if (modal != Modal::Error)
         return;
     modal = Modal::None;
-    view.controlsChanged();
+    tellControls();
+}
+
+void Animation::moveSlider(std::int32_t position)
+{
+    dialogValues.setSliderPosition(position);
+    tellControls();
+}
+
+void Animation::typeFrameRate(std::string_view text)
+{
+    dialogValues.setFrameRateText(text);
+    tellControls();
+}
+
+void Animation::stepFrameRate(int delta)
+{
+    dialogValues.stepFrameRate(delta);
+    tellControls();
+}
+
+void Animation::setDecimalSeparator(std::string_view decimalSeparator)
+{
+    separator = decimalSeparator;
+    tellControls();
 }
 
 void Animation::tick()
 {
-    if (running)
-        composer.stepCycle(view);
+    if (!running)
+        return;
+    composer.stepCycle(*this);
+    view.sceneChanged(composer.state());
 }
 
 void Animation::resize(std::int32_t clientWidth, std::int32_t clientHeight)
 {
-    composer.resizeCycle(clientWidth, clientHeight, view);
-}
-
-std::string Animation::ratioText(std::string_view decimalSeparator) const
-{
-    return formatNumber(composer.state().speedRatio, decimalSeparator);
+    composer.resizeCycle(clientWidth, clientHeight, *this);
+    view.sceneChanged(composer.state());
 }
 
 } // namespace doppler

@@ -1,11 +1,13 @@
 // The whole lesson without a window: the animation's state, its bitmap and frames, the six
 // commands and when each is offered, the timer's interval, the status texts and the options
 // dialog's values. A view forwards the user's commands and the timer's ticks here, and shows what
-// it is told to.
+// it is told to: each frame, the controls' state and an error, as values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,43 +18,74 @@
 #include "optionsmodel.h"
 #include "picture.h"
 #include "rastersurface.h"
+#include "simulationstate.h"
 
 namespace doppler {
 
-// What the animation tells the view that shows it.
-class AnimationView : public Presenter {
-public:
-    // Shows the bitmap as it is at this moment, before anything draws into it again.
-    void present() override = 0;
-    // The enabled commands, the run state, the timer's interval or the status texts may have
-    // changed: the view reads them again.
-    virtual void controlsChanged() = 0;
+// The options dialog's values as it shows them.
+struct DialogValues {
+    std::int32_t sliderPosition = 0;
+    std::string ratioText;      // the ratio the slider's position stands for
+    std::string sliderDescription; // where the slider stands, for a screen reader
+    std::string frameRateText;     // as typed, or as the up-down stepped it
+    std::int32_t stepPosition = 0; // where a step of the up-down starts from: its value
+
+    friend bool operator==(const DialogValues&, const DialogValues&) = default;
 };
 
-// A rejected setting: the message ends in a full stop and quotes the text as typed.
+// Everything the window shows besides the scene.
+struct ControlsState {
+    std::array<bool, CommandCount> enabled{}; // indexed by Command
+    bool running = false;
+    std::uint32_t timerIntervalMs = 0; // ticks while running, at this interval
+    // The status bar's values: the speed ratio with the user's decimal separator, and the accepted
+    // frame-rate text as it was typed.
+    std::string ratioText;
+    std::string frameRateText;
+    DialogValues options;
+
+    bool isEnabled(Command command) const { return enabled[static_cast<std::size_t>(command)]; }
+    friend bool operator==(const ControlsState&, const ControlsState&) = default;
+};
+
+// A rejected setting, in three parts so that a view can set the typed text apart: the message is
+// before + quotedText + after, and ends in a full stop.
 struct RejectedOptions {
-    std::string message;
-    std::string quotedText;
+    std::string before;                    // up to and with the opening quote mark
+    std::optional<std::string> quotedText; // the text as typed; none when the message quotes nothing
+    std::string after;                     // from the closing quote mark on
+
+    friend bool operator==(const RejectedOptions&, const RejectedOptions&) = default;
 };
 
-class Animation {
+// What the animation tells the view that shows it.
+class AnimationView {
 public:
-    // The bitmap sized to the client area (device pixels), the built-in values, stopped. Nothing is
-    // composed until the first resize.
+    virtual ~AnimationView() = default;
+    // Shows the bitmap as it is at this moment, before anything draws into it again: at least the
+    // changed parts, or all of it when changed is empty (a new size). The parts are valid during
+    // the call only; the bitmap lives as long as the animation.
+    virtual void present(const RasterSurface& bitmap, std::optional<std::span<const Rect>> changed) = 0;
+    // The model's numbers after a command or tick that moved them: for what a screen reader hears.
+    virtual void sceneChanged(const SimulationState& scene) = 0;
+    // The enabled commands, the run state, the timer's interval, the texts or the dialog's values
+    // changed: told once when the animation is made, then whenever any of them changes.
+    virtual void controlsChanged(const ControlsState& controls) = 0;
+    // The options were rejected; the commands are held until dismissError.
+    virtual void showError(const RejectedOptions& error) = 0;
+};
+
+class Animation final : private Presenter {
+public:
+    // The bitmap sized to the client area (device pixels), the built-in values, stopped, and the
+    // first frame composed and shown. The ratio texts use the given decimal separator.
     Animation(std::int32_t clientWidth, std::int32_t clientHeight, Picture firstPose, Picture secondPose,
-              AnimationView& view);
+              AnimationView& view, std::string_view decimalSeparator = ".");
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
 
-    // Running offers only pause and exit, stopped offers all six; while the options dialog or an
-    // error about it is open, none.
-    bool isEnabled(Command command) const;
-    bool isRunning() const { return running; }
-    bool isOptionsOpen() const { return modal == Modal::Options; }
-    // Ticks while running, at this interval.
-    std::uint32_t timerIntervalMs() const { return intervalMs; }
-
-    // The commands; one that is not enabled does nothing.
+    // The commands; one that is not enabled does nothing. Running offers only pause and exit,
+    // stopped offers all six; while the options dialog or an error about it is open, none.
     void start();
     void pause();
     void step();
@@ -60,45 +93,51 @@ public:
     // Resets, then holds every command until the dialog is accepted or cancelled. False when the
     // command is not enabled: the view shows no dialog.
     bool openOptions();
-    // Applies all of the dialog's values, or none: then the error to show, and the commands stay
-    // held until it is dismissed.
-    std::optional<RejectedOptions> acceptOptions();
+    // Applies all of the dialog's values, or none: then the view is shown the error, and the
+    // commands stay held until it is dismissed.
+    void acceptOptions();
     void cancelOptions();
     void dismissError();
     // True when the program should end.
     bool exit() const { return isEnabled(Command::Exit); }
 
+    // The dialog's values as the user changes them. Moving the slider and stepping the up-down
+    // tell the view the values to show; typing does not, the edit box shows it already.
+    void moveSlider(std::int32_t position);
+    void typeFrameRate(std::string_view text);
+    void stepFrameRate(int delta);
+    // The dialog keeps its values here between openings, and writes the user's changes into them.
+    OptionsModel& options() { return dialogValues; }
+
+    // The user's decimal separator for the ratio texts, should it become known only later.
+    void setDecimalSeparator(std::string_view separator);
+
     // The timer's tick: one step while running.
     void tick();
     // The client area took a new size in device pixels: the frame is composed again at that size.
     void resize(std::int32_t clientWidth, std::int32_t clientHeight);
-
-    // The status bar's values: the speed ratio with the given decimal separator, and the accepted
-    // frame-rate text as it was typed.
-    std::string ratioText(std::string_view decimalSeparator) const;
-    const std::string& frameRateText() const { return shownFrameRate; }
-
-    OptionsModel& options() { return dialogValues; }
-    const OptionsModel& options() const { return dialogValues; }
-    const SimulationState& state() const { return composer.state(); }
-    const RasterSurface& bitmap() const { return raster; }
-    // What changed in the bitmap since it was last shown; the view tells it what it shows.
-    ChangeTracker& changes() { return tracker; }
+    // The window system showed part of the bitmap as it is now (a paint it asked for).
+    void noteFrameShown() { tracker.noteShown(); }
 
 private:
     enum class Modal { None, Options, Error };
 
+    bool isEnabled(Command command) const;
     void setRunning(bool run);
+    void tellControls();
+    void present() override;
 
     AnimationView& view;
     RasterSurface raster;
     ChangeTracker tracker{raster}; // frames are drawn through it, so clearing touches only what changed
     FrameComposer composer;
     OptionsModel dialogValues;
+    std::string separator;
     std::string shownFrameRate;
     std::uint32_t intervalMs;
     bool running = false;
     Modal modal = Modal::None;
+    std::optional<ControlsState> told; // what the view was last told
 };
 
 } // namespace doppler

@@ -80,13 +80,8 @@ void FrameComposer::drawWaveFronts(DrawingSurface& surface)
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t age = wrappingAdd(rem, wrappingMul(i, period));
         const std::int32_t centreX = wrappingAdd(wrappingMul(wrappingAdd(c, -age), simulation.sourceSpeed), simulation.startX);
-        drawWaveFront(surface, centreX, simulation.lineY, wrappingMul(age, simulation.waveSpeed));
+        surface.halfCircle(centreX, simulation.lineY, wrappingMul(age, simulation.waveSpeed));
     }
-}
-
-void FrameComposer::drawWaveFront(DrawingSurface& surface, std::int32_t x, std::int32_t y, std::int32_t r)
-{
-    surface.halfCircle(x, y, r);
 }
 
 } // namespace doppler

@@ -25,13 +25,13 @@ public:
     void resetCycle(Presenter& presenter); // back to frame 0, shown at once
     void resizeCycle(std::int32_t clientWidth, std::int32_t clientHeight, Presenter& presenter);
 
-    // The drawing of one frame, exposed for tests.
+    // The drawing of one frame onto any surface: a screen reader's description and the tests
+    // record it.
     void drawScene(DrawingSurface& surface);
-    void drawDuck(DrawingSurface& surface, std::int32_t x, std::int32_t y);
-    void drawWaveFronts(DrawingSurface& surface);
-    static void drawWaveFront(DrawingSurface& surface, std::int32_t x, std::int32_t y, std::int32_t r);
 
 private:
+    void drawDuck(DrawingSurface& surface, std::int32_t x, std::int32_t y);
+    void drawWaveFronts(DrawingSurface& surface);
     void fitToClient(std::int32_t width, std::int32_t height);
     void clear();
 

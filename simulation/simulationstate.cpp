@@ -34,12 +34,6 @@ void SimulationState::resetClock()
     sourceX = startX;
 }
 
-void SimulationState::applySpeedSetting(std::int32_t position, std::int32_t maximum)
-{
-    speedRatio = speedRatioFor(position, maximum);
-    sourceSpeed = sourceSpeedFor(waveSpeed, speedRatio);
-}
-
 std::int32_t SimulationState::sourceXForFrame() const
 {
     return wrappingAdd(wrappingMul(frame, sourceSpeed), startX);

@@ -38,8 +38,6 @@ struct SimulationState {
     void moveSource();
     // Back to frame 0 at the start point.
     void resetClock();
-    // Speed ratio from a slider position, and the source speed that follows from it.
-    void applySpeedSetting(std::int32_t position, std::int32_t maximum);
     // x of the source at the current frame: frame × sourceSpeed + startX, wrapped.
     std::int32_t sourceXForFrame() const;
     // Wave fronts in the current frame: min(frame div emissionPeriod, lastWaveFront) + 1, none

@@ -1,17 +1,22 @@
-// The animation for the page: the core's Animation behind plain exported functions, which the page
-// calls straight on the module's exports (no binding library to register at start, and less glue
-// to read). The view keeps a copy of each presented frame as RGBA bytes, converting only what
-// changed, and the parts of it that changed since the page last put it on its canvas.
+// The animation for the page: the core's Animation behind a few plain exported functions, which the
+// page calls straight on the module's exports (no binding library to register at start, and less
+// glue to read). The view keeps what the animation tells it: a copy of each presented frame as RGBA
+// bytes, converting only what changed, the parts of it that changed since the page last put it on
+// its canvas, the controls' state, the error and the scene's description. Each call returns which
+// of these it changed, as bits; the page then reads them as 32-bit words in the module's memory, one
+// crossing per command.
 //
-// Texts cross as UTF-8 in the module's memory: one coming in is written where textBuffer says, one
-// going out is left in the text that textData and textLength point at until the next call.
+// A text coming in is written as UTF-8 where textBuffer says, before the call that reads it; one
+// going out is a word pair, its address and its length in bytes.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,19 +30,86 @@
 namespace {
 
 using doppler::Animation;
-using doppler::Command;
+
+// What a call changed, as the bits of its result.
+enum Told : std::int32_t {
+    FramePresented = 1, // a frame to put on the canvas: its parts are at PartsAt
+    ControlsChanged = 2,
+    ErrorShown = 4,
+    Answered = 8, // the command's answer was yes: the dialog opened, the program ends
+};
+
+// The words the page reads, at the address lessonCreate returns. The page's start.js lists the same.
+enum Word : std::size_t {
+    FrameAt, // the last presented frame's RGBA bytes, FrameWidth × FrameHeight of them
+    FrameWidth,
+    FrameHeight,
+    PartsAt, // the parts to put on the canvas, flat as left, top, right, bottom: PartCount numbers
+    PartCount,
+    EnabledCommands, // bit i for doppler::Command i
+    Running,
+    IntervalMs,
+    RatioAt, // texts: address, then length
+    RatioLength,
+    FrameRateAt,
+    FrameRateLength,
+    SliderPosition,
+    SliderMinimum,
+    SliderMaximum,
+    SliderRatioAt,
+    SliderRatioLength,
+    SliderDescriptionAt,
+    SliderDescriptionLength,
+    DialogFrameRateAt,
+    DialogFrameRateLength,
+    ErrorBeforeAt,
+    ErrorBeforeLength,
+    ErrorQuotedAt,
+    ErrorQuotedLength, // -1 when the message quotes nothing
+    ErrorAfterAt,
+    ErrorAfterLength,
+    DescriptionAt,
+    DescriptionLength,
+    SourceX, // where the source is: for tests that follow it
+    StepPosition, // the up-down's value: where its next step starts from
+    WordCount,
+};
+
+// What the page asks of the lesson besides a resize; the first six are doppler::Command's.
+enum class Action : std::int32_t {
+    Start,
+    Pause,
+    Step,
+    Reset,
+    OpenOptions,
+    Exit,
+    Tick,
+    AcceptOptions,
+    CancelOptions,
+    DismissError,
+    MoveSlider,       // to the value
+    StepFrameRate,    // by the value
+    TypeFrameRate,    // the text coming in
+    SetDecimalSeparator, // the text coming in
+};
+
+std::int32_t address(const void* data)
+{
+    return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(data));
+}
+
+std::int32_t length(const std::string& text)
+{
+    return static_cast<std::int32_t>(text.size());
+}
 
 // What the animation tells the page: frames are copied when presented, since the next step draws
-// into the same bitmap; the counters tell the page what to read again.
+// into the same bitmap; the rest is kept as told.
 class PageView final : public doppler::AnimationView {
 public:
-    void watch(Animation& shown) { animation = &shown; }
-
-    void present() override
+    void present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed) override
     {
-        const doppler::RasterSurface& bitmap = animation->bitmap();
-        const auto changed = animation->changes().takeChanged();
-        ++presented;
+        told |= FramePresented;
         if (changed && bitmap.width() == width && bitmap.height() == height) {
             for (const doppler::Rect& part : *changed)
                 convert(bitmap, part);
@@ -58,10 +130,80 @@ public:
         convert(bitmap, doppler::Rect{0, 0, width, height});
     }
 
-    void controlsChanged() override { ++controlChanges; }
+    void sceneChanged(const doppler::SimulationState& state) override { scene = state; }
+
+    void controlsChanged(const doppler::ControlsState& state) override
+    {
+        controls = state;
+        told |= ControlsChanged;
+    }
+
+    void showError(const doppler::RejectedOptions& rejected) override
+    {
+        error = rejected;
+        told |= ErrorShown;
+    }
+
+    // The words brought up to date with what the last call told, and what it told; the scene
+    // described again unless it was a tick (a running animation tells assistive technology nothing).
+    std::int32_t finish(bool describe)
+    {
+        if ((told & FramePresented) != 0) {
+            takeDirtyParts();
+            words[FrameAt] = address(rgba.get());
+            words[FrameWidth] = width;
+            words[FrameHeight] = height;
+            words[PartsAt] = address(flatParts.data());
+            words[PartCount] = static_cast<std::int32_t>(flatParts.size());
+        }
+        if ((told & ControlsChanged) != 0) {
+            std::int32_t enabled = 0;
+            for (std::size_t i = 0; i < controls.enabled.size(); ++i)
+                enabled |= controls.enabled[i] ? std::int32_t{1} << i : 0;
+            words[EnabledCommands] = enabled;
+            words[Running] = controls.running ? 1 : 0;
+            words[IntervalMs] = static_cast<std::int32_t>(controls.timerIntervalMs);
+            setText(RatioAt, controls.ratioText);
+            setText(FrameRateAt, controls.frameRateText);
+            words[SliderPosition] = controls.options.sliderPosition;
+            setText(SliderRatioAt, controls.options.ratioText);
+            setText(SliderDescriptionAt, controls.options.sliderDescription);
+            words[StepPosition] = controls.options.stepPosition;
+            setText(DialogFrameRateAt, controls.options.frameRateText);
+        }
+        if ((told & ErrorShown) != 0) {
+            setText(ErrorBeforeAt, error.before);
+            if (error.quotedText) {
+                setText(ErrorQuotedAt, *error.quotedText);
+            } else {
+                words[ErrorQuotedAt] = 0;
+                words[ErrorQuotedLength] = -1;
+            }
+            setText(ErrorAfterAt, error.after);
+        }
+        if (describe) {
+            description = doppler::describeScene(scene, clientWidth, separator);
+            setText(DescriptionAt, description);
+        }
+        words[SourceX] = scene.sourceX;
+        const std::int32_t result = told;
+        told = 0;
+        return result;
+    }
+
+    std::array<std::int32_t, WordCount> words{};
+    std::int32_t clientWidth = 0; // as the page last sized the lesson, for the description
+    std::string separator = ".";
+
+private:
+    void setText(Word at, const std::string& text)
+    {
+        words[at] = address(text.data());
+        words[at + 1] = length(text);
+    }
 
     // The parts to put on the canvas, flat as left, top, right, bottom, into flatParts, and
-    // forgotten; empty when nothing changed, [0, 0, width, height] when all of it may have.
+    // forgotten; [0, 0, width, height] when all of it may have changed.
     void takeDirtyParts()
     {
         flatParts.clear();
@@ -75,19 +217,6 @@ public:
         dirtyAll = false;
     }
 
-    Animation* animation = nullptr;
-    std::unique_ptr<std::uint32_t[]> rgba; // width × height, as ImageData holds them: R, G, B, A bytes
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint32_t presented = 0;
-    std::uint32_t controlChanges = 0;
-    std::vector<std::int32_t> flatParts = [] {
-        std::vector<std::int32_t> parts;
-        parts.reserve(4 * MaxDirtyParts);
-        return parts;
-    }();
-
-private:
     // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
     // desktop shows its RGB32 image. Two pixels at a time where they are 8-byte aligned: the first
     // frame runs in the browser's baseline code, where the loop's steps cost more than its work, and
@@ -123,12 +252,25 @@ private:
     }
 
     static constexpr std::size_t MaxDirtyParts = 64;
+    std::int32_t told = 0;
+    std::unique_ptr<std::uint32_t[]> rgba; // width × height, as ImageData holds them: R, G, B, A bytes
+    std::int32_t width = 0;
+    std::int32_t height = 0;
     std::vector<doppler::Rect> dirty = [] {
         std::vector<doppler::Rect> parts;
         parts.reserve(MaxDirtyParts);
         return parts;
     }();
     bool dirtyAll = true;
+    std::vector<std::int32_t> flatParts = [] {
+        std::vector<std::int32_t> parts;
+        parts.reserve(4 * MaxDirtyParts);
+        return parts;
+    }();
+    doppler::SimulationState scene{0, 0};
+    doppler::ControlsState controls;
+    doppler::RejectedOptions error;
+    std::string description;
 };
 
 class Lesson {
@@ -137,37 +279,20 @@ public:
         : animation(width, height, doppler::readBmp(bitmap1Bytes, sizeof bitmap1Bytes),
                     doppler::readBmp(bitmap2Bytes, sizeof bitmap2Bytes), view)
     {
-        view.watch(animation);
     }
 
-    PageView view;
+    PageView view; // before the animation, which tells it its first frame as it is made
     Animation animation;
 };
 
 // The page's one lesson (a restart loads the page again).
 std::unique_ptr<Lesson> lesson;
-// The text last coming in, and the text last going out.
+// The text last coming in.
 std::string textIn;
-std::string textOut;
-std::optional<doppler::RejectedOptions> rejected;
-
-Animation& animation()
-{
-    return lesson->animation;
-}
-
-// The text going out: its bytes are read through textData and textLength.
-std::int32_t leave(std::string text)
-{
-    textOut = std::move(text);
-    return static_cast<std::int32_t>(textOut.size());
-}
 
 } // namespace
 
 extern "C" {
-
-// ---- texts ----
 
 // Room for a text coming in of this many UTF-8 bytes; the page writes it there before the call
 // that reads it.
@@ -176,96 +301,55 @@ EMSCRIPTEN_KEEPALIVE char* textBuffer(std::int32_t size)
     textIn.assign(static_cast<std::size_t>(size < 0 ? 0 : size), '\0');
     return textIn.data();
 }
-EMSCRIPTEN_KEEPALIVE const char* textData()
+
+// The lesson made at that size in device pixels, its first frame presented: the address of the
+// words the page reads.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* lessonCreate(std::int32_t width, std::int32_t height)
 {
-    return textOut.data();
-}
-EMSCRIPTEN_KEEPALIVE std::int32_t textLength()
-{
-    return static_cast<std::int32_t>(textOut.size());
+    lesson.reset();
+    auto made = std::make_unique<Lesson>(width, height);
+    made->view.clientWidth = width;
+    made->view.words[SliderMinimum] = doppler::OptionsModel::SliderMinimum;
+    made->view.words[SliderMaximum] = doppler::OptionsModel::SliderMaximum;
+    made->view.finish(false);
+    lesson = std::move(made);
+    return lesson->view.words.data();
 }
 
-// ---- the lesson: each returns what the Animation says, texts by their length ----
-
-EMSCRIPTEN_KEEPALIVE void lessonCreate(std::int32_t width, std::int32_t height)
+// One of the actions, with its number where it takes one; what it told, as Told bits.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonRun(std::int32_t action, std::int32_t value)
 {
-    lesson = std::make_unique<Lesson>(width, height);
+    Animation& animation = lesson->animation;
+    bool answer = false;
+    switch (static_cast<Action>(action)) {
+    case Action::Start: animation.start(); break;
+    case Action::Pause: animation.pause(); break;
+    case Action::Step: animation.step(); break;
+    case Action::Reset: animation.reset(); break;
+    case Action::OpenOptions: answer = animation.openOptions(); break;
+    case Action::Exit: answer = animation.exit(); break;
+    case Action::Tick: animation.tick(); break;
+    case Action::AcceptOptions: animation.acceptOptions(); break;
+    case Action::CancelOptions: animation.cancelOptions(); break;
+    case Action::DismissError: animation.dismissError(); break;
+    case Action::MoveSlider: animation.moveSlider(value); break;
+    case Action::StepFrameRate: animation.stepFrameRate(value); break;
+    case Action::TypeFrameRate: animation.typeFrameRate(textIn); break;
+    case Action::SetDecimalSeparator:
+        lesson->view.separator = textIn;
+        animation.setDecimalSeparator(textIn);
+        break;
+    }
+    const bool ticking = static_cast<Action>(action) == Action::Tick;
+    return lesson->view.finish(!ticking) | (answer ? Answered : 0);
 }
 
-EMSCRIPTEN_KEEPALIVE bool lessonIsEnabled(std::int32_t command)
+// The client area took a new size in device pixels; what it told, as Told bits.
+EMSCRIPTEN_KEEPALIVE std::int32_t lessonResize(std::int32_t width, std::int32_t height)
 {
-    return command >= 0 && command <= static_cast<std::int32_t>(Command::Exit) && animation().isEnabled(static_cast<Command>(command));
+    lesson->view.clientWidth = width;
+    lesson->animation.resize(width, height);
+    return lesson->view.finish(true);
 }
-EMSCRIPTEN_KEEPALIVE bool lessonIsRunning() { return animation().isRunning(); }
-EMSCRIPTEN_KEEPALIVE std::uint32_t lessonTimerIntervalMs() { return animation().timerIntervalMs(); }
-
-EMSCRIPTEN_KEEPALIVE void lessonStart() { animation().start(); }
-EMSCRIPTEN_KEEPALIVE void lessonPause() { animation().pause(); }
-EMSCRIPTEN_KEEPALIVE void lessonStep() { animation().step(); }
-EMSCRIPTEN_KEEPALIVE void lessonReset() { animation().reset(); }
-EMSCRIPTEN_KEEPALIVE bool lessonOpenOptions() { return animation().openOptions(); }
-// True when rejected: then the message and the quoted text are read with rejectedMessage and
-// rejectedQuotedText.
-EMSCRIPTEN_KEEPALIVE bool lessonAcceptOptions()
-{
-    rejected = animation().acceptOptions();
-    return rejected.has_value();
-}
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonRejectedMessage() { return leave(rejected ? rejected->message : std::string()); }
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonRejectedQuotedText() { return leave(rejected ? rejected->quotedText : std::string()); }
-EMSCRIPTEN_KEEPALIVE void lessonCancelOptions() { animation().cancelOptions(); }
-EMSCRIPTEN_KEEPALIVE void lessonDismissError() { animation().dismissError(); }
-EMSCRIPTEN_KEEPALIVE bool lessonExit() { return animation().exit(); }
-EMSCRIPTEN_KEEPALIVE void lessonTick() { animation().tick(); }
-EMSCRIPTEN_KEEPALIVE void lessonResize(std::int32_t width, std::int32_t height) { animation().resize(width, height); }
-
-// The separator is the text coming in.
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonRatioText() { return leave(animation().ratioText(textIn)); }
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameRateText() { return leave(animation().frameRateText()); }
-
-// The options dialog's values.
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderPosition() { return animation().options().sliderPosition(); }
-EMSCRIPTEN_KEEPALIVE void lessonSetSliderPosition(std::int32_t position) { animation().options().setSliderPosition(position); }
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonOptionsRatioText() { return leave(animation().options().ratioText(textIn)); }
-// Where the slider stands, in words; the separator is the text coming in.
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonSpeedSliderDescription()
-{
-    return leave(doppler::ui::speedSliderDescription(animation().options().sliderPosition(), textIn));
-}
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonOptionsFrameRateText() { return leave(animation().options().frameRateText()); }
-EMSCRIPTEN_KEEPALIVE void lessonSetOptionsFrameRateText() { animation().options().setFrameRateText(textIn); }
-EMSCRIPTEN_KEEPALIVE void lessonStepFrameRate(std::int32_t delta) { animation().options().stepFrameRate(delta); }
-// The position a step of the up-down would start from.
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameRatePosition()
-{
-    const doppler::OptionsModel& values = animation().options();
-    return values.frameRateStepper().readPosition(values.frameRateText());
-}
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMinimum() { return doppler::OptionsModel::SliderMinimum; }
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonSliderMaximum() { return doppler::OptionsModel::SliderMaximum; }
-
-// The last presented frame: RGBA bytes, frameWidth × frameHeight of them.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* lessonFrame() { return lesson->view.rgba.get(); }
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameWidth() { return lesson->view.width; }
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonFrameHeight() { return lesson->view.height; }
-EMSCRIPTEN_KEEPALIVE std::uint32_t lessonPresentCount() { return lesson->view.presented; }
-// How many numbers the parts to put on the canvas are; they are at lessonDirtyParts until the
-// next take.
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonTakeDirtyParts()
-{
-    lesson->view.takeDirtyParts();
-    return static_cast<std::int32_t>(lesson->view.flatParts.size());
-}
-EMSCRIPTEN_KEEPALIVE const std::int32_t* lessonDirtyParts() { return lesson->view.flatParts.data(); }
-EMSCRIPTEN_KEEPALIVE std::uint32_t lessonControlsCount() { return lesson->view.controlChanges; }
-// What a screen reader hears of the scene, in the desktop's words; the separator is the text
-// coming in.
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonSceneDescription(std::int32_t clientWidth)
-{
-    return leave(doppler::describeScene(animation().state(), clientWidth, textIn));
-}
-
-// Where the source is: for tests that follow it.
-EMSCRIPTEN_KEEPALIVE std::int32_t lessonSourceX() { return animation().state().sourceX; }
 
 } // extern "C"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framecomposer.h"
+#include "optionsmodel.h"
+#include "optionsrule.h"
 
 // A size × size picture of one colour; tests tell the two poses apart by size or colour.
 inline doppler::Picture solidPicture(std::int32_t size, std::uint32_t colour)
@@ -20,3 +22,12 @@ public:
     void present() override { ++presented; }
     int presented = 0;
 };
+
+// The speed the options dialog's slider gives at that position, applied as accepting the dialog
+// applies it.
+inline void setSliderSpeed(doppler::SimulationState& state, std::int32_t position)
+{
+    const doppler::OptionsOutcome outcome =
+        doppler::applyOptionsRule(position, doppler::OptionsModel::SliderMaximum, "16", state.waveSpeed);
+    doppler::applyAcceptedOptions(state, *outcome.accepted);
+}

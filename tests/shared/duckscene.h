@@ -40,7 +40,7 @@ struct DuckScene {
     explicit DuckScene(QSize size, int speedPosition = 2)
         : composer(duckComposer(raster, size))
     {
-        composer.state().applySpeedSetting(speedPosition, 20);
+        setSliderSpeed(composer.state(), speedPosition);
         composer.resizeCycle(size.width(), size.height(), shown);
     }
     void stepTo(int frame)

@@ -2,6 +2,7 @@
 // the names and descriptions of the controls, which must follow the commands as they change.
 #include "accessibility.h"
 #include "mainwindow.h"
+#include "composersetup.h"
 #include "framecomposer.h"
 #include "program.h"
 #include "recordingsurface.h"
@@ -106,7 +107,7 @@ private slots:
 
         doppler::SimulationState state(490, 338);
         if (position >= 0)
-            state.applySpeedSetting(position, 20);
+            setSliderSpeed(state, position);
         state.frame = frame;
         state.moveSource();
         const QString text = ::describeScene(state, 490);
@@ -140,7 +141,7 @@ private slots:
         for (const int position : {0, 5, 10, 20}) {
             RecordingSurface surface;
             doppler::FrameComposer composer(surface, {}, {}, 490, 338);
-            composer.state().applySpeedSetting(position, 20);
+            setSliderSpeed(composer.state(), position);
             composer.state().frame = frame;
             composer.state().moveSource();
             composer.drawScene(surface);

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "duckscene.h"
 #include "errorreporter.h"
+#include "localeguard.h"
 #include "program.h"
 #include "scenewidget.h"
 #include "optionsdialog.h"
@@ -135,6 +136,8 @@ private slots:
     void optionsCancelledResetsOnly();
     void optionsAccepted_data();
     void optionsAccepted();
+    void statusBarWritesTheLocaleSeparator_data();
+    void statusBarWritesTheLocaleSeparator();
     void optionsRejected_data();
     void optionsRejected();
     void settingsTakeEffectThroughCommands_data();
@@ -468,6 +471,32 @@ void TestMainWindow::optionsAccepted()
     QCOMPARE(controlsOf(form).panels[1]->text(), ratioText);
     QCOMPARE(controlsOf(form).panels[3]->text(), frameRate);
     QVERIFY(!form.isRunning());
+}
+
+void TestMainWindow::statusBarWritesTheLocaleSeparator_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ",";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ",";
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << ".";
+}
+
+// The ratio in the status bar is written with the user's separator from the start and after new
+// settings: the window gives it to the animation once, as it makes it.
+void TestMainWindow::statusBarWritesTheLocaleSeparator()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, separator);
+    const DefaultLocaleGuard guard(locale);
+    Program program;
+    MainWindow& form = program.form;
+    QVERIFY(program.show());
+    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0") + separator + QStringLiteral("2"));
+    controlsOf(form).optionsAction->trigger();
+    QVERIFY(program.answerOptions(13, QStringLiteral("16"), true));
+    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("1") + separator + QStringLiteral("3"));
+    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
 }
 
 void TestMainWindow::optionsRejected_data()
@@ -916,8 +945,7 @@ void TestMainWindow::sceneWrapsTheBitmap()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(40, 30);
-    doppler::ChangeTracker tracker(raster);
-    scene.showBitmap(raster, tracker);
+    scene.present(raster, std::nullopt); // all of it
 
     // A bitmap that could not be had shows plain white.
     QImage shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -958,8 +986,7 @@ void TestMainWindow::bitmapSmallerInOneDirection()
     doppler::RasterSurface raster;
     SceneWidget scene;
     scene.resize(49, 34);
-    doppler::ChangeTracker tracker(raster);
-    scene.showBitmap(raster, tracker);
+    scene.present(raster, std::nullopt); // all of it
     const QSize device = scene.deviceSize();
     const QSize size(device.width() - narrower, device.height() - shorter);
     QVERIFY(raster.setSize(size.width(), size.height()));

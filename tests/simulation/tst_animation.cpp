@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,47 +17,80 @@ Q_DECLARE_METATYPE(doppler::Command)
 
 namespace {
 
-// What the animation told its view, and the bitmap as it was each time it was shown.
+// What the animation told its view, as it was told. The screen takes from the bitmap only the parts
+// each frame says changed, as the views do; paint() is the window system showing all of it.
 class RecordingView final : public AnimationView {
 public:
-    void present() override
+    void present(const RasterSurface& bitmap, std::optional<std::span<const Rect>> changed) override
     {
-        const RasterSurface& bitmap = animation->bitmap();
-        shown.emplace_back(bitmap.pixels(), bitmap.pixels() + static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height()));
+        const std::size_t count = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height());
+        shown.emplace_back(bitmap.pixels(), bitmap.pixels() + count);
+        shownParts.push_back(changed ? std::optional<std::vector<Rect>>(std::in_place, changed->begin(), changed->end())
+                                     : std::nullopt);
+        if (!changed || screen.size() != count || screenWidth != bitmap.width()) {
+            screen = shown.back();
+            screenWidth = bitmap.width();
+        } else {
+            for (const Rect& part : *changed)
+                for (std::int32_t y = part.top; y < part.bottom; ++y)
+                    for (std::int32_t x = part.left; x < part.right; ++x) {
+                        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(screenWidth) + static_cast<std::size_t>(x);
+                        screen[i] = bitmap.pixels()[i];
+                    }
+        }
+        shownBitmap = &bitmap;
     }
-    void controlsChanged() override { ++changes; }
+    void sceneChanged(const SimulationState& state) override { scenes.push_back(state); }
+    void controlsChanged(const ControlsState& state) override { controls.push_back(state); }
+    void showError(const RejectedOptions& error) override { errors.push_back(error); }
 
-    const Animation* animation = nullptr;
+    // The bitmap as it is now, which the window system would paint.
+    std::vector<std::uint32_t> bitmap() const
+    {
+        const std::size_t count = static_cast<std::size_t>(shownBitmap->width()) * static_cast<std::size_t>(shownBitmap->height());
+        return {shownBitmap->pixels(), shownBitmap->pixels() + count};
+    }
+
     std::vector<std::vector<std::uint32_t>> shown;
-    int changes = 0;
+    std::vector<std::optional<std::vector<Rect>>> shownParts; // none: all of it
+    std::vector<std::uint32_t> screen;
+    std::int32_t screenWidth = 0;
+    const RasterSurface* shownBitmap = nullptr;
+    std::vector<SimulationState> scenes;
+    std::vector<ControlsState> controls;
+    std::vector<RejectedOptions> errors;
 };
 
 struct Lesson {
     RecordingView view;
-    Animation animation{490, 338, solidPicture(38, 0xFF00A000u), solidPicture(39, 0xFF0000A0u), view};
+    Animation animation;
 
-    Lesson()
+    explicit Lesson(std::string_view separator = ".")
+        : animation(490, 338, solidPicture(38, 0xFF00A000u), solidPicture(39, 0xFF0000A0u), view, separator)
     {
-        view.animation = &animation;
-        animation.resize(490, 338); // as the window first takes its size
     }
-    std::vector<std::uint32_t> bitmap() const
-    {
-        const RasterSurface& raster = animation.bitmap();
-        return {raster.pixels(), raster.pixels() + static_cast<std::size_t>(raster.width()) * static_cast<std::size_t>(raster.height())};
-    }
+    std::vector<std::uint32_t> bitmap() const { return view.bitmap(); }
+    const ControlsState& controls() const { return view.controls.back(); }
+    const SimulationState& scene() const { return view.scenes.back(); }
+    // Accepts the options with these values; the error is the one the view was shown, if any.
     std::optional<RejectedOptions> acceptOptions(std::int32_t position, const std::string& frameRate)
     {
-        animation.options().setSliderPosition(position);
-        animation.options().setFrameRateText(frameRate);
         if (!animation.openOptions())
-            return RejectedOptions{"the options command was not offered", {}};
-        return animation.acceptOptions();
+            return RejectedOptions{"the options command was not offered", {}, {}};
+        animation.moveSlider(position);
+        animation.typeFrameRate(frameRate);
+        const std::size_t errors = view.errors.size();
+        animation.acceptOptions();
+        if (view.errors.size() == errors)
+            return std::nullopt;
+        return view.errors.back();
     }
-    // Runs commands by name: start, pause, step, reset, options, ok, cancel, dismiss, tick, "type X".
+    // Runs commands by name: start, pause, step, reset, options, ok, cancel, dismiss, tick, paint,
+    // "type X", "slide N", "up N" (negative steps down), "separator X", "resize W H".
     void run(const QStringList& steps)
     {
         for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
             if (step == QLatin1String("start"))
                 animation.start();
             else if (step == QLatin1String("pause"))
@@ -74,8 +109,19 @@ struct Lesson {
                 animation.dismissError();
             else if (step == QLatin1String("tick"))
                 animation.tick();
-            else if (step.startsWith(QLatin1String("type ")))
-                animation.options().setFrameRateText(step.mid(5).toStdString());
+            else if (step == QLatin1String("paint")) {
+                view.screen = view.bitmap();
+                animation.noteFrameShown();
+            } else if (step.startsWith(QLatin1String("type ")))
+                animation.typeFrameRate(step.mid(5).toStdString());
+            else if (words.size() == 2 && words[0] == QLatin1String("slide"))
+                animation.moveSlider(words[1].toInt());
+            else if (words.size() == 2 && words[0] == QLatin1String("up"))
+                animation.stepFrameRate(words[1].toInt());
+            else if (words.size() == 2 && words[0] == QLatin1String("separator"))
+                animation.setDecimalSeparator(words[1].toStdString());
+            else if (words.size() == 3 && words[0] == QLatin1String("resize"))
+                animation.resize(words[1].toInt(), words[2].toInt());
             else
                 QTest::qFail(qPrintable(QStringLiteral("unknown step ") + step), __FILE__, __LINE__);
         }
@@ -85,7 +131,7 @@ struct Lesson {
         static const char* const names[] = {"start", "pause", "step", "reset", "options", "exit"};
         QStringList on;
         for (int i = 0; i < 6; ++i) {
-            if (animation.isEnabled(static_cast<Command>(i)))
+            if (controls().isEnabled(static_cast<Command>(i)))
                 on << QLatin1String(names[i]);
         }
         return on.join(QLatin1Char(' '));
@@ -116,14 +162,20 @@ std::string bytes(const QByteArray& text)
 class TestAnimation : public QObject {
     Q_OBJECT
 private slots:
-    void startsStopped();
+    void startsStoppedWithItsFirstFrameShown();
     void runControl_data();
     void runControl();
+    void controlsTold_data();
+    void controlsTold();
     void stepShowsTheFrameComposedBefore();
     void resetAndOptionsShowFrameZeroAtOnce();
     void resizeKeepsTheFrame();
+    void changedPartsKeepTheScreenWhole_data();
+    void changedPartsKeepTheScreenWhole();
     void options_data();
     void options();
+    void errorParts_data();
+    void errorParts();
     void cancelAppliesNothingButKeepsTheValues();
     void dialogRatioText_data();
     void dialogRatioText();
@@ -131,22 +183,42 @@ private slots:
     void upDownSteps();
 };
 
-void TestAnimation::startsStopped()
+// Made, the lesson has shown its first frame whole, its numbers and its controls once each, before
+// any resize or command.
+void TestAnimation::startsStoppedWithItsFirstFrameShown()
 {
     Lesson lesson;
+    QCOMPARE(lesson.view.shown.size(), std::size_t{1});
+    QVERIFY(!lesson.view.shownParts.front().has_value()); // all of it
+    QCOMPARE(lesson.view.scenes.size(), std::size_t{1});
+    QCOMPARE(lesson.view.controls.size(), std::size_t{1});
+    QVERIFY(lesson.view.errors.empty());
+
+    // The frame shown is frame 0 composed at the size given, the same as a composer's own.
+    RasterSurface expected;
+    FrameComposer composer(expected, solidPicture(38, 0xFF00A000u), solidPicture(39, 0xFF0000A0u), 490, 338);
+    CountingPresenter nothing;
+    composer.resizeCycle(490, 338, nothing);
+    QVERIFY(lesson.view.shown.front()
+            == std::vector<std::uint32_t>(expected.pixels(), expected.pixels() + std::size_t{490} * 338));
+    QCOMPARE(lesson.view.shownBitmap->width(), 490);
+    QCOMPARE(lesson.view.shownBitmap->height(), 338);
+    QCOMPARE(lesson.scene().frame, 0);
+    QCOMPARE(lesson.scene().startX, 98);
+    QCOMPARE(lesson.scene().lineY, 270);
+    QCOMPARE(lesson.scene().sourceSpeed, 1);
+
     QCOMPARE(lesson.enabled(), QStringLiteral("start pause step reset options exit"));
-    QVERIFY(!lesson.animation.isRunning());
+    QVERIFY(!lesson.controls().running);
     // The status bar shows 16 frames a second, and the timer runs at that rate from the start.
-    QCOMPARE(lesson.animation.timerIntervalMs(), 62u);
-    QCOMPARE(lesson.animation.frameRateText(), std::string("16"));
-    QCOMPARE(lesson.animation.ratioText("."), std::string("0.2"));
-    QCOMPARE(lesson.animation.ratioText(","), std::string("0,2"));
-    QCOMPARE(lesson.animation.state().sourceSpeed, 1);
-    QCOMPARE(lesson.animation.bitmap().width(), 490);
-    QCOMPARE(lesson.animation.bitmap().height(), 338);
+    QCOMPARE(lesson.controls().timerIntervalMs, 62u);
+    QCOMPARE(lesson.controls().frameRateText, std::string("16"));
+    QCOMPARE(lesson.controls().ratioText, std::string("0.2"));
     // The first opening proposes 0.5 and 16, whatever runs.
-    QCOMPARE(lesson.animation.options().sliderPosition(), 5);
-    QCOMPARE(lesson.animation.options().frameRateText(), std::string("16"));
+    QCOMPARE(lesson.controls().options.sliderPosition, 5);
+    QCOMPARE(lesson.controls().options.ratioText, std::string("0.5"));
+    QCOMPARE(lesson.controls().options.stepPosition, 16);
+    QCOMPARE(lesson.controls().options.frameRateText, std::string("16"));
     QVERIFY(lesson.animation.exit());
 }
 
@@ -184,36 +256,114 @@ void TestAnimation::runControl()
     QFETCH(bool, running);
     QFETCH(int, frame);
     Lesson lesson;
-    QString before = lesson.enabled();
-    int changes = lesson.view.changes;
-    // Whenever what is offered changes, the view is told.
+    // The view is told the controls when they change, and only then.
     for (const QString& step : steps) {
+        const std::size_t told = lesson.view.controls.size();
+        const ControlsState before = lesson.controls();
         lesson.run({step});
-        if (lesson.enabled() != before)
-            QVERIFY2(lesson.view.changes > changes, qPrintable(step));
-        before = lesson.enabled();
-        changes = lesson.view.changes;
+        QVERIFY2(lesson.view.controls.size() <= told + 1, qPrintable(step));
+        if (lesson.view.controls.size() > told)
+            QVERIFY2(!(lesson.controls() == before), qPrintable(step));
     }
     QCOMPARE(lesson.enabled(), enabled);
-    QCOMPARE(lesson.animation.isRunning(), running);
-    QCOMPARE(lesson.animation.state().frame, frame);
+    QCOMPARE(lesson.controls().running, running);
+    QCOMPARE(lesson.scene().frame, frame);
     QCOMPARE(lesson.animation.exit(), enabled.contains(QLatin1String("exit")));
+}
+
+// Each command's controls as the view is told them, in order: "enabled | running | interval |
+// status ratio | status rate | slider | dialog ratio | up-down value | dialog rate".
+void TestAnimation::controlsTold_data()
+{
+    QTest::addColumn<QString>("separator"); // at construction
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("told"); // after the first state, one row per push
+
+    const QString all = QStringLiteral("start pause step reset options exit");
+    const QString first = all + " | stopped | 62 | 0.2 | 16 | 5 | 0.5 | 16 | 16";
+    QTest::newRow("start, tick, pause: two") << "." << QStringList{"start", "tick", "tick", "pause"}
+        << QStringList{"pause exit | running | 62 | 0.2 | 16 | 5 | 0.5 | 16 | 16", first};
+    QTest::newRow("steps and resets tell nothing") << "." << QStringList{"step", "reset", "resize 300 200", "step"}
+                                                   << QStringList{};
+    // A typed text past the up-down's range leaves its value where it was; the next step starts there.
+    QTest::newRow("the dialog's slider, typing and arrows")
+        << "." << QStringList{"options", "slide 13", "type 30", "up 1", "type 7", "up -3", "cancel"}
+        << QStringList{" | stopped | 62 | 0.2 | 16 | 5 | 0.5 | 16 | 16",
+                       " | stopped | 62 | 0.2 | 16 | 13 | 1.3 | 16 | 16",
+                       " | stopped | 62 | 0.2 | 16 | 13 | 1.3 | 16 | 30",
+                       " | stopped | 62 | 0.2 | 16 | 13 | 1.3 | 17 | 17",
+                       " | stopped | 62 | 0.2 | 16 | 13 | 1.3 | 7 | 7",
+                       " | stopped | 62 | 0.2 | 16 | 13 | 1.3 | 4 | 4",
+                       all + " | stopped | 62 | 0.2 | 16 | 13 | 1.3 | 4 | 4"};
+    QTest::newRow("OK: the speed, the interval and the rate as typed")
+        << "." << QStringList{"options", "slide 15", "type  $14", "ok"}
+        << QStringList{" | stopped | 62 | 0.2 | 16 | 5 | 0.5 | 16 | 16",
+                       " | stopped | 62 | 0.2 | 16 | 15 | 1.5 | 16 | 16",
+                       " | stopped | 62 | 0.2 | 16 | 15 | 1.5 | 16 |  $14",
+                       all + " | stopped | 50 | 1.5 |  $14 | 15 | 1.5 | 16 |  $14"};
+    QTest::newRow("rejected: held, the status bar as it was, then given back")
+        << "." << QStringList{"options", "slide 20", "type 0", "ok", "dismiss"}
+        << QStringList{" | stopped | 62 | 0.2 | 16 | 5 | 0.5 | 16 | 16",
+                       " | stopped | 62 | 0.2 | 16 | 20 | 2 | 16 | 16",
+                       " | stopped | 62 | 0.2 | 16 | 20 | 2 | 16 | 0",
+                       all + " | stopped | 62 | 0.2 | 16 | 20 | 2 | 16 | 0"};
+    QTest::newRow("the separator given when made") << "," << QStringList{"options", "slide 13"}
+        << QStringList{" | stopped | 62 | 0,2 | 16 | 5 | 0,5 | 16 | 16",
+                       " | stopped | 62 | 0,2 | 16 | 13 | 1,3 | 16 | 16"};
+    QTest::newRow("the separator given later, once") << "." << QStringList{"separator ,", "start"}
+        << QStringList{all + " | stopped | 62 | 0,2 | 16 | 5 | 0,5 | 16 | 16",
+                       "pause exit | running | 62 | 0,2 | 16 | 5 | 0,5 | 16 | 16"};
+}
+
+void TestAnimation::controlsTold()
+{
+    QFETCH(QString, separator);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, told);
+    Lesson lesson(separator.toStdString());
+    const auto describe = [](const ControlsState& state) {
+        static const char* const names[] = {"start", "pause", "step", "reset", "options", "exit"};
+        QStringList on;
+        for (int i = 0; i < 6; ++i)
+            if (state.isEnabled(static_cast<Command>(i)))
+                on << QLatin1String(names[i]);
+        return QStringList{on.join(QLatin1Char(' ')), QLatin1String(state.running ? "running" : "stopped"),
+                           QString::number(state.timerIntervalMs), QString::fromStdString(state.ratioText),
+                           QString::fromStdString(state.frameRateText), QString::number(state.options.sliderPosition),
+                           QString::fromStdString(state.options.ratioText),
+                           QString::number(state.options.stepPosition),
+                           QString::fromStdString(state.options.frameRateText)}
+            .join(QLatin1String(" | "));
+    };
+    lesson.run(steps);
+    QStringList seen;
+    for (std::size_t i = 1; i < lesson.view.controls.size(); ++i)
+        seen << describe(lesson.view.controls[i]);
+    QCOMPARE(seen, told);
+    // The slider's description says where it stands, with the same separator.
+    for (const ControlsState& state : lesson.view.controls) {
+        const std::string where = "いまは音速の" + state.options.ratioText + "倍";
+        QVERIFY2(state.options.sliderDescription.starts_with(where), state.options.sliderDescription.c_str());
+    }
 }
 
 void TestAnimation::stepShowsTheFrameComposedBefore()
 {
     Lesson lesson;
     const std::vector<std::uint32_t> frame0 = lesson.bitmap();
-    QCOMPARE(lesson.view.shown.size(), std::size_t{1}); // the first resize shows frame 0
+    QCOMPARE(lesson.view.shown.size(), std::size_t{1}); // frame 0, shown as the lesson is made
     lesson.animation.step();
     const std::vector<std::uint32_t> frame1 = lesson.bitmap();
     QVERIFY(frame1 != frame0);
     QVERIFY(lesson.view.shown.back() == frame0); // one step late
+    QCOMPARE(lesson.scene().frame, 1);
     lesson.animation.start();
     lesson.animation.tick();
     QVERIFY(lesson.view.shown.back() == frame1);
-    QCOMPARE(lesson.animation.state().frame, 2);
+    QCOMPARE(lesson.scene().frame, 2);
+    QCOMPARE(lesson.scene().sourceX, 100);
     QCOMPARE(lesson.view.shown.size(), std::size_t{3});
+    QCOMPARE(lesson.view.scenes.size(), std::size_t{3});
 }
 
 void TestAnimation::resetAndOptionsShowFrameZeroAtOnce()
@@ -223,10 +373,10 @@ void TestAnimation::resetAndOptionsShowFrameZeroAtOnce()
         const std::vector<std::uint32_t> frame0 = lesson.bitmap();
         lesson.run({"step", "step", "step"});
         options ? lesson.run({"options"}) : lesson.run({"reset"});
-        QCOMPARE(lesson.animation.state().frame, 0);
-        QCOMPARE(lesson.animation.state().sourceX, 98);
+        QCOMPARE(lesson.scene().frame, 0);
+        QCOMPARE(lesson.scene().sourceX, 98);
         QVERIFY(lesson.view.shown.back() == frame0);
-        QCOMPARE(lesson.animation.isOptionsOpen(), options);
+        QCOMPARE(lesson.enabled().isEmpty(), options);
     }
 }
 
@@ -235,12 +385,47 @@ void TestAnimation::resizeKeepsTheFrame()
     Lesson lesson;
     lesson.run({"start", "tick", "tick", "tick"});
     lesson.animation.resize(1000, 500);
-    QCOMPARE(lesson.animation.state().frame, 3);
-    QCOMPARE(lesson.animation.state().startX, 200);
-    QCOMPARE(lesson.animation.state().lineY, 400);
-    QCOMPARE(lesson.animation.bitmap().width(), 1000);
+    QCOMPARE(lesson.scene().frame, 3);
+    QCOMPARE(lesson.scene().startX, 200);
+    QCOMPARE(lesson.scene().lineY, 400);
+    QCOMPARE(lesson.view.shownBitmap->width(), 1000);
     QVERIFY(lesson.view.shown.back() == lesson.bitmap()); // composed at the new size and shown
-    QVERIFY(lesson.animation.isRunning());
+    QVERIFY(!lesson.view.shownParts.back().has_value());  // all of it
+    QVERIFY(lesson.controls().running);
+}
+
+// A view that puts on screen only the parts each frame says changed shows the same as one that puts
+// all of it, whatever the window system painted between.
+void TestAnimation::changedPartsKeepTheScreenWhole_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("partial"); // frames that named their parts
+
+    QTest::newRow("steps") << QStringList{"step", "step", "step", "step", "step"} << 5;
+    QTest::newRow("running, then reset") << QStringList{"start", "tick", "tick", "tick", "pause", "reset"} << 4;
+    QTest::newRow("a paint of the next frame, then reset")
+        << QStringList{"step", "step", "paint", "reset", "step"} << 4;
+    QTest::newRow("a paint after each step") << QStringList{"step", "paint", "step", "paint", "step", "options"} << 4;
+    QTest::newRow("resized: all of it, then parts again")
+        << QStringList{"step", "resize 700 400", "step", "paint", "step", "resize 490 338", "reset"} << 4;
+}
+
+void TestAnimation::changedPartsKeepTheScreenWhole()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, partial);
+    Lesson lesson;
+    int named = 0;
+    for (const QString& step : steps) {
+        const std::size_t shown = lesson.view.shown.size();
+        lesson.run({step});
+        if (lesson.view.shown.size() == shown)
+            continue;
+        QVERIFY2(lesson.view.screen == lesson.view.shown.back(), qPrintable(step));
+        if (lesson.view.shownParts.back())
+            ++named;
+    }
+    QCOMPARE(named, partial);
 }
 
 void TestAnimation::options_data()
@@ -351,48 +536,95 @@ void TestAnimation::options()
     Lesson lesson;
     lesson.run({"step", "step"});
     const std::optional<RejectedOptions> rejected = lesson.acceptOptions(position, bytes(text));
-    const SimulationState& state = lesson.animation.state();
+    const SimulationState& state = lesson.scene();
     QCOMPARE(state.frame, 0); // the options command resets first
     if (error.isEmpty()) {
-        QVERIFY2(!rejected, rejected ? rejected->message.c_str() : "");
-        QCOMPARE(lesson.animation.timerIntervalMs(), intervalMs);
+        QVERIFY2(!rejected, rejected ? rejected->before.c_str() : "");
+        QCOMPARE(lesson.controls().timerIntervalMs, intervalMs);
         QCOMPARE(state.speedRatio, position / 10.0);
         QCOMPARE(state.sourceSpeed, (std::initializer_list<int>{0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10}.begin())[position]);
-        QCOMPARE(lesson.animation.ratioText("."), OptionsModel::ratioTextFor(position, "."));
-        QCOMPARE(lesson.animation.frameRateText(), bytes(text));
+        QCOMPARE(lesson.controls().ratioText, OptionsModel::ratioTextFor(position, "."));
+        QCOMPARE(lesson.controls().frameRateText, bytes(text));
         QCOMPARE(lesson.enabled(), QStringLiteral("start pause step reset options exit"));
     } else {
         QVERIFY(rejected.has_value());
-        QCOMPARE(QByteArray::fromStdString(rejected->message), error + '.');
-        QCOMPARE(QByteArray::fromStdString(rejected->quotedText), text);
-        QCOMPARE(lesson.animation.timerIntervalMs(), 62u);
+        QCOMPARE(QByteArray::fromStdString(rejected->before + rejected->quotedText.value_or("") + rejected->after),
+                 error + '.');
+        // Every message that quotes the text is told with it set apart.
+        QCOMPARE(rejected->quotedText.has_value(), error.startsWith('\''));
+        if (rejected->quotedText)
+            QCOMPARE(QByteArray::fromStdString(*rejected->quotedText), text);
+        QCOMPARE(lesson.controls().timerIntervalMs, 62u);
         QCOMPARE(state.speedRatio, 0.2);
         QCOMPARE(state.sourceSpeed, 1);
-        QCOMPARE(lesson.animation.ratioText("."), std::string("0.2"));
-        QCOMPARE(lesson.animation.frameRateText(), std::string("16"));
+        QCOMPARE(lesson.controls().ratioText, std::string("0.2"));
+        QCOMPARE(lesson.controls().frameRateText, std::string("16"));
         QCOMPARE(lesson.enabled(), QString()); // until the error is dismissed
     }
+}
+
+// The error's parts: the message around the quoted text, and the text as typed, even where it
+// holds the quote mark or the message's own words.
+void TestAnimation::errorParts_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("quotes");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << QByteArray("' は整数ではありません.");
+    QTest::newRow("nothing typed, still quoted") << QByteArray("") << QByteArray("'") << true
+                                                 << QByteArray("' は整数ではありません.");
+    QTest::newRow("out of range") << QByteArray("-5") << QByteArray("'") << true
+                                  << QByteArray("' は 1 から 1999 までの整数ではありません.");
+    QTest::newRow("zero quotes nothing") << QByteArray("0") << zeroDivide() + '.' << false << QByteArray();
+    QTest::newRow("quote marks inside") << QByteArray("'1' '") << QByteArray("'") << true
+                                        << QByteArray("' は整数ではありません.");
+    QTest::newRow("the message's own words typed") << QByteArray("' は整数ではありません") << QByteArray("'") << true
+                                                   << QByteArray("' は整数ではありません.");
+}
+
+void TestAnimation::errorParts()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, quotes);
+    QFETCH(QByteArray, after);
+    Lesson lesson;
+    lesson.run({"options"});
+    lesson.animation.typeFrameRate(bytes(typed));
+    lesson.animation.acceptOptions();
+    QCOMPARE(lesson.view.errors.size(), std::size_t{1});
+    const RejectedOptions& error = lesson.view.errors.front();
+    QCOMPARE(QByteArray::fromStdString(error.before), before);
+    QCOMPARE(error.quotedText.has_value(), quotes);
+    if (quotes)
+        QCOMPARE(QByteArray::fromStdString(*error.quotedText), typed);
+    QCOMPARE(QByteArray::fromStdString(error.after), after);
+    // The commands are held when the error is told, and only then.
+    QCOMPARE(lesson.enabled(), QString());
+    lesson.run({"dismiss", "options", "cancel"});
+    QCOMPARE(lesson.view.errors.size(), std::size_t{1});
 }
 
 void TestAnimation::cancelAppliesNothingButKeepsTheValues()
 {
     Lesson lesson;
-    lesson.run({"step", "options"});
-    lesson.animation.options().setSliderPosition(20);
-    lesson.animation.options().setFrameRateText("5");
-    lesson.animation.cancelOptions();
-    QCOMPARE(lesson.animation.state().frame, 0);
-    QCOMPARE(lesson.animation.state().speedRatio, 0.2);
-    QCOMPARE(lesson.animation.timerIntervalMs(), 62u);
-    QCOMPARE(lesson.animation.frameRateText(), std::string("16"));
+    lesson.run({"step", "options", "slide 20", "type 5", "cancel"});
+    QCOMPARE(lesson.scene().frame, 0);
+    QCOMPARE(lesson.scene().speedRatio, 0.2);
+    QCOMPARE(lesson.controls().timerIntervalMs, 62u);
+    QCOMPARE(lesson.controls().frameRateText, std::string("16"));
     // The next opening shows the cancelled values, and OK then applies them.
     QVERIFY(lesson.animation.openOptions());
-    QCOMPARE(lesson.animation.options().sliderPosition(), 20);
-    QCOMPARE(lesson.animation.options().frameRateText(), std::string("5"));
-    QVERIFY(!lesson.animation.acceptOptions());
-    QCOMPARE(lesson.animation.state().sourceSpeed, 10);
-    QCOMPARE(lesson.animation.timerIntervalMs(), 200u);
-    QCOMPARE(lesson.animation.frameRateText(), std::string("5"));
+    QCOMPARE(lesson.controls().options.sliderPosition, 20);
+    QCOMPARE(lesson.controls().options.ratioText, std::string("2"));
+    QCOMPARE(lesson.controls().options.frameRateText, std::string("5"));
+    lesson.animation.acceptOptions();
+    QVERIFY(lesson.view.errors.empty());
+    QCOMPARE(lesson.scene().sourceSpeed, 10);
+    QCOMPARE(lesson.controls().timerIntervalMs, 200u);
+    QCOMPARE(lesson.controls().frameRateText, std::string("5"));
 }
 
 void TestAnimation::dialogRatioText_data()

@@ -84,7 +84,7 @@ public:
 doppler::FrameComposer makeComposer(doppler::DrawingSurface& surface, int speedPosition)
 {
     doppler::FrameComposer composer = duckComposer(surface);
-    composer.state().applySpeedSetting(speedPosition, 20);
+    setSliderSpeed(composer.state(), speedPosition);
     return composer;
 }
 

@@ -128,7 +128,7 @@ void TestFrameComposer::oldestFrontsDropAfterFrame104()
 void TestFrameComposer::atRestFrontsAreConcentric()
 {
     Fixture f;
-    f.composer.state().applySpeedSetting(0, 20);
+    setSliderSpeed(f.composer.state(), 0);
     f.stepTo(9);
     f.surface.take();
     f.composer.drawScene(f.surface);
@@ -139,7 +139,7 @@ void TestFrameComposer::atRestFrontsAreConcentric()
 void TestFrameComposer::supersonicFrontsTrailTheSource()
 {
     Fixture f;
-    f.composer.state().applySpeedSetting(20, 20);
+    setSliderSpeed(f.composer.state(), 20);
     QCOMPARE(f.composer.state().sourceSpeed, 10);
     f.stepTo(40);
     f.surface.take();
@@ -180,7 +180,7 @@ void TestFrameComposer::resizeKeepsTheFrameAndMovesTheStart()
 void TestFrameComposer::sourceInvariantAfterStepAndReset()
 {
     Fixture f;
-    f.composer.state().applySpeedSetting(13, 20); // 7 px a frame
+    setSliderSpeed(f.composer.state(), 13); // 7 px a frame
     for (int i = 0; i < 5; ++i) {
         f.composer.stepCycle(f.surface);
         const SimulationState& s = f.composer.state();
@@ -194,7 +194,7 @@ void TestFrameComposer::sourceInvariantAfterStepAndReset()
 void TestFrameComposer::counterWrapsAtThe32BitLimit()
 {
     Fixture f;
-    f.composer.state().applySpeedSetting(20, 20);
+    setSliderSpeed(f.composer.state(), 20);
     f.composer.state().frame = std::numeric_limits<std::int32_t>::max();
     f.composer.stepCycle(f.surface);
     const SimulationState& s = f.composer.state();

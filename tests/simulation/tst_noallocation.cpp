@@ -63,7 +63,7 @@ void TestNoAllocation::stepsAndResetsAllocateNothing()
     ChangeTracker tracker(raster);
     DrawingSurface& surface = tracked ? static_cast<DrawingSurface&>(tracker) : raster;
     FrameComposer composer(surface, solidPicture(38, Black), solidPicture(39, Black), width, height);
-    composer.state().applySpeedSetting(position, 20);
+    setSliderSpeed(composer.state(), position);
     CountingPresenter presenter;
     composer.resizeCycle(width, height, presenter); // the first frame at this size
 

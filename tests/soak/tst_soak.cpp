@@ -394,7 +394,7 @@ void TestSoak::counterWrapsWithoutUndefinedBehaviour()
     for (std::int32_t position = 0; position <= 20; ++position) {
         Soak soak(static_cast<std::uint32_t>(position), &raster);
         Failure failure = soak.resize(490, 338);
-        soak.composer.state().applySpeedSetting(position, 20);
+        setSliderSpeed(soak.composer.state(), position);
         soak.position = position;
         soak.composer.state().frame = std::numeric_limits<std::int32_t>::max() - 10;
         for (int i = 0; i < 20 && !failure; ++i)

@@ -25,26 +25,20 @@
     const errorBox = byId("errorBox");
     const errorText = byId("errorText");
 
-    // The user's decimal separator, as the desktop takes its locale's. Found when first needed,
-    // after the first frame: the first use of Intl in a fresh browser can take tens of milliseconds.
-    let userDecimalSeparator = null;
+    // The user's decimal separator, as the desktop takes its locale's. Told to the core once the
+    // first frame is shown: the first use of Intl in a fresh browser can take tens of milliseconds.
     function decimalSeparator() {
-        if (userDecimalSeparator === null) {
-            try {
-                const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
-                userDecimalSeparator = decimal ? decimal.value : ".";
-            } catch (e) {
-                userDecimalSeparator = ".";
-            }
+        try {
+            const decimal = new Intl.NumberFormat().formatToParts(1.5).find((piece) => piece.type === "decimal");
+            return decimal ? decimal.value : ".";
+        } catch (e) {
+            return ".";
         }
-        return userDecimalSeparator;
     }
 
     let lesson = null;
     let paint = null;
     let deviceSize = null;
-    let shownPresent = -1;
-    let shownControls = -1;
     let timerId = null;
     let nextTick = 0;
     let timerInterval = 0;
@@ -68,25 +62,20 @@
     // What a screen reader hears of the scene. Not on the timer's ticks: a running animation
     // sends assistive technology nothing, as on the desktop.
     function describeScene() {
-        byId("sceneDescription").textContent = lesson.sceneDescription(scene.width, decimalSeparator());
+        byId("sceneDescription").textContent = lesson.sceneDescription();
     }
 
-    // Every call goes through here: the page then shows a new frame and reads the controls again.
+    // Every call goes through here: the page then shows the new frame and the controls, if the call
+    // told of them. What it told is handed back.
     function call(action, ticking) {
-        const result = action();
+        const told = action();
         if (!ticking)
             describeScene();
-        const presented = lesson.presentCount();
-        if (presented !== shownPresent) {
-            shownPresent = presented;
+        if (told & lesson.Told.Presented)
             paint();
-        }
-        const changed = lesson.controlsCount();
-        if (changed !== shownControls) {
-            shownControls = changed;
+        if (told & lesson.Told.Controls)
             controlsChanged();
-        }
-        return result;
+        return told;
     }
 
     function controlsChanged() {
@@ -110,7 +99,7 @@
         }
         for (const button of toolButtons)
             button.disabled = !lesson.isEnabled(Number(button.dataset.command));
-        speedValue.textContent = lesson.ratioText(decimalSeparator());
+        speedValue.textContent = lesson.ratioText();
         frameRateValue.textContent = lesson.frameRateText();
         runTimer(running, lesson.timerIntervalMs());
         describeScene();
@@ -180,7 +169,7 @@
     }
 
     function exitProgram() {
-        if (!lesson.exit())
+        if (!(lesson.exit() & lesson.Told.Answered))
             return;
         runTimer(false, 0);
         windowElement.hidden = true;
@@ -349,10 +338,10 @@
     }
 
     function showSpeedRatio() {
-        const ratio = lesson.optionsRatioText(decimalSeparator());
+        const ratio = lesson.optionsRatioText();
         ratioLabel.textContent = ratio;
         speedSlider.setAttribute("aria-valuetext", ratio);
-        byId("speedSliderDescription").textContent = lesson.speedSliderDescription(decimalSeparator());
+        byId("speedSliderDescription").textContent = lesson.sliderDescription();
     }
 
     function showOptions() {
@@ -376,7 +365,7 @@
     function openOptionsDialog() {
         const active = document.activeElement;
         const inMenu = active && active.closest(".menu");
-        if (!call(() => lesson.openOptions()))
+        if (!(call(() => lesson.openOptions()) & lesson.Told.Answered))
             return;
         focusBefore = inMenu ? byId(inMenu.id + "Title") : active;
         showOptions();
@@ -395,9 +384,8 @@
             restoreFocus();
             return;
         }
-        const rejected = call(() => lesson.acceptOptions());
-        if (rejected) {
-            showError(rejected);
+        if (call(() => lesson.acceptOptions()) & lesson.Told.Error) {
+            showError(lesson.error());
         } else {
             setPageInert(false);
             restoreFocus();
@@ -405,7 +393,7 @@
     }
 
     function moveSlider(position) {
-        lesson.setSliderPosition(position);
+        lesson.moveSlider(position);
         speedSlider.value = String(lesson.sliderPosition());
         showSpeedRatio();
     }
@@ -424,7 +412,7 @@
         upDown.setAttribute("aria-valuenow", String(lesson.frameRatePosition()));
     }
     frameRateEdit.addEventListener("input", () => {
-        lesson.setOptionsFrameRateText(frameRateEdit.value);
+        lesson.typeFrameRate(frameRateEdit.value);
         showFrameRatePosition();
     });
 
@@ -569,15 +557,15 @@
         return result + "\u2069".repeat(open);
     }
 
+    // The message's parts as the core split them: the typed text, where it quotes it, between.
     function showError(rejected) {
         errorText.textContent = "";
-        const quoted = "'" + rejected.quotedText + "'";
-        if (rejected.message.startsWith(quoted)) {
+        if (rejected.quotedText !== null) {
             const typed = document.createElement("bdi");
             typed.textContent = isolatedContent(shortened(rejected.quotedText));
-            errorText.append("'", typed, "'" + rejected.message.slice(quoted.length));
+            errorText.append(rejected.before, typed, rejected.after);
         } else {
-            errorText.textContent = rejected.message;
+            errorText.textContent = rejected.before;
         }
         errorBox.hidden = false;
         byId("errorOkButton").focus();
@@ -637,7 +625,6 @@
         lesson = started.lesson;
         paint = started.paint;
         deviceSize = started.deviceSize;
-        shownPresent = lesson.presentCount();
         // The rest after the next rendering, which shows the frame (in a hidden tab, once it is shown).
         requestAnimationFrame(() => setTimeout(finishStart));
     });
@@ -645,8 +632,9 @@
     function finishStart() {
         // Should the client as laid out differ from the style sheet's size, the frame follows it.
         resizeScene();
-        controlsChanged();
-        shownControls = lesson.controlsCount();
+        // The ratio texts in the user's separator from now on; found only now, as Intl is slow at first.
+        if (!(call(() => lesson.setDecimalSeparator(decimalSeparator())) & lesson.Told.Controls))
+            controlsChanged();
         for (const button of toolButtons)
             maskIcon(button.querySelector("img"));
         window.addEventListener("resize", resizeScene);

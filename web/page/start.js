@@ -1,6 +1,7 @@
 // The lesson made and its first frame put on the canvas as soon as the canvas is there: the rest of
 // the page, its controls and their script, is read after it. The lesson's calls go straight to the
-// module's exported functions; texts cross as UTF-8 in the module's memory.
+// module's exported functions, each returning what it changed; what the lesson was told is read
+// from words in the module's memory, texts as UTF-8 there.
 "use strict";
 
 window.dopplerStarted = (() => {
@@ -25,83 +26,101 @@ window.dopplerStarted = (() => {
         return { width: Math.round(width * ratio), height: Math.round(height * ratio) };
     }
 
-    function makeLesson(module) {
+    // What a call changed, as the bits of its result (binding.cpp's Told).
+    const Told = { Presented: 1, Controls: 2, Error: 4, Answered: 8 };
+    // binding.cpp's Action: the first six are the commands.
+    const Action = {
+        Start: 0, Pause: 1, Step: 2, Reset: 3, OpenOptions: 4, Exit: 5, Tick: 6, AcceptOptions: 7, CancelOptions: 8,
+        DismissError: 9, MoveSlider: 10, StepFrameRate: 11, TypeFrameRate: 12, SetDecimalSeparator: 13,
+    };
+    // binding.cpp's Word: where each value lies among the words lessonCreate gave the address of.
+    const Word = {
+        FrameAt: 0, FrameWidth: 1, FrameHeight: 2, PartsAt: 3, PartCount: 4, EnabledCommands: 5, Running: 6,
+        IntervalMs: 7, Ratio: 8, FrameRate: 10, SliderPosition: 12, SliderMinimum: 13, SliderMaximum: 14,
+        SliderRatio: 15, SliderDescription: 17, DialogFrameRate: 19, ErrorBefore: 21, ErrorQuoted: 23, ErrorAfter: 25,
+        Description: 27, SourceX: 29, StepPosition: 30,
+    };
+
+    function makeLesson(module, wordsAt) {
         const decoder = new TextDecoder();
         const encoder = new TextEncoder();
-        // The text the last call left, of this many bytes.
-        const textOut = (length) => {
-            const at = module._textData();
-            return decoder.decode(module.HEAPU8.subarray(at, at + length));
+        // The memory may grow with a larger frame, and its views with it: looked up on each read.
+        const word = (i) => module.HEAP32[(wordsAt >> 2) + i];
+        // The text at that pair of words; null when its length is -1.
+        const text = (i) => {
+            const at = word(i);
+            const length = word(i + 1);
+            return length < 0 ? null : decoder.decode(module.HEAPU8.subarray(at, at + length));
         };
-        // The text the next call reads.
-        const textIn = (text) => {
-            const bytes = encoder.encode(text);
-            const at = module._textBuffer(bytes.length);
-            module.HEAPU8.set(bytes, at);
+        let presented = 1; // the first frame, as the lesson was made
+        let partsTaken = false;
+        const told = (bits) => {
+            if (bits & Told.Presented) {
+                ++presented;
+                partsTaken = false;
+            }
+            return bits;
+        };
+        const run = (action, value) => told(module._lessonRun(action, value || 0));
+        // The text the call reads.
+        const runWithText = (action, value) => {
+            const bytes = encoder.encode(value);
+            module.HEAPU8.set(bytes, module._textBuffer(bytes.length));
+            return run(action);
         };
         return {
-            isEnabled: (command) => module._lessonIsEnabled(command) !== 0,
-            isRunning: () => module._lessonIsRunning() !== 0,
-            timerIntervalMs: () => module._lessonTimerIntervalMs() >>> 0,
-            start: () => module._lessonStart(),
-            pause: () => module._lessonPause(),
-            step: () => module._lessonStep(),
-            reset: () => module._lessonReset(),
-            openOptions: () => module._lessonOpenOptions() !== 0,
-            // Null when applied, else the message and the text it quotes.
-            acceptOptions: () => module._lessonAcceptOptions() === 0 ? null : {
-                message: textOut(module._lessonRejectedMessage()),
-                quotedText: textOut(module._lessonRejectedQuotedText()),
-            },
-            cancelOptions: () => module._lessonCancelOptions(),
-            dismissError: () => module._lessonDismissError(),
-            exit: () => module._lessonExit() !== 0,
-            tick: () => module._lessonTick(),
-            resize: (width, height) => module._lessonResize(width, height),
-            ratioText: (separator) => {
-                textIn(separator);
-                return textOut(module._lessonRatioText());
-            },
-            frameRateText: () => textOut(module._lessonFrameRateText()),
-            sliderMinimum: () => module._lessonSliderMinimum(),
-            sliderMaximum: () => module._lessonSliderMaximum(),
-            sliderPosition: () => module._lessonSliderPosition(),
-            setSliderPosition: (position) => module._lessonSetSliderPosition(position),
-            optionsRatioText: (separator) => {
-                textIn(separator);
-                return textOut(module._lessonOptionsRatioText());
-            },
-            speedSliderDescription: (separator) => {
-                textIn(separator);
-                return textOut(module._lessonSpeedSliderDescription());
-            },
-            optionsFrameRateText: () => textOut(module._lessonOptionsFrameRateText()),
-            setOptionsFrameRateText: (text) => {
-                textIn(text);
-                module._lessonSetOptionsFrameRateText();
-            },
-            stepFrameRate: (delta) => module._lessonStepFrameRate(delta),
-            frameRatePosition: () => module._lessonFrameRatePosition(),
+            Told,
+            // The commands; each returns what it changed.
+            start: () => run(Action.Start),
+            pause: () => run(Action.Pause),
+            step: () => run(Action.Step),
+            reset: () => run(Action.Reset),
+            openOptions: () => run(Action.OpenOptions),
+            exit: () => run(Action.Exit),
+            tick: () => run(Action.Tick),
+            acceptOptions: () => run(Action.AcceptOptions),
+            cancelOptions: () => run(Action.CancelOptions),
+            dismissError: () => run(Action.DismissError),
+            moveSlider: (position) => run(Action.MoveSlider, position),
+            stepFrameRate: (delta) => run(Action.StepFrameRate, delta),
+            typeFrameRate: (value) => runWithText(Action.TypeFrameRate, value),
+            setDecimalSeparator: (separator) => runWithText(Action.SetDecimalSeparator, separator),
+            resize: (width, height) => told(module._lessonResize(width, height)),
+
+            // What it was last told.
+            isEnabled: (command) => (word(Word.EnabledCommands) & (1 << command)) !== 0,
+            isRunning: () => word(Word.Running) !== 0,
+            timerIntervalMs: () => word(Word.IntervalMs) >>> 0,
+            ratioText: () => text(Word.Ratio),
+            frameRateText: () => text(Word.FrameRate),
+            sliderMinimum: () => word(Word.SliderMinimum),
+            sliderMaximum: () => word(Word.SliderMaximum),
+            sliderPosition: () => word(Word.SliderPosition),
+            optionsRatioText: () => text(Word.SliderRatio),
+            sliderDescription: () => text(Word.SliderDescription),
+            frameRatePosition: () => word(Word.StepPosition),
+            optionsFrameRateText: () => text(Word.DialogFrameRate),
+            // The message's parts: quotedText is null when it quotes nothing.
+            error: () => ({ before: text(Word.ErrorBefore), quotedText: text(Word.ErrorQuoted), after: text(Word.ErrorAfter) }),
+            sceneDescription: () => text(Word.Description),
             // The last presented frame's RGBA bytes, in the module's memory.
             frame: () => {
-                const at = module._lessonFrame();
-                return module.HEAPU8.subarray(at, at + 4 * module._lessonFrameWidth() * module._lessonFrameHeight());
+                const at = word(Word.FrameAt);
+                return module.HEAPU8.subarray(at, at + 4 * word(Word.FrameWidth) * word(Word.FrameHeight));
             },
-            frameWidth: () => module._lessonFrameWidth(),
-            frameHeight: () => module._lessonFrameHeight(),
-            presentCount: () => module._lessonPresentCount() >>> 0,
-            // The parts to put on the canvas, flat as left, top, right, bottom.
+            frameWidth: () => word(Word.FrameWidth),
+            frameHeight: () => word(Word.FrameHeight),
+            presentCount: () => presented,
+            // The parts of the last presented frame to put on the canvas, flat as left, top, right,
+            // bottom; taken once.
             takeDirtyParts: () => {
-                const count = module._lessonTakeDirtyParts();
-                const at = module._lessonDirtyParts() >> 2;
-                return Array.from(module.HEAP32.subarray(at, at + count));
+                if (partsTaken)
+                    return [];
+                partsTaken = true;
+                const at = word(Word.PartsAt) >> 2;
+                return Array.from(module.HEAP32.subarray(at, at + word(Word.PartCount)));
             },
-            controlsCount: () => module._lessonControlsCount() >>> 0,
-            sceneDescription: (clientWidth, separator) => {
-                textIn(separator);
-                return textOut(module._lessonSceneDescription(clientWidth));
-            },
-            sourceX: () => module._lessonSourceX(),
+            sourceX: () => word(Word.SourceX),
         };
     }
 
@@ -138,10 +157,9 @@ window.dopplerStarted = (() => {
         const size = designedDeviceSize();
         scene.width = size.width;
         scene.height = size.height;
-        module._lessonCreate(size.width, size.height);
-        const lesson = makeLesson(module);
+        // Made at the canvas's size, the lesson has its first frame already.
+        const lesson = makeLesson(module, module._lessonCreate(size.width, size.height));
         window.dopplerLesson = lesson;
-        lesson.resize(size.width, size.height);
         paint(lesson, true);
         // For load-time measurements: the first frame is on the canvas.
         performance.mark("first-frame");

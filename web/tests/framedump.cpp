@@ -1,13 +1,15 @@
 // Writes the frames the desktop shows, as RGBA bytes, for the page's tests to compare with:
 //   framedump WIDTH HEIGHT SLIDER STEPS
-// sizes the animation to WIDTH × HEIGHT device pixels, accepts the slider position (frame rate 16)
+// makes the animation at WIDTH × HEIGHT device pixels, accepts the slider position (frame rate 16)
 // unless it is -1 (the built-in speed), then steps STEPS times. Each presented frame is written to stdout as
-// it is presented, WIDTH × HEIGHT × 4 bytes: the frame after the resize, then one per step.
+// it is presented, WIDTH × HEIGHT × 4 bytes: frame 0, then one per step.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,10 @@ doppler::Picture readPicture(const std::string& path)
 
 class DumpView final : public doppler::AnimationView {
 public:
-    void present() override
+    void present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>>) override
     {
         if (!enabled)
             return;
-        const doppler::RasterSurface& bitmap = animation->bitmap();
         const auto count = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height());
         std::vector<std::uint8_t> rgba(count * 4);
         for (std::size_t i = 0; i < count; ++i) {
@@ -41,9 +42,10 @@ public:
         }
         std::fwrite(rgba.data(), 1, rgba.size(), stdout);
     }
-    void controlsChanged() override {}
+    void sceneChanged(const doppler::SimulationState&) override {}
+    void controlsChanged(const doppler::ControlsState&) override {}
+    void showError(const doppler::RejectedOptions&) override {}
 
-    const doppler::Animation* animation = nullptr;
     bool enabled = true;
 };
 
@@ -60,20 +62,16 @@ int main(int argc, char** argv)
     const int slider = std::atoi(argv[3]);
     const int steps = std::atoi(argv[4]);
     DumpView view;
+    // The options are set before the frames that count: the page's first frame is not among them.
+    view.enabled = slider < 0;
     doppler::Animation animation(width, height, readPicture(PICTURES_DIR "/BITMAP_1.bmp"),
                                  readPicture(PICTURES_DIR "/BITMAP_2.bmp"), view);
-    view.animation = &animation;
     if (slider >= 0) {
-        // The options are set before the frames that count: the page's first frame is not among them.
-        view.enabled = false;
-        animation.resize(width, height);
         animation.openOptions();
-        animation.options().setSliderPosition(slider);
+        animation.moveSlider(slider);
         animation.acceptOptions();
         view.enabled = true;
         animation.reset();
-    } else {
-        animation.resize(width, height);
     }
     for (int i = 0; i < steps; ++i)
         animation.step();

@@ -593,6 +593,24 @@ class Behaviour(PageTest):
                     self.click(click)
                 self.assertEqual(self.js("return document.getElementById('sceneDescription').textContent"), text)
 
+    def test_the_users_decimal_separator(self):
+        # Given to the core once the page has started: the status bar, the dialog and the scene's
+        # description all write the ratio with it, as the desktop does with its locale's.
+        self.driver.execute_cdp_cmd("Emulation.setLocaleOverride", {"locale": "de-DE"})
+        try:
+            self.load(PAGE.as_uri())
+            self.assertEqual(self.statusTexts()[1], "0,2")
+            self.assertIn("音速の0,2倍", self.js("return document.getElementById('sceneDescription').textContent"))
+            self.click("optionsButton")
+            self.assertEqual(self.element("ratioLabel").text, "0,5")
+            self.assertEqual(self.js("return document.getElementById('speedSliderDescription').textContent"),
+                             "いまは音速の0,5倍。左右の矢印キーで0,1ずつ、0から2まで")
+            self.click("cancelButton")
+            self.assertEqual(self.setOptions(15, "16"), "1,5")
+            self.assertEqual(self.statusTexts()[1], "1,5")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setLocaleOverride", {})
+
     def test_slider_keys(self):
         self.click("optionsButton")
         slider = self.element("speedSlider")
