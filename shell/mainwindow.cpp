@@ -21,7 +21,7 @@
 #include <chrono>
 
 #include "duckpictures.h"
-#include "quotedtext.h"
+#include "graphemes.h"
 #include "ratiotext.h"
 #include "optionsdialog.h"
 #include "scenewidget.h"
@@ -146,10 +146,12 @@ MainWindow::MainWindow(QWidget* parent)
     // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale. The animation
     // shows its first frame and the controls' state as it is made.
     const QSize device = sceneArea->deviceSize();
+    graphemes = std::make_unique<Graphemes>();
     animation = std::make_unique<doppler::Animation>(device.width(), device.height(),
                                                      loadPictureResource(QStringLiteral("Bitmap_1")),
                                                      loadPictureResource(QStringLiteral("Bitmap_2")),
-                                                     static_cast<doppler::AnimationView&>(*this), decimalSeparator());
+                                                     static_cast<doppler::AnimationView&>(*this), decimalSeparator(),
+                                                     *graphemes);
     // The frame is composed again when the window first takes its size on the screen.
     connect(sceneArea, &SceneWidget::resized, this, [this] {
         const QSize size = sceneArea->deviceSize();
@@ -367,9 +369,11 @@ void MainWindow::optionsDialogFinished(int result)
 
 void MainWindow::showError(const doppler::RejectedOptions& error)
 {
-    const QString message = error.quotedText
-        ? withTextQuoted(QString::fromStdString(error.before), QString::fromStdString(*error.quotedText),
-                         QString::fromStdString(error.after))
-        : QString::fromStdString(error.before);
+    // The typed text in an isolate of its own (first strong … pop), so that its direction does
+    // not run into the message's.
+    QString message = QString::fromStdString(error.before);
+    if (error.quotedText)
+        message += QChar(u'\u2068') + QString::fromStdString(error.shownText) + QChar(u'\u2069')
+            + QString::fromStdString(error.after);
     reporter->showError(message, [this] { animation->dismissError(); });
 }

@@ -18,6 +18,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class Graphemes;
 class OptionsDialog;
 class SceneWidget;
 
@@ -61,6 +62,7 @@ private:
     OptionsDialog* optionsDialog = nullptr;
     std::unique_ptr<ErrorReporter> reporter;
 
+    std::unique_ptr<Graphemes> graphemes; // outlives the animation, which asks it
     std::unique_ptr<doppler::Animation> animation;
     doppler::SimulationState shownState{0, 0};
     bool running = false;

@@ -14,19 +14,21 @@ namespace {
 
 // The message as a view shows it, the text it quotes set apart: the rule's messages open with
 // '<typed>' when they quote the text at all.
-RejectedOptions splitMessage(const std::string& message, const std::string& typed)
+RejectedOptions splitMessage(const std::string& message, const std::string& typed, const TextBoundaries& boundaries)
 {
     const std::string quoted = '\'' + typed + '\'';
     if (message.compare(0, quoted.size(), quoted) != 0)
-        return RejectedOptions{message + '.', std::nullopt, {}};
-    return RejectedOptions{"'", typed, message.substr(typed.size() + 1) + '.'};
+        return RejectedOptions{message + '.', std::nullopt, {}, {}};
+    return RejectedOptions{"'", typed, quotedText(typed, boundaries), message.substr(typed.size() + 1) + '.'};
 }
 
 } // namespace
 
 Animation::Animation(std::int32_t clientWidth, std::int32_t clientHeight, Picture firstPose, Picture secondPose,
-                     AnimationView& animationView, std::string_view decimalSeparator)
+                     AnimationView& animationView, std::string_view decimalSeparator,
+                     const TextBoundaries& textBoundaries)
     : view(animationView)
+    , boundaries(textBoundaries)
     , composer(tracker, std::move(firstPose), std::move(secondPose), clientWidth, clientHeight)
     , separator(decimalSeparator)
     , shownFrameRate(dialogValues.frameRateText())
@@ -130,7 +132,7 @@ void Animation::acceptOptions()
     if (!outcome.accepted) {
         modal = Modal::Error;
         tellControls();
-        view.showError(splitMessage(outcome.error, typed));
+        view.showError(splitMessage(outcome.error, typed, boundaries));
         return;
     }
     applyAcceptedOptions(composer.state(), *outcome.accepted);

@@ -17,6 +17,7 @@
 #include "framecomposer.h"
 #include "optionsmodel.h"
 #include "picture.h"
+#include "quotedtext.h"
 #include "rastersurface.h"
 #include "simulationstate.h"
 
@@ -53,6 +54,9 @@ struct ControlsState {
 struct RejectedOptions {
     std::string before;                    // up to and with the opening quote mark
     std::optional<std::string> quotedText; // the text as typed; none when the message quotes nothing
+    // The typed text as the message shows it, to be put in an isolate of its own: shortened
+    // around an ellipsis when long, its line breaks as spaces, its isolates balanced.
+    std::string shownText;
     std::string after;                     // from the closing quote mark on
 
     friend bool operator==(const RejectedOptions&, const RejectedOptions&) = default;
@@ -78,9 +82,11 @@ public:
 class Animation final : private Presenter {
 public:
     // The bitmap sized to the client area (device pixels), the built-in values, stopped, and the
-    // first frame composed and shown. The ratio texts use the given decimal separator.
+    // first frame composed and shown. The ratio texts use the given decimal separator; a rejected
+    // text is shortened at the boundaries the platform finds.
     Animation(std::int32_t clientWidth, std::int32_t clientHeight, Picture firstPose, Picture secondPose,
-              AnimationView& view, std::string_view decimalSeparator = ".");
+              AnimationView& view, std::string_view decimalSeparator = ".",
+              const TextBoundaries& textBoundaries = codePointBoundaries());
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
 
@@ -128,6 +134,7 @@ private:
     void present() override;
 
     AnimationView& view;
+    const TextBoundaries& boundaries;
     RasterSurface raster;
     ChangeTracker tracker{raster}; // frames are drawn through it, so clearing touches only what changed
     FrameComposer composer;

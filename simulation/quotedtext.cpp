@@ -157,4 +157,27 @@ std::string quotedText(std::string_view typedUtf8, std::span<const std::size_t> 
     return utf8(quotedText(utf16(typedUtf8), graphemeBoundaries));
 }
 
+std::string quotedText(std::string_view typedUtf8, const TextBoundaries& boundaries)
+{
+    const std::u16string text = utf16(typedUtf8);
+    return utf8(quotedText(text, boundaries.graphemeBoundaries(text)));
+}
+
+const TextBoundaries& codePointBoundaries()
+{
+    static const CodePointBoundaries boundaries;
+    return boundaries;
+}
+
+std::vector<std::size_t> CodePointBoundaries::graphemeBoundaries(std::u16string_view text) const
+{
+    std::vector<std::size_t> offsets;
+    offsets.reserve(text.size() + 1);
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == 0 || i == text.size() || !isLowSurrogate(text[i]) || !isHighSurrogate(text[i - 1]))
+            offsets.push_back(i);
+    }
+    return offsets;
+}
+
 } // namespace doppler

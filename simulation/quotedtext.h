@@ -7,8 +7,25 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace doppler {
+
+// Where a text's user-perceived characters begin and end: the platform's Unicode data, which a
+// view gives the animation.
+class TextBoundaries {
+public:
+    virtual ~TextBoundaries() = default;
+    // Ascending UTF-16 offsets of the text's grapheme cluster boundaries, 0 and its size included.
+    virtual std::vector<std::size_t> graphemeBoundaries(std::u16string_view text) const = 0;
+};
+
+// Where no view gives better: every code point a cluster of its own.
+class CodePointBoundaries final : public TextBoundaries {
+public:
+    std::vector<std::size_t> graphemeBoundaries(std::u16string_view text) const override;
+};
+const TextBoundaries& codePointBoundaries();
 
 // A longer text keeps this many units at each end, a line or two in any message box.
 inline constexpr std::size_t QuoteKeptAtEachEnd = 32;
@@ -25,5 +42,7 @@ std::u16string quotedText(std::u16string_view typed, std::span<const std::size_t
 // The same for UTF-8 text, with boundaries counted in UTF-16 units; a malformed sequence counts as
 // one replacement character.
 std::string quotedText(std::string_view typedUtf8, std::span<const std::size_t> graphemeBoundaries);
+// The same, with the boundaries the platform finds.
+std::string quotedText(std::string_view typedUtf8, const TextBoundaries& boundaries);
 
 } // namespace doppler

@@ -64,8 +64,8 @@ enum Word : std::size_t {
     DialogFrameRateLength,
     ErrorBeforeAt,
     ErrorBeforeLength,
-    ErrorQuotedAt,
-    ErrorQuotedLength, // -1 when the message quotes nothing
+    ErrorShownAt, // the typed text as the message shows it
+    ErrorShownLength, // -1 when the message quotes nothing
     ErrorAfterAt,
     ErrorAfterLength,
     DescriptionAt,
@@ -174,10 +174,10 @@ public:
         if ((told & ErrorShown) != 0) {
             setText(ErrorBeforeAt, error.before);
             if (error.quotedText) {
-                setText(ErrorQuotedAt, *error.quotedText);
+                setText(ErrorShownAt, error.shownText);
             } else {
-                words[ErrorQuotedAt] = 0;
-                words[ErrorQuotedLength] = -1;
+                words[ErrorShownAt] = 0;
+                words[ErrorShownLength] = -1;
             }
             setText(ErrorAfterAt, error.after);
         }
@@ -273,13 +273,40 @@ private:
     std::string description;
 };
 
+// Grapheme cluster boundaries as the browser finds them (Intl.Segmenter); -1 where it has none.
+// The text is read as UTF-16 where it lies, the offsets written to out, room for length + 1.
+EM_JS(int, browserGraphemeBoundaries, (const char16_t* text, int length, int* out), {
+    if (typeof Intl === "undefined" || !Intl.Segmenter)
+        return -1;
+    const string = new TextDecoder("utf-16le").decode(HEAPU8.subarray(text, text + 2 * length));
+    let count = 0;
+    for (const piece of new Intl.Segmenter(undefined, { granularity: "grapheme" }).segment(string))
+        HEAP32[(out >> 2) + count++] = piece.index;
+    HEAP32[(out >> 2) + count++] = length;
+    return count;
+});
+
+class BrowserGraphemes final : public doppler::TextBoundaries {
+public:
+    std::vector<std::size_t> graphemeBoundaries(std::u16string_view text) const override
+    {
+        std::vector<int> found(text.size() + 1);
+        const int count = browserGraphemeBoundaries(text.data(), static_cast<int>(text.size()), found.data());
+        if (count < 0)
+            return doppler::codePointBoundaries().graphemeBoundaries(text);
+        return std::vector<std::size_t>(found.begin(), found.begin() + count);
+    }
+};
+
 class Lesson {
 public:
     Lesson(std::int32_t width, std::int32_t height)
         : animation(width, height, doppler::readBmp(bitmap1Bytes, sizeof bitmap1Bytes),
-                    doppler::readBmp(bitmap2Bytes, sizeof bitmap2Bytes), view)
+                    doppler::readBmp(bitmap2Bytes, sizeof bitmap2Bytes), view, ".", graphemes)
     {
     }
+
+    BrowserGraphemes graphemes;
 
     PageView view; // before the animation, which tells it its first frame as it is made
     Animation animation;

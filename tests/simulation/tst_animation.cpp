@@ -65,8 +65,8 @@ struct Lesson {
     RecordingView view;
     Animation animation;
 
-    explicit Lesson(std::string_view separator = ".")
-        : animation(490, 338, solidPicture(38, 0xFF00A000u), solidPicture(39, 0xFF0000A0u), view, separator)
+    explicit Lesson(std::string_view separator = ".", const TextBoundaries& boundaries = codePointBoundaries())
+        : animation(490, 338, solidPicture(38, 0xFF00A000u), solidPicture(39, 0xFF0000A0u), view, separator, boundaries)
     {
     }
     std::vector<std::uint32_t> bitmap() const { return view.bitmap(); }
@@ -76,7 +76,7 @@ struct Lesson {
     std::optional<RejectedOptions> acceptOptions(std::int32_t position, const std::string& frameRate)
     {
         if (!animation.openOptions())
-            return RejectedOptions{"the options command was not offered", {}, {}};
+            return RejectedOptions{"the options command was not offered", {}, {}, {}};
         animation.moveSlider(position);
         animation.typeFrameRate(frameRate);
         const std::size_t errors = view.errors.size();
@@ -176,6 +176,7 @@ private slots:
     void options();
     void errorParts_data();
     void errorParts();
+    void longTextCutWhereTheViewsBoundariesAre();
     void cancelAppliesNothingButKeepsTheValues();
     void dialogRatioText_data();
     void dialogRatioText();
@@ -571,17 +572,25 @@ void TestAnimation::errorParts_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("quotes");
     QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArray>("shown"); // the typed text as the message shows it
 
-    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << QByteArray("' は整数ではありません.");
+    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << QByteArray("' は整数ではありません.")
+                             << QByteArray("abc");
+    QTest::newRow("long, with a line break: shortened, the break a space")
+        << QByteArray(40, '1') + "\n" + QByteArray(40, '2') << QByteArray("'") << true << QByteArray("' は整数ではありません.")
+        << QByteArray(32, '1') + "\u2026" + QByteArray(32, '2');
     QTest::newRow("nothing typed, still quoted") << QByteArray("") << QByteArray("'") << true
-                                                 << QByteArray("' は整数ではありません.");
+                                                 << QByteArray("' は整数ではありません.") << QByteArray();
     QTest::newRow("out of range") << QByteArray("-5") << QByteArray("'") << true
-                                  << QByteArray("' は 1 から 1999 までの整数ではありません.");
-    QTest::newRow("zero quotes nothing") << QByteArray("0") << zeroDivide() + '.' << false << QByteArray();
+                                  << QByteArray("' は 1 から 1999 までの整数ではありません.") << QByteArray("-5");
+    QTest::newRow("zero quotes nothing") << QByteArray("0") << zeroDivide() + '.' << false << QByteArray() << QByteArray();
     QTest::newRow("quote marks inside") << QByteArray("'1' '") << QByteArray("'") << true
-                                        << QByteArray("' は整数ではありません.");
+                                        << QByteArray("' は整数ではありません.") << QByteArray("'1' '");
     QTest::newRow("the message's own words typed") << QByteArray("' は整数ではありません") << QByteArray("'") << true
-                                                   << QByteArray("' は整数ではありません.");
+                                                   << QByteArray("' は整数ではありません.")
+                                                   << QByteArray("' は整数ではありません");
+    QTest::newRow("a pop that would end the quote early") << QByteArray("1\u2069") << QByteArray("'") << true
+                                                           << QByteArray("' は整数ではありません.") << QByteArray("1");
 }
 
 void TestAnimation::errorParts()
@@ -590,6 +599,7 @@ void TestAnimation::errorParts()
     QFETCH(QByteArray, before);
     QFETCH(bool, quotes);
     QFETCH(QByteArray, after);
+    QFETCH(QByteArray, shown);
     Lesson lesson;
     lesson.run({"options"});
     lesson.animation.typeFrameRate(bytes(typed));
@@ -601,10 +611,33 @@ void TestAnimation::errorParts()
     if (quotes)
         QCOMPARE(QByteArray::fromStdString(*error.quotedText), typed);
     QCOMPARE(QByteArray::fromStdString(error.after), after);
+    QCOMPARE(QByteArray::fromStdString(error.shownText), shown);
     // The commands are held when the error is told, and only then.
     QCOMPARE(lesson.enabled(), QString());
     lesson.run({"dismiss", "options", "cancel"});
     QCOMPARE(lesson.view.errors.size(), std::size_t{1});
+}
+
+void TestAnimation::longTextCutWhereTheViewsBoundariesAre()
+{
+    // A platform that sees characters of three units: the kept beginning ends at 30, the kept end
+    // starts at 69.
+    class ThreeUnits final : public TextBoundaries {
+    public:
+        std::vector<std::size_t> graphemeBoundaries(std::u16string_view text) const override
+        {
+            std::vector<std::size_t> offsets;
+            for (std::size_t i = 0; i < text.size(); i += 3)
+                offsets.push_back(i);
+            offsets.push_back(text.size());
+            return offsets;
+        }
+    } threeUnits;
+    Lesson lesson(".", threeUnits);
+    const std::string typed = std::string(50, 'a') + std::string(50, 'b');
+    QVERIFY(lesson.acceptOptions(5, typed).has_value());
+    QCOMPARE(QString::fromStdString(lesson.view.errors.front().shownText),
+             QString(30, u'a') + u'\u2026' + QString(31, u'b'));
 }
 
 void TestAnimation::cancelAppliesNothingButKeepsTheValues()

@@ -501,68 +501,13 @@
         }
     }
 
-    // ---- the error box: the core's message, the typed text shown as typed ----
+    // ---- the error box: the core's message, the typed text in an isolate of its own ----
 
-    const KeptAtEachEnd = 32;
-    const LongestQuoted = 2 * KeptAtEachEnd + 16;
-
-    // Shortened at character boundaries, as the desktop shortens it.
-    function shortened(text) {
-        if (text.length <= LongestQuoted)
-            return text;
-        let bounds = null;
-        if (typeof Intl !== "undefined" && Intl.Segmenter) {
-            bounds = [];
-            for (const cluster of new Intl.Segmenter(undefined, { granularity: "grapheme" }).segment(text))
-                bounds.push(cluster.index);
-            bounds.push(text.length);
-        }
-        const isHigh = (i) => (text.charCodeAt(i) & 0xFC00) === 0xD800;
-        const isLow = (i) => (text.charCodeAt(i) & 0xFC00) === 0xDC00;
-        let head = KeptAtEachEnd;
-        if (bounds) {
-            const before = bounds.filter((b) => b <= KeptAtEachEnd).pop();
-            head = before > 0 ? before : head;
-        }
-        if (head === KeptAtEachEnd && isHigh(head - 1) && !(bounds && bounds.includes(head)))
-            head -= 1;
-        const limit = text.length - KeptAtEachEnd;
-        let tail = limit;
-        if (bounds) {
-            const after = bounds.find((b) => b >= limit);
-            tail = after > 0 && after < text.length ? after : limit;
-        }
-        if (tail === limit && isLow(tail) && !(bounds && bounds.includes(tail)))
-            tail += 1;
-        return text.slice(0, head) + "\u2026" + text.slice(tail);
-    }
-
-    // Inside its own isolate: a pop that would close it early is dropped, isolates it leaves open
-    // are closed, and what breaks a line shows as a space.
-    function isolatedContent(text) {
-        let result = "";
-        let open = 0;
-        for (const c of text) {
-            const code = c.codePointAt(0);
-            if (code === 0x2066 || code === 0x2067 || code === 0x2068) {
-                ++open;
-            } else if (code === 0x2069) {
-                if (open === 0)
-                    continue;
-                --open;
-            }
-            const breaks = (code < 0x20 && code !== 0x09) || code === 0x85 || code === 0x2028 || code === 0x2029;
-            result += breaks ? " " : c;
-        }
-        return result + "\u2069".repeat(open);
-    }
-
-    // The message's parts as the core split them: the typed text, where it quotes it, between.
     function showError(rejected) {
         errorText.textContent = "";
-        if (rejected.quotedText !== null) {
+        if (rejected.shownText !== null) {
             const typed = document.createElement("bdi");
-            typed.textContent = isolatedContent(shortened(rejected.quotedText));
+            typed.textContent = rejected.shownText;
             errorText.append(rejected.before, typed, rejected.after);
         } else {
             errorText.textContent = rejected.before;

@@ -37,7 +37,7 @@ window.dopplerStarted = (() => {
     const Word = {
         FrameAt: 0, FrameWidth: 1, FrameHeight: 2, PartsAt: 3, PartCount: 4, EnabledCommands: 5, Running: 6,
         IntervalMs: 7, Ratio: 8, FrameRate: 10, SliderPosition: 12, SliderMinimum: 13, SliderMaximum: 14,
-        SliderRatio: 15, SliderDescription: 17, DialogFrameRate: 19, ErrorBefore: 21, ErrorQuoted: 23, ErrorAfter: 25,
+        SliderRatio: 15, SliderDescription: 17, DialogFrameRate: 19, ErrorBefore: 21, ErrorShown: 23, ErrorAfter: 25,
         Description: 27, SourceX: 29, StepPosition: 30,
     };
 
@@ -101,7 +101,7 @@ window.dopplerStarted = (() => {
             frameRatePosition: () => word(Word.StepPosition),
             optionsFrameRateText: () => text(Word.DialogFrameRate),
             // The message's parts: quotedText is null when it quotes nothing.
-            error: () => ({ before: text(Word.ErrorBefore), quotedText: text(Word.ErrorQuoted), after: text(Word.ErrorAfter) }),
+            error: () => ({ before: text(Word.ErrorBefore), shownText: text(Word.ErrorShown), after: text(Word.ErrorAfter) }),
             sceneDescription: () => text(Word.Description),
             // The last presented frame's RGBA bytes, in the module's memory.
             frame: () => {

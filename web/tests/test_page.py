@@ -405,6 +405,17 @@ class Behaviour(PageTest):
         self.click("okButton")
         self.assertEqual(self.element("errorText").text, "'" + "1" * 32 + "\u2026" + "1" * 25 + "abcdefg' は整数ではありません.")
 
+    def test_a_long_text_is_cut_between_characters_as_the_browser_sees_them(self):
+        # An accented letter made of two code points across the cut stays whole: the core cuts
+        # where the browser's Unicode data says a character ends.
+        self.click("optionsButton")
+        edit = self.element("frameRateEdit")
+        edit.send_keys(Keys.CONTROL, "a")
+        edit.send_keys(Keys.DELETE)
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "x" * 31 + "e\u0301" + "y" * 60})
+        self.click("okButton")
+        self.assertEqual(self.element("errorText").text, "'" + "x" * 31 + "\u2026" + "y" * 32 + "' は整数ではありません.")
+
     def pressOn(self, id):
         # A real press where the element lies, whatever lies on top of it or holds it inert.
         ActionChains(self.driver).move_to_element(self.element(id)).click().perform()
