@@ -7,19 +7,37 @@
 #include <memory>
 
 #include "errorreporter.h"
+#include <vector>
+
 #include "mainwindow.h"
 #include "optionsdialog.h"
 #include "windowcontrols.h"
 
-// Writes down each message instead of showing a box, and takes it as seen at once.
+// Writes down each message instead of showing a box, and takes it as seen at once, or, while
+// holding, when dismissed.
 class RecordingReporter final : public ErrorReporter {
 public:
     void showError(const QString& message, std::function<void()> closed) override
     {
         messages << message;
-        closed();
+        if (holding)
+            open.push_back(std::move(closed));
+        else
+            closed();
+    }
+    // The error box's OK: every message still open is seen.
+    void dismiss()
+    {
+        std::vector<std::function<void()>> closing;
+        closing.swap(open);
+        for (const std::function<void()>& closed : closing)
+            closed();
     }
     QStringList messages;
+    bool holding = false;
+
+private:
+    std::vector<std::function<void()>> open;
 };
 
 struct TestProgram {

@@ -2,6 +2,7 @@
 // the screen, the options command with its errors, commands pressed in sequence from the toolbar and
 // the menus, the window system painting between cycles, a resize while running, and Exit.
 #include "mainwindow.h"
+#include "commandsequences.h"
 #include "duckscene.h"
 #include "errorreporter.h"
 #include "localeguard.h"
@@ -36,6 +37,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <map>
 #include <vector>
 #include <cmath>
 #include <memory>
@@ -130,6 +132,8 @@ private slots:
     void actions();
     void menus();
     void layout();
+    void commandSequences_data();
+    void commandSequences();
     void startAndPause();
     void singleStepsShowThePreviousFrame();
     void stepsRepaintOnlyWhatChanged();
@@ -157,6 +161,61 @@ private slots:
     void bitmapSmallerInOneDirection();
     void exitEndsTheEventLoop();
 };
+
+void TestMainWindow::commandSequences_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < ::commandSequences().size(); ++i)
+        QTest::newRow(std::string(::commandSequences()[i].name).c_str()) << int(i);
+}
+
+// The same sequences as the animation's own tests, through the window's menus, dialog, error box
+// and timer.
+void TestMainWindow::commandSequences()
+{
+    QFETCH(int, row);
+    const CommandSequence& sequence = ::commandSequences()[std::size_t(row)];
+    Program program;
+    program.reporter->holding = true;
+    MainWindow& form = program.form;
+    const auto controls = controlsOf(form);
+    const auto dialog = controlsOf(program.dialog);
+    const std::map<std::string_view, QAction*> commands{{"start", controls.startAction}, {"pause", controls.pauseAction},
+                                                        {"step", controls.stepAction}, {"reset", controls.resetAction},
+                                                        {"options", controls.optionsAction}};
+    for (const std::string_view step : sequence.steps) {
+        if (commands.contains(step))
+            commands.at(step)->trigger();
+        else if (step == "ok" && program.dialog.isVisible())
+            dialog.okButton->click();
+        else if (step == "cancel" && program.dialog.isVisible())
+            dialog.cancelButton->click();
+        else if (step == "dismiss")
+            program.reporter->dismiss();
+        else if (step == "tick")
+            QVERIFY(QMetaObject::invokeMethod(controls.timer, "timeout"));
+        else if (step.starts_with("type "))
+            dialog.frameRateEdit->setText(QString::fromUtf8(step.substr(5).data(), qsizetype(step.size() - 5)));
+    }
+    QStringList offered;
+    const std::array<std::pair<const char*, QAction*>, 6> named{{{"start", controls.startAction}, {"pause", controls.pauseAction},
+                                                                  {"step", controls.stepAction}, {"reset", controls.resetAction},
+                                                                  {"options", controls.optionsAction}, {"exit", controls.exitAction}}};
+    for (const auto& [name, action] : named) {
+        if (action->isEnabled())
+            offered << QLatin1String(name);
+    }
+    QCOMPARE(offered.join(QLatin1Char(' ')), QString::fromUtf8(sequence.enabled.data(), qsizetype(sequence.enabled.size())));
+    // Running shows pause on the toolbar and keeps the timer going.
+    QCOMPARE(controls.startPauseButton->defaultAction() == controls.pauseAction, sequence.running);
+    QCOMPARE(controls.timer->isActive(), sequence.running);
+    QCOMPARE(form.state().frame, sequence.frame);
+    QCOMPARE(int(program.reporter->messages.size()), sequence.errorsShown);
+    // Whatever was open when the sequence ended closes before the window goes.
+    program.reporter->dismiss();
+    if (program.dialog.isVisible())
+        program.dialog.reject();
+}
 
 void TestMainWindow::startUp()
 {

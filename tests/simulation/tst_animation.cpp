@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "animation.h"
+#include "commandsequences.h"
 #include "composersetup.h"
 
 using namespace doppler;
@@ -229,25 +230,16 @@ void TestAnimation::runControl_data()
     QTest::addColumn<QString>("enabled");
     QTest::addColumn<bool>("running");
     QTest::addColumn<int>("frame");
-
-    const QString all = QStringLiteral("start pause step reset options exit");
-    QTest::newRow("start: only pause and exit") << QStringList{"start"} << "pause exit" << true << 0;
-    QTest::newRow("start, then pause: all again") << QStringList{"start", "pause"} << all << false << 0;
-    QTest::newRow("pause while stopped changes nothing") << QStringList{"step", "pause"} << all << false << 1;
-    QTest::newRow("ticks step only while running") << QStringList{"tick", "start", "tick", "tick", "pause", "tick"} << all << false << 2;
-    QTest::newRow("step, reset, start are refused while running")
-        << QStringList{"step", "start", "step", "reset", "start", "options"} << "pause exit" << true << 1;
-    QTest::newRow("two steps, then reset") << QStringList{"step", "step", "reset"} << all << false << 0;
-    QTest::newRow("the options dialog holds every command, exit too")
-        << QStringList{"step", "options", "start", "step", "tick", "reset", "options"} << "" << false << 0;
-    QTest::newRow("cancel gives them back") << QStringList{"options", "cancel", "step"} << all << false << 1;
-    QTest::newRow("OK gives them back") << QStringList{"options", "ok", "step"} << all << false << 1;
-    QTest::newRow("a rejected text holds them until the error is dismissed")
-        << QStringList{"type abc", "options", "ok", "start", "step", "cancel", "ok"} << "" << false << 0;
-    QTest::newRow("dismissed, they return") << QStringList{"type abc", "options", "ok", "dismiss", "start"}
-                                              << "pause exit" << true << 0;
-    QTest::newRow("accept, cancel and dismiss do nothing out of turn")
-        << QStringList{"ok", "cancel", "dismiss", "step"} << all << false << 1;
+    QTest::addColumn<int>("framesShown");
+    QTest::addColumn<int>("errorsShown");
+    for (const CommandSequence& sequence : commandSequences()) {
+        QStringList steps;
+        for (const std::string_view step : sequence.steps)
+            steps << QString::fromUtf8(step.data(), qsizetype(step.size()));
+        QTest::newRow(std::string(sequence.name).c_str())
+            << steps << QString::fromUtf8(sequence.enabled.data(), qsizetype(sequence.enabled.size())) << sequence.running
+            << sequence.frame << sequence.framesShown << sequence.errorsShown;
+    }
 }
 
 void TestAnimation::runControl()
@@ -256,7 +248,10 @@ void TestAnimation::runControl()
     QFETCH(QString, enabled);
     QFETCH(bool, running);
     QFETCH(int, frame);
+    QFETCH(int, framesShown);
+    QFETCH(int, errorsShown);
     Lesson lesson;
+    const std::size_t shownBefore = lesson.view.shown.size();
     // The view is told the controls when they change, and only then.
     for (const QString& step : steps) {
         const std::size_t told = lesson.view.controls.size();
@@ -270,6 +265,8 @@ void TestAnimation::runControl()
     QCOMPARE(lesson.controls().running, running);
     QCOMPARE(lesson.scene().frame, frame);
     QCOMPARE(lesson.animation.exit(), enabled.contains(QLatin1String("exit")));
+    QCOMPARE(int(lesson.view.shown.size() - shownBefore), framesShown);
+    QCOMPARE(int(lesson.view.errors.size()), errorsShown);
 }
 
 // Each command's controls as the view is told them, in order: "enabled | running | interval |

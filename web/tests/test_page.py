@@ -25,6 +25,8 @@ from selenium.webdriver.common.keys import Keys
 PAGE = pathlib.Path(os.environ["DOPPLER_PAGE"]).resolve()
 FRAMEDUMP = os.environ["DOPPLER_FRAMEDUMP"]
 AXE = os.environ.get("DOPPLER_AXE")
+# The command sequences every edition's tests run, which the test tools' build writes.
+SEQUENCES = json.loads((pathlib.Path(FRAMEDUMP).parent / "command-sequences.json").read_text(encoding="utf-8"))
 # The window's definition the page was made from, which the build writes beside it.
 DEFINITION = json.loads((PAGE.parent / "window-definition.json").read_text(encoding="utf-8"))
 LargestPage = 400 * 1024
@@ -216,34 +218,60 @@ class Behaviour(PageTest):
                 self.click("stepButton")
                 self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 1)[1], "a step after it")
 
-    def enabledState(self):
-        buttons = {id: self.element(id).is_enabled() for id in ("resetButton", "startPauseButton", "stepButton", "optionsButton")}
-        menu = {id: self.element(id).get_attribute("aria-disabled") == "false"
-                for id in ("optionsAction", "exitAction", "startAction", "pauseAction", "stepAction", "resetAction")}
-        return self.element("startPauseButton").get_attribute("aria-label"), buttons, menu
+    # Runs the steps in one go, as a person's clicks would, with no timer tick between them, and
+    # reads what the page shows at the end.
+    RUN_SEQUENCE = """
+        const [steps, commands] = arguments;
+        const byId = (id) => document.getElementById(id);
+        const errorBox = byId("errorBox");
+        const presented = dopplerLesson.presentCount();
+        let errors = 0;
+        for (const step of steps) {
+            const boxWasHidden = errorBox.hidden;
+            if (commands.includes(step))
+                byId(step + "Action").click();
+            else if (step === "ok" || step === "cancel")
+                byId(step + "Button").click();
+            else if (step === "dismiss")
+                byId("errorOkButton").click();
+            else if (step === "tick")
+                dopplerLesson.tick();
+            else if (step.startsWith("type ")) {
+                byId("frameRateEdit").value = step.slice(5);
+                byId("frameRateEdit").dispatchEvent(new Event("input"));
+            } else
+                throw new Error("unknown step " + step);
+            if (boxWasHidden && !errorBox.hidden)
+                ++errors;
+        }
+        const startPause = byId("startPauseButton");
+        return {
+            offered: commands.filter((command) => byId(command + "Action").getAttribute("aria-disabled") === "false"),
+            buttons: ["resetButton", "stepButton", "optionsButton", "startPauseButton"].map((id) => !byId(id).disabled),
+            showsPause: startPause.getAttribute("aria-label") === startPause.dataset.pauseLabel,
+            running: dopplerLesson.isRunning(),
+            heard: byId("sceneDescription").textContent,
+            framesShown: dopplerLesson.presentCount() - presented,
+            errors,
+        };"""
 
-    def test_commands_offered(self):
-        every = dict.fromkeys(("resetButton", "startPauseButton", "stepButton", "optionsButton"), True)
-        stopped = ("スタート", every, dict.fromkeys(("optionsAction", "exitAction", "startAction", "pauseAction",
-                                                   "stepAction", "resetAction"), True))
-        running = ("一時停止", {"resetButton": False, "startPauseButton": True, "stepButton": False, "optionsButton": False},
-                   {"optionsAction": False, "exitAction": True, "startAction": False, "pauseAction": True,
-                    "stepAction": False, "resetAction": False})
-        held = ("スタート", dict.fromkeys(every, False), dict.fromkeys(stopped[2], False))
-        cases = [
-            ("at first", None, stopped),
-            ("started", "startPauseButton", running),
-            ("paused", "startPauseButton", stopped),
-            ("stepped", "stepButton", stopped),
-            ("reset", "resetButton", stopped),
-            ("options open", "optionsButton", held),
-            ("options cancelled", "cancelButton", stopped),
-        ]
-        for name, click, expected in cases:
-            with self.subTest(name):
-                if click:
-                    self.click(click)
-                self.assertEqual(self.enabledState(), expected)
+    def test_command_sequences(self):
+        # The sequences the core's and the window's tests run, through the page's menus, dialog,
+        # error box and timer; what each leaves, as a person sees and hears it.
+        commands = ["start", "pause", "step", "reset", "options", "exit"]
+        for sequence in SEQUENCES:
+            with self.subTest(sequence["name"]):
+                self.load(PAGE.as_uri())
+                seen = self.js(self.RUN_SEQUENCE, sequence["steps"], commands)
+                offered = seen["offered"]
+                self.assertEqual(" ".join(offered), sequence["enabled"])
+                shown = "pause" if sequence["running"] else "start"
+                self.assertEqual(seen["buttons"], [command in offered for command in ("reset", "step", "options", shown)])
+                self.assertEqual(seen["showsPause"], sequence["running"])
+                self.assertEqual(seen["running"], sequence["running"])
+                self.assertTrue(seen["heard"].startswith("コマ%d。" % sequence["frame"]), seen["heard"])
+                self.assertEqual(seen["framesShown"], sequence["framesShown"])
+                self.assertEqual(seen["errors"], sequence["errorsShown"])
 
     # The ARIA role each defined role takes on the page; None where the element's own is left.
     PAGE_ROLES = {"window": None, "menuBar": "menubar", "menu": "menu", "menuItem": "menuitem",
