@@ -26,10 +26,10 @@ public:
         if (kind == QAccessible::Name)
             return QString::fromUtf8(doppler::ui::Scene.name.data(), static_cast<qsizetype>(doppler::ui::Scene.name.size()));
         if (kind == QAccessible::Description) {
-            const auto* form = qobject_cast<const MainWindow*>(widget()->window());
+            const auto* mainWindow = qobject_cast<const MainWindow*>(widget()->window());
             const auto* scene = static_cast<const SceneWidget*>(widget());
-            if (form != nullptr)
-                return describeScene(form->state(), scene->deviceSize().width());
+            if (mainWindow != nullptr)
+                return describeScene(mainWindow->state(), scene->deviceSize().width());
         }
         return QAccessibleWidget::text(kind);
     }

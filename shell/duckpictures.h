@@ -1,10 +1,8 @@
-// The duck pictures: bitmap resources of the program, found by name as the window system finds them.
+// The duck's two poses: bitmap files among the program's resources, read by the simulation.
 #pragma once
-
-#include <QString>
 
 #include "picture.h"
 
-// The picture stored under the given name in the program's picture resources, whatever the case of
-// either name; an empty picture when there is none.
-doppler::Picture loadPictureResource(const QString& name);
+// The pose the duck takes on odd frames (1) or even frames (2); an empty picture when the
+// resource cannot be read.
+doppler::Picture loadDuckPose(int pose);

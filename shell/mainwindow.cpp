@@ -148,8 +148,8 @@ MainWindow::MainWindow(QWidget* parent)
     const QSize device = sceneArea->deviceSize();
     graphemes = std::make_unique<Graphemes>();
     animation = std::make_unique<doppler::Animation>(device.width(), device.height(),
-                                                     loadPictureResource(QStringLiteral("Bitmap_1")),
-                                                     loadPictureResource(QStringLiteral("Bitmap_2")),
+                                                     loadDuckPose(1),
+                                                     loadDuckPose(2),
                                                      static_cast<doppler::AnimationView&>(*this), decimalSeparator(),
                                                      *graphemes);
     // The frame is composed again when the window first takes its size on the screen.

@@ -10,8 +10,8 @@ namespace doppler {
 FrameComposer::FrameComposer(DrawingSurface& surface, Picture firstPose, Picture secondPose, std::int32_t width,
                              std::int32_t height)
     : canvas(&surface)
-    , duckPicture1(std::move(firstPose))
-    , duckPicture2(std::move(secondPose))
+    , oddFramePose(std::move(firstPose))
+    , evenFramePose(std::move(secondPose))
     , simulation(width, height)
     , clientWidth(width)
     , clientHeight(height)
@@ -60,15 +60,15 @@ void FrameComposer::resizeCycle(std::int32_t width, std::int32_t height, Present
 void FrameComposer::drawScene(DrawingSurface& surface)
 {
     // The right edge of the first picture sits on the source's x.
-    drawDuck(surface, wrappingAdd(simulation.sourceXForFrame(), -duckPicture1.width), simulation.lineY);
+    drawDuck(surface, wrappingAdd(simulation.sourceXForFrame(), -oddFramePose.width), simulation.lineY);
     drawWaveFronts(surface);
 }
 
 void FrameComposer::drawDuck(DrawingSurface& surface, std::int32_t x, std::int32_t y)
 {
     // The two poses alternate; a negative odd count counts as odd.
-    const Picture& pose = simulation.frame % 2 != 0 ? duckPicture1 : duckPicture2;
-    surface.copyPicture(x, wrappingAdd(y, -(duckPicture1.height / 2)), pose);
+    const Picture& pose = simulation.frame % 2 != 0 ? oddFramePose : evenFramePose;
+    surface.copyPicture(x, wrappingAdd(y, -(oddFramePose.height / 2)), pose);
 }
 
 void FrameComposer::drawWaveFronts(DrawingSurface& surface)

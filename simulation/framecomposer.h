@@ -36,8 +36,8 @@ private:
     void clear();
 
     DrawingSurface* canvas;
-    Picture duckPicture1;
-    Picture duckPicture2;
+    Picture oddFramePose;
+    Picture evenFramePose;
     SimulationState simulation;
     std::int32_t clientWidth;
     std::int32_t clientHeight;

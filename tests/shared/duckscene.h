@@ -16,7 +16,7 @@
 
 // The duck picture of the given pose (1 or 2), read from the source tree's bitmap file as the
 // program reads it from its resources.
-inline doppler::Picture duckPicture(int pose)
+inline doppler::Picture duckPose(int pose)
 {
     std::ifstream file(std::string(DOPPLER_SOURCE_DIR "/resources/pictures/BITMAP_") + std::to_string(pose) + ".bmp",
                        std::ios::binary);
@@ -27,7 +27,7 @@ inline doppler::Picture duckPicture(int pose)
 // A composer on the given bitmap with the program's duck pictures.
 inline doppler::FrameComposer duckComposer(doppler::DrawingSurface& bitmap, QSize client = {490, 338})
 {
-    return doppler::FrameComposer(bitmap, duckPicture(1), duckPicture(2), client.width(), client.height());
+    return doppler::FrameComposer(bitmap, duckPose(1), duckPose(2), client.width(), client.height());
 }
 
 // A composer on its own raster with the duck pictures, its first frame composed at the size.

@@ -41,21 +41,21 @@ private:
 };
 
 struct TestProgram {
-    MainWindow form;
-    OptionsDialog& dialog = *controlsOf(form).dialog;
+    MainWindow mainWindow;
+    OptionsDialog& dialog = *controlsOf(mainWindow).dialog;
     RecordingReporter* reporter = nullptr;
 
     TestProgram()
     {
         auto recording = std::make_unique<RecordingReporter>();
         reporter = recording.get();
-        form.setErrorReporter(std::move(recording));
+        mainWindow.setErrorReporter(std::move(recording));
     }
 
     bool show()
     {
-        form.show();
-        return QTest::qWaitForWindowExposed(&form);
+        mainWindow.show();
+        return QTest::qWaitForWindowExposed(&mainWindow);
     }
 
     // Answers the options dialog the options command has just opened: sets its controls, then

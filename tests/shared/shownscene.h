@@ -14,14 +14,14 @@
 
 // The scene as the window system has it now, in device pixels: what was last painted, not a fresh
 // rendering. Null when the window has no image backing store.
-inline QImage shownScene(const MainWindow& form)
+inline QImage shownScene(const MainWindow& mainWindow)
 {
-    const auto* window = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
+    const auto* window = dynamic_cast<const QImage*>(mainWindow.backingStore()->paintDevice());
     if (window == nullptr)
         return {};
-    const qreal ratio = form.devicePixelRatioF();
-    const QPoint origin = form.scene()->mapTo(&form, QPoint(0, 0));
-    const QSize size = form.scene()->deviceSize();
+    const qreal ratio = mainWindow.devicePixelRatioF();
+    const QPoint origin = mainWindow.scene()->mapTo(&mainWindow, QPoint(0, 0));
+    const QSize size = mainWindow.scene()->deviceSize();
     return window->copy(qRound(origin.x() * ratio), qRound(origin.y() * ratio), size.width(), size.height())
         .convertToFormat(QImage::Format_RGB32);
 }

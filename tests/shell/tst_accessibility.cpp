@@ -157,7 +157,7 @@ private slots:
     {
         namespace ui = doppler::ui;
         Program program;
-        MainWindow& form = program.form;
+        MainWindow& mainWindow = program.mainWindow;
         const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
         int checked = 0;
         for (const ui::Control& control : ui::everyControl()) {
@@ -167,7 +167,7 @@ private slots:
                 || name == QLatin1String("restartButton") || name == QLatin1String("errorOkButton")
                 || name == QLatin1String("toolBarOverflow"))
                 continue;
-            QObject* object = form.objectName() == name ? &form : form.findChild<QObject*>(name);
+            QObject* object = mainWindow.objectName() == name ? &mainWindow : mainWindow.findChild<QObject*>(name);
             QVERIFY2(object != nullptr, qPrintable(name + ": not in the windows"));
             ++checked;
             if (auto* action = qobject_cast<QAction*>(object)) {
@@ -195,12 +195,12 @@ private slots:
                      qPrintable(name + ": no description"));
         }
         QVERIFY(checked > 30);
-        QCOMPARE(accessibleText(controlsOf(form).optionsButton, QAccessible::Name), QStringLiteral("設定"));
-        QCOMPARE(accessibleText(controlsOf(form).panels[1], QAccessible::Name), QStringLiteral("0.2"));
+        QCOMPARE(accessibleText(controlsOf(mainWindow).optionsButton, QAccessible::Name), QStringLiteral("設定"));
+        QCOMPARE(accessibleText(controlsOf(mainWindow).panels[1], QAccessible::Name), QStringLiteral("0.2"));
         // Each button says what its own command does.
-        QCOMPARE(accessibleText(controlsOf(form).resetButton, QAccessible::Description), QStringLiteral("最初のコマに戻します"));
-        QCOMPARE(accessibleText(controlsOf(form).stepButton, QAccessible::Description), QStringLiteral("アニメーションを1コマだけ進めます"));
-        QCOMPARE(accessibleText(controlsOf(form).optionsButton, QAccessible::Description),
+        QCOMPARE(accessibleText(controlsOf(mainWindow).resetButton, QAccessible::Description), QStringLiteral("最初のコマに戻します"));
+        QCOMPARE(accessibleText(controlsOf(mainWindow).stepButton, QAccessible::Description), QStringLiteral("アニメーションを1コマだけ進めます"));
+        QCOMPARE(accessibleText(controlsOf(mainWindow).optionsButton, QAccessible::Description),
                  QStringLiteral("音源の速さと表示の速さを設定します"));
     }
 
@@ -208,33 +208,33 @@ private slots:
     void startPauseButtonFollowsItsAction()
     {
         Program program;
-        MainWindow& form = program.form;
+        MainWindow& mainWindow = program.mainWindow;
         const auto spoken = [&] {
-            return accessibleText(controlsOf(form).startPauseButton, QAccessible::Name) + " / "
-                + accessibleText(controlsOf(form).startPauseButton, QAccessible::Description);
+            return accessibleText(controlsOf(mainWindow).startPauseButton, QAccessible::Name) + " / "
+                + accessibleText(controlsOf(mainWindow).startPauseButton, QAccessible::Description);
         };
         QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
-        controlsOf(form).startAction->trigger();
+        controlsOf(mainWindow).startAction->trigger();
         QCOMPARE(spoken(), QStringLiteral("一時停止 / アニメーションを一時停止します"));
-        QVERIFY(accessibleText(controlsOf(form).stepButton, QAccessible::Name) == QStringLiteral("１コマ進む"));
-        QVERIFY(QAccessible::queryAccessibleInterface(controlsOf(form).stepButton)->state().disabled);
-        controlsOf(form).pauseAction->trigger();
+        QVERIFY(accessibleText(controlsOf(mainWindow).stepButton, QAccessible::Name) == QStringLiteral("１コマ進む"));
+        QVERIFY(QAccessible::queryAccessibleInterface(controlsOf(mainWindow).stepButton)->state().disabled);
+        controlsOf(mainWindow).pauseAction->trigger();
         QCOMPARE(spoken(), QStringLiteral("スタート / アニメーションを始めます"));
-        QVERIFY(!QAccessible::queryAccessibleInterface(controlsOf(form).stepButton)->state().disabled);
-        QCOMPARE(controlsOf(form).optionsAction->text(), QStringLiteral("設定(&O)..."));
+        QVERIFY(!QAccessible::queryAccessibleInterface(controlsOf(mainWindow).stepButton)->state().disabled);
+        QCOMPARE(controlsOf(mainWindow).optionsAction->text(), QStringLiteral("設定(&O)..."));
     }
 
     // Computed when asked: the scene's description tracks the clock without being told.
     void sceneDescribedWhenAsked()
     {
         Program program;
-        MainWindow& form = program.form;
-        QAccessibleInterface* scene = QAccessible::queryAccessibleInterface(form.scene());
+        MainWindow& mainWindow = program.mainWindow;
+        QAccessibleInterface* scene = QAccessible::queryAccessibleInterface(mainWindow.scene());
         QVERIFY(scene != nullptr);
         QCOMPARE(scene->role(), QAccessible::Animation);
         QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ0。")));
-        controlsOf(form).stepAction->trigger();
-        controlsOf(form).stepAction->trigger();
+        controlsOf(mainWindow).stepAction->trigger();
+        controlsOf(mainWindow).stepAction->trigger();
         QVERIFY(scene->text(QAccessible::Description).startsWith(QStringLiteral("コマ2。")));
     }
 
@@ -243,7 +243,7 @@ private slots:
     void frameRateDescriptionSaysWhatIsTaken()
     {
         Program program;
-        MainWindow& form = program.form;
+        MainWindow& mainWindow = program.mainWindow;
         QVERIFY(program.show());
         const OptionsDialogControls dialog(program.dialog);
         const QString description = accessibleText(dialog.frameRateEdit, QAccessible::Description);
@@ -253,7 +253,7 @@ private slots:
 
         const auto accepts = [&](int framesPerSecond) {
             program.reporter->messages.clear();
-            controlsOf(form).optionsAction->trigger();
+            controlsOf(mainWindow).optionsAction->trigger();
             program.answerOptions(5, QString::number(framesPerSecond), true);
             return program.reporter->messages.isEmpty();
         };

@@ -46,8 +46,8 @@ namespace {
 
 // The program, and what the screen shows of it.
 struct Program : TestProgram {
-    qreal ratio() const { return form.devicePixelRatioF(); }
-    QImage shownScene() const { return ::shownScene(form); }
+    qreal ratio() const { return mainWindow.devicePixelRatioF(); }
+    QImage shownScene() const { return ::shownScene(mainWindow); }
 };
 
 // A frame of the model composed on its own at the speed of creation, at the given device size.
@@ -87,7 +87,7 @@ enum class Reach { ToolBar, Menu };
 // Options steps are written "options ok <slider> <rate>" or "options cancel <slider> <rate>".
 void press(Program& program, const QString& step, Reach reach)
 {
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     const QStringList words = step.split(QLatin1Char(' '));
     const QString& command = words.first();
     // The options dialog, opened by the click, is answered once it shows; a greyed command opens none.
@@ -96,21 +96,21 @@ void press(Program& program, const QString& step, Reach reach)
             program.answerOptions(words.at(2).toInt(), words.at(3), words.at(1) == QLatin1String("ok"));
     };
     if (reach == Reach::ToolBar) {
-        QToolButton* button = command == QLatin1String("step")    ? controlsOf(form).stepButton
-                            : command == QLatin1String("reset")   ? controlsOf(form).resetButton
-                            : command == QLatin1String("options") ? controlsOf(form).optionsButton
-                                                                  : controlsOf(form).startPauseButton; // start and pause
+        QToolButton* button = command == QLatin1String("step")    ? controlsOf(mainWindow).stepButton
+                            : command == QLatin1String("reset")   ? controlsOf(mainWindow).resetButton
+                            : command == QLatin1String("options") ? controlsOf(mainWindow).optionsButton
+                                                                  : controlsOf(mainWindow).startPauseButton; // start and pause
         QTest::mouseClick(button, Qt::LeftButton);
         answer();
         return;
     }
-    QAction* action = command == QLatin1String("start")   ? controlsOf(form).startAction
-                    : command == QLatin1String("pause")   ? controlsOf(form).pauseAction
-                    : command == QLatin1String("step")    ? controlsOf(form).stepAction
-                    : command == QLatin1String("reset")   ? controlsOf(form).resetAction
-                                                          : controlsOf(form).optionsAction;
-    QMenu* menu = command == QLatin1String("options") ? controlsOf(form).settingsMenu : controlsOf(form).actionMenu;
-    QTest::mouseClick(controlsOf(form).mainMenu, Qt::LeftButton, {}, controlsOf(form).mainMenu->actionGeometry(menu->menuAction()).center());
+    QAction* action = command == QLatin1String("start")   ? controlsOf(mainWindow).startAction
+                    : command == QLatin1String("pause")   ? controlsOf(mainWindow).pauseAction
+                    : command == QLatin1String("step")    ? controlsOf(mainWindow).stepAction
+                    : command == QLatin1String("reset")   ? controlsOf(mainWindow).resetAction
+                                                          : controlsOf(mainWindow).optionsAction;
+    QMenu* menu = command == QLatin1String("options") ? controlsOf(mainWindow).settingsMenu : controlsOf(mainWindow).actionMenu;
+    QTest::mouseClick(controlsOf(mainWindow).mainMenu, Qt::LeftButton, {}, controlsOf(mainWindow).mainMenu->actionGeometry(menu->menuAction()).center());
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     // A disabled item leaves its menu open.
@@ -177,8 +177,8 @@ void TestMainWindow::commandSequences()
     const CommandSequence& sequence = ::commandSequences()[std::size_t(row)];
     Program program;
     program.reporter->holding = true;
-    MainWindow& form = program.form;
-    const auto controls = controlsOf(form);
+    MainWindow& mainWindow = program.mainWindow;
+    const auto controls = controlsOf(mainWindow);
     const auto dialog = controlsOf(program.dialog);
     const std::map<std::string_view, QAction*> commands{{"start", controls.startAction}, {"pause", controls.pauseAction},
                                                         {"step", controls.stepAction}, {"reset", controls.resetAction},
@@ -209,7 +209,7 @@ void TestMainWindow::commandSequences()
     // Running shows pause on the toolbar and keeps the timer going.
     QCOMPARE(controls.startPauseButton->defaultAction() == controls.pauseAction, sequence.running);
     QCOMPARE(controls.timer->isActive(), sequence.running);
-    QCOMPARE(form.state().frame, sequence.frame);
+    QCOMPARE(mainWindow.state().frame, sequence.frame);
     QCOMPARE(int(program.reporter->messages.size()), sequence.errorsShown);
     // Whatever was open when the sequence ended closes before the window goes.
     program.reporter->dismiss();
@@ -220,29 +220,29 @@ void TestMainWindow::commandSequences()
 void TestMainWindow::startUp()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     // Created, not yet shown: the bitmap already has the size of the client area.
-    QCOMPARE(form.scene()->shownImage().size(), form.scene()->deviceSize());
-    QCOMPARE(form.state().startX, form.scene()->deviceSize().width() / 5);
+    QCOMPARE(mainWindow.scene()->shownImage().size(), mainWindow.scene()->deviceSize());
+    QCOMPARE(mainWindow.state().startX, mainWindow.scene()->deviceSize().width() / 5);
     QVERIFY(program.show());
 
-    QCOMPARE(form.windowTitle(), QStringLiteral("Doppler Effect"));
-    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Doppler Effect"));
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
     // The rate shown is the rate that runs: 1000 ÷ 16 rounded half to even.
-    QCOMPARE(controlsOf(form).timer->interval(), 62);
-    QCOMPARE(controlsOf(form).timer->timerType(), Qt::PreciseTimer);
-    QVERIFY(!controlsOf(form).timer->isActive());
-    QVERIFY(!form.isRunning());
-    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).startAction);
-    const QList<QAction*> all{controlsOf(form).startAction, controlsOf(form).stepAction, controlsOf(form).resetAction,
-                              controlsOf(form).pauseAction, controlsOf(form).optionsAction, controlsOf(form).exitAction};
+    QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
+    QCOMPARE(controlsOf(mainWindow).timer->timerType(), Qt::PreciseTimer);
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
+    QVERIFY(!mainWindow.isRunning());
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->defaultAction(), controlsOf(mainWindow).startAction);
+    const QList<QAction*> all{controlsOf(mainWindow).startAction, controlsOf(mainWindow).stepAction, controlsOf(mainWindow).resetAction,
+                              controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).optionsAction, controlsOf(mainWindow).exitAction};
     QCOMPARE(enabled(all), all);
-    QCOMPARE(form.state().speedRatio, 0.2);
-    QCOMPARE(form.state().sourceSpeed, 1);
+    QCOMPARE(mainWindow.state().speedRatio, 0.2);
+    QCOMPARE(mainWindow.state().sourceSpeed, 1);
     // The first frame is on the screen as soon as the window has its size.
-    QCOMPARE(form.state().frame, 0);
-    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.scene()->deviceSize()), program.ratio());
+    QCOMPARE(mainWindow.state().frame, 0);
+    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, mainWindow.scene()->deviceSize()), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -269,7 +269,7 @@ void TestMainWindow::actions()
     QFETCH(QString, icon);
 
     Program program;
-    auto* action = program.form.findChild<QAction*>(name);
+    auto* action = program.mainWindow.findChild<QAction*>(name);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
     if (!toolTip.isEmpty())
@@ -293,36 +293,36 @@ void TestMainWindow::actions()
 void TestMainWindow::menus()
 {
     Program program;
-    MainWindow& form = program.form;
-    QCOMPARE(form.menuBar(), controlsOf(form).mainMenu);
+    MainWindow& mainWindow = program.mainWindow;
+    QCOMPARE(mainWindow.menuBar(), controlsOf(mainWindow).mainMenu);
     // In the window, above the scene, on desktops that offer a global menu bar too.
-    QVERIFY(!controlsOf(form).mainMenu->isNativeMenuBar());
-    QCOMPARE(controlsOf(form).mainMenu->actions(), (QList<QAction*>{controlsOf(form).settingsMenu->menuAction(), controlsOf(form).actionMenu->menuAction()}));
-    QCOMPARE(controlsOf(form).settingsMenu->title(), QStringLiteral("設定(&O)"));
-    QCOMPARE(controlsOf(form).settingsMenu->actions(), (QList<QAction*>{controlsOf(form).optionsAction, controlsOf(form).settingsSeparator, controlsOf(form).exitAction}));
-    QCOMPARE(controlsOf(form).actionMenu->title(), QStringLiteral("アクション(&A)"));
-    QCOMPARE(controlsOf(form).actionMenu->actions(),
-             (QList<QAction*>{controlsOf(form).startAction, controlsOf(form).pauseAction, controlsOf(form).stepAction, controlsOf(form).actionSeparator, controlsOf(form).resetAction}));
-    QVERIFY(controlsOf(form).settingsSeparator->isSeparator());
-    QVERIFY(controlsOf(form).actionSeparator->isSeparator());
-    QCOMPARE(form.findChild<QAction*>(QStringLiteral("settingsSeparator")), controlsOf(form).settingsSeparator);
+    QVERIFY(!controlsOf(mainWindow).mainMenu->isNativeMenuBar());
+    QCOMPARE(controlsOf(mainWindow).mainMenu->actions(), (QList<QAction*>{controlsOf(mainWindow).settingsMenu->menuAction(), controlsOf(mainWindow).actionMenu->menuAction()}));
+    QCOMPARE(controlsOf(mainWindow).settingsMenu->title(), QStringLiteral("設定(&O)"));
+    QCOMPARE(controlsOf(mainWindow).settingsMenu->actions(), (QList<QAction*>{controlsOf(mainWindow).optionsAction, controlsOf(mainWindow).settingsSeparator, controlsOf(mainWindow).exitAction}));
+    QCOMPARE(controlsOf(mainWindow).actionMenu->title(), QStringLiteral("アクション(&A)"));
+    QCOMPARE(controlsOf(mainWindow).actionMenu->actions(),
+             (QList<QAction*>{controlsOf(mainWindow).startAction, controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).stepAction, controlsOf(mainWindow).actionSeparator, controlsOf(mainWindow).resetAction}));
+    QVERIFY(controlsOf(mainWindow).settingsSeparator->isSeparator());
+    QVERIFY(controlsOf(mainWindow).actionSeparator->isSeparator());
+    QCOMPARE(mainWindow.findChild<QAction*>(QStringLiteral("settingsSeparator")), controlsOf(mainWindow).settingsSeparator);
 }
 
 void TestMainWindow::layout()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
 
-    QCOMPARE(form.scene()->size(), QSize(490, 338));
-    QCOMPARE(form.scene()->mapTo(&form, QPoint(0, 0)), QPoint(0, controlsOf(form).mainMenu->height()));
-    QCOMPARE(controlsOf(form).toolBar->geometry(), QRect(0, 0, 490, 26));
-    QCOMPARE(controlsOf(form).statusPanelBar->geometry(), QRect(0, 319, 490, 19));
-    QVERIFY(!controlsOf(form).toolBar->isMovable());
-    QVERIFY(!controlsOf(form).statusPanelBar->isSizeGripEnabled());
+    QCOMPARE(mainWindow.scene()->size(), QSize(490, 338));
+    QCOMPARE(mainWindow.scene()->mapTo(&mainWindow, QPoint(0, 0)), QPoint(0, controlsOf(mainWindow).mainMenu->height()));
+    QCOMPARE(controlsOf(mainWindow).toolBar->geometry(), QRect(0, 0, 490, 26));
+    QCOMPARE(controlsOf(mainWindow).statusPanelBar->geometry(), QRect(0, 319, 490, 19));
+    QVERIFY(!controlsOf(mainWindow).toolBar->isMovable());
+    QVERIFY(!controlsOf(mainWindow).statusPanelBar->isSizeGripEnabled());
 
     const QList<QPair<QWidget*, int>> buttons{
-        {controlsOf(form).resetButton, 0}, {controlsOf(form).startPauseButton, 31}, {controlsOf(form).stepButton, 54}, {controlsOf(form).optionsButton, 85}};
+        {controlsOf(mainWindow).resetButton, 0}, {controlsOf(mainWindow).startPauseButton, 31}, {controlsOf(mainWindow).stepButton, 54}, {controlsOf(mainWindow).optionsButton, 85}};
     for (const auto& [button, left] : buttons) {
         QCOMPARE(button->x(), left);
         QCOMPARE(button->size(), QSize(23, 24));
@@ -332,12 +332,12 @@ void TestMainWindow::layout()
     // At rest a button is flat, as a toolbar's are: its icon on the bar's own colour, no frame
     // round it. Its outermost pixels, below the bar's top edge, are the colour of the bar's empty
     // right end.
-    const QImage bar = controlsOf(form).toolBar->grab().toImage();
+    const QImage bar = controlsOf(mainWindow).toolBar->grab().toImage();
     const qreal scale = bar.devicePixelRatio();
     const auto barPixel = [&](qreal x, qreal y) { return bar.pixel(int(x * scale), int(y * scale)); };
-    const QRgb barColour = barPixel(controlsOf(form).toolBar->width() - 4, 14);
+    const QRgb barColour = barPixel(controlsOf(mainWindow).toolBar->width() - 4, 14);
     for (const auto& [button, left] : buttons) {
-        const QRect r = button->geometry().adjusted(0, controlsOf(form).toolBar->contentsMargins().top(), 0, 0);
+        const QRect r = button->geometry().adjusted(0, controlsOf(mainWindow).toolBar->contentsMargins().top(), 0, 0);
         for (qreal x = r.left() + 0.5; x < r.right(); x += 1) {
             QCOMPARE(barPixel(x, r.top() + 0.5), barColour);
             QCOMPARE(barPixel(x, r.bottom() - 0.5), barColour);
@@ -347,88 +347,88 @@ void TestMainWindow::layout()
             QCOMPARE(barPixel(r.right() - 0.5, y), barColour);
         }
     }
-    QCOMPARE(controlsOf(form).resetSeparator->geometry().left(), 23);
-    QCOMPARE(controlsOf(form).resetSeparator->width(), 8);
-    QCOMPARE(controlsOf(form).stepSeparator->geometry().left(), 77);
-    QCOMPARE(controlsOf(form).stepSeparator->width(), 8);
-    QCOMPARE(controlsOf(form).startPauseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(controlsOf(mainWindow).resetSeparator->geometry().left(), 23);
+    QCOMPARE(controlsOf(mainWindow).resetSeparator->width(), 8);
+    QCOMPARE(controlsOf(mainWindow).stepSeparator->geometry().left(), 77);
+    QCOMPARE(controlsOf(mainWindow).stepSeparator->width(), 8);
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
 
     const int lefts[] = {0, 150, 225, 345};
     // The last panel runs to the bar's right end.
     const int widths[] = {150, 75, 120, 490 - 345};
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
     for (int i = 0; i < 4; ++i) {
-        const QLabel* panel = controlsOf(form).panels[static_cast<std::size_t>(i)];
-        QCOMPARE(panel->mapTo(controlsOf(form).statusPanelBar, QPoint(0, 0)).x(), lefts[i]);
+        const QLabel* panel = controlsOf(mainWindow).panels[static_cast<std::size_t>(i)];
+        QCOMPARE(panel->mapTo(controlsOf(mainWindow).statusPanelBar, QPoint(0, 0)).x(), lefts[i]);
         QCOMPARE(panel->width(), widths[i]);
         QCOMPARE(panel->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
     }
-    QCOMPARE(controlsOf(form).panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
-    QCOMPARE(controlsOf(form).panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
+    QCOMPARE(controlsOf(mainWindow).panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
+    QCOMPARE(controlsOf(mainWindow).panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
 
     // The source line comes from the client area in device pixels.
-    const QSize device = form.scene()->deviceSize();
+    const QSize device = mainWindow.scene()->deviceSize();
     QCOMPARE(device, QSize(qRound(490 * program.ratio()), qRound(338 * program.ratio())));
-    QCOMPARE(form.state().startX, device.width() / 5);
-    QCOMPARE(form.state().lineY, device.height() * 4 / 5);
+    QCOMPARE(mainWindow.state().startX, device.width() / 5);
+    QCOMPARE(mainWindow.state().lineY, device.height() * 4 / 5);
     if (program.ratio() == 1.0) {
-        QCOMPARE(form.state().startX, 98);
-        QCOMPARE(form.state().lineY, 270);
+        QCOMPARE(mainWindow.state().startX, 98);
+        QCOMPARE(mainWindow.state().lineY, 270);
     }
 }
 
 void TestMainWindow::startAndPause()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    const QList<QAction*> all{controlsOf(form).startAction, controlsOf(form).stepAction, controlsOf(form).resetAction,
-                              controlsOf(form).pauseAction, controlsOf(form).optionsAction, controlsOf(form).exitAction};
+    const QList<QAction*> all{controlsOf(mainWindow).startAction, controlsOf(mainWindow).stepAction, controlsOf(mainWindow).resetAction,
+                              controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).optionsAction, controlsOf(mainWindow).exitAction};
 
-    QTest::mouseClick(controlsOf(form).startPauseButton, Qt::LeftButton);
-    QVERIFY(form.isRunning());
-    QVERIFY(controlsOf(form).timer->isActive());
+    QTest::mouseClick(controlsOf(mainWindow).startPauseButton, Qt::LeftButton);
+    QVERIFY(mainWindow.isRunning());
+    QVERIFY(controlsOf(mainWindow).timer->isActive());
     // Before any options: the rate the status bar shows, 16 a second.
-    QCOMPARE(controlsOf(form).timer->interval(), 62);
-    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
-    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).pauseAction);
-    QCOMPARE(controlsOf(form).startPauseButton->toolTip(), QStringLiteral("一時停止"));
-    QVERIFY(controlsOf(form).startPauseButton->isEnabled());
+    QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->defaultAction(), controlsOf(mainWindow).pauseAction);
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->toolTip(), QStringLiteral("一時停止"));
+    QVERIFY(controlsOf(mainWindow).startPauseButton->isEnabled());
     // One action only: a second one would give the button a drop-down menu.
-    QCOMPARE(controlsOf(form).startPauseButton->actions(), QList<QAction*>{controlsOf(form).pauseAction});
-    QCOMPARE(enabled(all), (QList<QAction*>{controlsOf(form).pauseAction, controlsOf(form).exitAction}));
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->actions(), QList<QAction*>{controlsOf(mainWindow).pauseAction});
+    QCOMPARE(enabled(all), (QList<QAction*>{controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).exitAction}));
 
-    QTest::mouseClick(controlsOf(form).startPauseButton, Qt::LeftButton);
-    QVERIFY(!form.isRunning());
-    QVERIFY(!controlsOf(form).timer->isActive());
-    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).startAction);
-    QCOMPARE(controlsOf(form).startPauseButton->actions(), QList<QAction*>{controlsOf(form).startAction});
+    QTest::mouseClick(controlsOf(mainWindow).startPauseButton, Qt::LeftButton);
+    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->defaultAction(), controlsOf(mainWindow).startAction);
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->actions(), QList<QAction*>{controlsOf(mainWindow).startAction});
     QCOMPARE(enabled(all), all);
 
     // Pause from the menu while stopped changes nothing.
-    controlsOf(form).pauseAction->trigger();
-    QVERIFY(!controlsOf(form).timer->isActive());
-    QCOMPARE(controlsOf(form).startPauseButton->defaultAction(), controlsOf(form).startAction);
+    controlsOf(mainWindow).pauseAction->trigger();
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
+    QCOMPARE(controlsOf(mainWindow).startPauseButton->defaultAction(), controlsOf(mainWindow).startAction);
     QCOMPARE(enabled(all), all);
 }
 
 void TestMainWindow::singleStepsShowThePreviousFrame()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    const QSize size = form.scene()->deviceSize();
-    const int startX = form.state().startX;
-    const int lineY = form.state().lineY;
+    const QSize size = mainWindow.scene()->deviceSize();
+    const int startX = mainWindow.state().startX;
+    const int lineY = mainWindow.state().lineY;
 
-    controlsOf(form).stepAction->trigger();
-    QCOMPARE(form.state().frame, 1);
+    controlsOf(mainWindow).stepAction->trigger();
+    QCOMPARE(mainWindow.state().frame, 1);
     const QImage first = program.shownScene();
     QString difference = sceneDifference(first, referenceFrame(0, size), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable("first step: " + difference));
 
-    controlsOf(form).stepAction->trigger();
-    QCOMPARE(form.state().frame, 2);
+    controlsOf(mainWindow).stepAction->trigger();
+    QCOMPARE(mainWindow.state().frame, 2);
     const QImage second = program.shownScene();
     difference = sceneDifference(second, referenceFrame(1, size), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable("second step: " + difference));
@@ -441,20 +441,20 @@ void TestMainWindow::singleStepsShowThePreviousFrame()
 // the step, whole, although only the part that changed is painted.
 void TestMainWindow::stepsRepaintOnlyWhatChanged()
 {
-    MainWindow form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const qreal ratio = form.devicePixelRatioF();
-    QVERIFY(!shownScene(form).isNull());
+    MainWindow mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    const qreal ratio = mainWindow.devicePixelRatioF();
+    QVERIFY(!shownScene(mainWindow).isNull());
 
     PaintRecorder painted;
-    form.scene()->installEventFilter(&painted);
-    const int sceneArea = form.scene()->width() * form.scene()->height();
+    mainWindow.scene()->installEventFilter(&painted);
+    const int sceneArea = mainWindow.scene()->width() * mainWindow.scene()->height();
     for (int step = 0; step < 40; ++step) {
-        const QImage before = form.scene()->shownImage().copy();
+        const QImage before = mainWindow.scene()->shownImage().copy();
         painted.regions.clear();
-        controlsOf(form).stepAction->trigger();
-        const QString difference = sceneDifference(shownScene(form), before, ratio);
+        controlsOf(mainWindow).stepAction->trigger();
+        const QString difference = sceneDifference(shownScene(mainWindow), before, ratio);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
         // The first frames hold the duck and a few small fronts about it: a tenth of the scene.
         if (step < 4) {
@@ -471,22 +471,22 @@ void TestMainWindow::stepsRepaintOnlyWhatChanged()
 void TestMainWindow::optionsCancelledResetsOnly()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
     for (int i = 0; i < 3; ++i)
-        controlsOf(form).stepAction->trigger();
+        controlsOf(mainWindow).stepAction->trigger();
 
-    controlsOf(form).optionsAction->trigger();
+    controlsOf(mainWindow).optionsAction->trigger();
     QVERIFY(program.answerOptions(20, QStringLiteral("5"), false));
 
-    QCOMPARE(form.state().frame, 0);
-    QCOMPARE(form.state().speedRatio, 0.2);
-    QCOMPARE(form.state().sourceSpeed, 1);
-    QCOMPARE(controlsOf(form).timer->interval(), 62);
-    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(mainWindow.state().frame, 0);
+    QCOMPARE(mainWindow.state().speedRatio, 0.2);
+    QCOMPARE(mainWindow.state().sourceSpeed, 1);
+    QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
     QVERIFY(program.reporter->messages.isEmpty());
-    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, form.scene()->deviceSize()), program.ratio());
+    const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, mainWindow.scene()->deviceSize()), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -514,22 +514,22 @@ void TestMainWindow::optionsAccepted()
     QFETCH(QString, ratioText);
 
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    controlsOf(form).stepAction->trigger();
+    controlsOf(mainWindow).stepAction->trigger();
 
-    controlsOf(form).optionsAction->trigger();
+    controlsOf(mainWindow).optionsAction->trigger();
     QVERIFY(program.answerOptions(sliderPosition, frameRate, true));
 
     QVERIFY(program.reporter->messages.isEmpty());
-    QCOMPARE(form.state().frame, 0);
-    QCOMPARE(form.state().speedRatio, speedRatio);
-    QCOMPARE(form.state().sourceSpeed, sourceSpeed);
-    QCOMPARE(controlsOf(form).timer->interval(), interval);
-    QVERIFY(!controlsOf(form).timer->isActive());
-    QCOMPARE(controlsOf(form).panels[1]->text(), ratioText);
-    QCOMPARE(controlsOf(form).panels[3]->text(), frameRate);
-    QVERIFY(!form.isRunning());
+    QCOMPARE(mainWindow.state().frame, 0);
+    QCOMPARE(mainWindow.state().speedRatio, speedRatio);
+    QCOMPARE(mainWindow.state().sourceSpeed, sourceSpeed);
+    QCOMPARE(controlsOf(mainWindow).timer->interval(), interval);
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), ratioText);
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), frameRate);
+    QVERIFY(!mainWindow.isRunning());
 }
 
 void TestMainWindow::statusBarWritesTheLocaleSeparator_data()
@@ -549,13 +549,13 @@ void TestMainWindow::statusBarWritesTheLocaleSeparator()
     QFETCH(QString, separator);
     const DefaultLocaleGuard guard(locale);
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0") + separator + QStringLiteral("2"));
-    controlsOf(form).optionsAction->trigger();
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("0") + separator + QStringLiteral("2"));
+    controlsOf(mainWindow).optionsAction->trigger();
     QVERIFY(program.answerOptions(13, QStringLiteral("16"), true));
-    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("1") + separator + QStringLiteral("3"));
-    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("1") + separator + QStringLiteral("3"));
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
 }
 
 void TestMainWindow::optionsRejected_data()
@@ -577,25 +577,25 @@ void TestMainWindow::optionsRejected()
     QFETCH(QString, message);
 
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
     for (int i = 0; i < 2; ++i)
-        controlsOf(form).stepAction->trigger();
+        controlsOf(mainWindow).stepAction->trigger();
 
-    controlsOf(form).optionsAction->trigger();
+    controlsOf(mainWindow).optionsAction->trigger();
     QVERIFY(program.answerOptions(20, frameRate, true));
 
     QCOMPARE(program.reporter->messages, QStringList{message});
     // Only the reset that opening the dialog did.
-    QCOMPARE(form.state().frame, 0);
-    QCOMPARE(form.state().speedRatio, 0.2);
-    QCOMPARE(form.state().sourceSpeed, 1);
-    QCOMPARE(controlsOf(form).timer->interval(), 62);
-    QCOMPARE(controlsOf(form).panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
-    QVERIFY(!form.isRunning());
-    QVERIFY(controlsOf(form).startAction->isEnabled());
-    QVERIFY(controlsOf(form).optionsAction->isEnabled());
+    QCOMPARE(mainWindow.state().frame, 0);
+    QCOMPARE(mainWindow.state().speedRatio, 0.2);
+    QCOMPARE(mainWindow.state().sourceSpeed, 1);
+    QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
+    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(controlsOf(mainWindow).startAction->isEnabled());
+    QVERIFY(controlsOf(mainWindow).optionsAction->isEnabled());
 }
 
 void TestMainWindow::settingsTakeEffectThroughCommands_data()
@@ -652,10 +652,10 @@ void TestMainWindow::settingsTakeEffectThroughCommands()
     QFETCH(int, frame);
 
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    const QList<QAction*> all{controlsOf(form).startAction, controlsOf(form).stepAction, controlsOf(form).resetAction,
-                              controlsOf(form).pauseAction, controlsOf(form).optionsAction, controlsOf(form).exitAction};
+    const QList<QAction*> all{controlsOf(mainWindow).startAction, controlsOf(mainWindow).stepAction, controlsOf(mainWindow).resetAction,
+                              controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).optionsAction, controlsOf(mainWindow).exitAction};
     bool running = false;
     for (const QString& step : steps) {
         press(program, step, reach);
@@ -666,36 +666,36 @@ void TestMainWindow::settingsTakeEffectThroughCommands()
         else if (step == QLatin1String("pause"))
             running = false;
         const QString at = QStringLiteral("after \"%1\" in %2").arg(step, steps.join(QStringLiteral(", ")));
-        QVERIFY2(form.isRunning() == running, qPrintable(at));
-        QVERIFY2(controlsOf(form).timer->isActive() == running, qPrintable(at));
-        QVERIFY2(enabled(all) == (running ? QList<QAction*>{controlsOf(form).pauseAction, controlsOf(form).exitAction} : all), qPrintable(at));
+        QVERIFY2(mainWindow.isRunning() == running, qPrintable(at));
+        QVERIFY2(controlsOf(mainWindow).timer->isActive() == running, qPrintable(at));
+        QVERIFY2(enabled(all) == (running ? QList<QAction*>{controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).exitAction} : all), qPrintable(at));
         // The toolbar and the menus follow the actions.
-        QVERIFY2(controlsOf(form).startPauseButton->defaultAction() == (running ? controlsOf(form).pauseAction : controlsOf(form).startAction), qPrintable(at));
-        QVERIFY2(controlsOf(form).startPauseButton->isEnabled(), qPrintable(at));
-        QVERIFY2(controlsOf(form).stepButton->isEnabled() == !running, qPrintable(at));
-        QVERIFY2(controlsOf(form).resetButton->isEnabled() == !running, qPrintable(at));
-        QVERIFY2(controlsOf(form).optionsButton->isEnabled() == !running, qPrintable(at));
-        for (QMenu* menu : {controlsOf(form).actionMenu, controlsOf(form).settingsMenu})
+        QVERIFY2(controlsOf(mainWindow).startPauseButton->defaultAction() == (running ? controlsOf(mainWindow).pauseAction : controlsOf(mainWindow).startAction), qPrintable(at));
+        QVERIFY2(controlsOf(mainWindow).startPauseButton->isEnabled(), qPrintable(at));
+        QVERIFY2(controlsOf(mainWindow).stepButton->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(controlsOf(mainWindow).resetButton->isEnabled() == !running, qPrintable(at));
+        QVERIFY2(controlsOf(mainWindow).optionsButton->isEnabled() == !running, qPrintable(at));
+        for (QMenu* menu : {controlsOf(mainWindow).actionMenu, controlsOf(mainWindow).settingsMenu})
             for (QAction* item : menu->actions())
                 if (!item->isSeparator())
-                    QVERIFY2(item->isEnabled() == (!running || item == controlsOf(form).pauseAction || item == controlsOf(form).exitAction), qPrintable(at));
+                    QVERIFY2(item->isEnabled() == (!running || item == controlsOf(mainWindow).pauseAction || item == controlsOf(mainWindow).exitAction), qPrintable(at));
         QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(at));
     }
 
-    QCOMPARE(controlsOf(form).timer->interval(), interval);
-    QCOMPARE(form.state().speedRatio, speedRatio);
-    QCOMPARE(form.state().sourceSpeed, sourceSpeed);
-    QCOMPARE(controlsOf(form).panels[1]->text(), ratioText);
-    QCOMPARE(controlsOf(form).panels[3]->text(), rateText);
+    QCOMPARE(controlsOf(mainWindow).timer->interval(), interval);
+    QCOMPARE(mainWindow.state().speedRatio, speedRatio);
+    QCOMPARE(mainWindow.state().sourceSpeed, sourceSpeed);
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), ratioText);
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), rateText);
     QCOMPARE(program.reporter->messages.size(), errors);
     if (frame >= 0)
-        QCOMPARE(form.state().frame, frame);
+        QCOMPARE(mainWindow.state().frame, frame);
     if (!running)
         return;
     // Running: the ticks step the model at the accepted speed.
-    const int from = form.state().frame;
-    QTRY_VERIFY(form.state().frame >= from + 2);
-    const doppler::SimulationState& state = form.state();
+    const int from = mainWindow.state().frame;
+    QTRY_VERIFY(mainWindow.state().frame >= from + 2);
+    const doppler::SimulationState& state = mainWindow.state();
     QCOMPARE(state.sourceX, state.startX + state.frame * sourceSpeed);
 }
 
@@ -769,21 +769,21 @@ void TestMainWindow::errorBoxFitsTheScreen()
     QFETCH(QString, beginning);
     QFETCH(QString, end);
     Program program;
-    MainWindow& form = program.form;
-    form.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
+    MainWindow& mainWindow = program.mainWindow;
+    mainWindow.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&mainWindow));
     QVERIFY(program.show());
     controlsOf(program.dialog).frameRateEdit->setMaxLength(32767);
 
     QRect box;
     QRect screen;
     QString text;
-    whenModalShows<QMessageBox>(&form, [&](QMessageBox* shown) {
+    whenModalShows<QMessageBox>(&mainWindow, [&](QMessageBox* shown) {
         box = shown->frameGeometry();
         screen = shown->screen()->availableGeometry();
         text = shown->text();
         shown->accept();
     });
-    controlsOf(form).optionsAction->trigger();
+    controlsOf(mainWindow).optionsAction->trigger();
     QVERIFY(program.answerOptions(5, typed, true));
 
     QTRY_VERIFY(!box.isEmpty());
@@ -799,7 +799,7 @@ void TestMainWindow::errorBoxFitsTheScreen()
         QVERIFY(!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()));
         QVERIFY(!text.at(i).isLowSurrogate() || (i > 0 && text.at(i - 1).isHighSurrogate()));
     }
-    QCOMPARE(controlsOf(form).panels[3]->text(), QStringLiteral("16"));
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
 }
 
 void TestMainWindow::directionMarksStayInTheQuote_data()
@@ -822,19 +822,19 @@ void TestMainWindow::directionMarksStayInTheQuote()
 {
     QFETCH(QString, typed);
     Program program;
-    MainWindow& form = program.form;
-    form.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
+    MainWindow& mainWindow = program.mainWindow;
+    mainWindow.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&mainWindow));
     QVERIFY(program.show());
     QTextDocument* document = nullptr;
     QString shown;
-    whenModalShows<QMessageBox>(&form, [&](QMessageBox* box) {
+    whenModalShows<QMessageBox>(&mainWindow, [&](QMessageBox* box) {
         // The label lays its text out in a document of its own; that layout is what is painted.
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             document = label->findChild<QTextDocument*>();
         if (document != nullptr)
             shown = document->toPlainText();
     });
-    controlsOf(form).optionsAction->trigger();
+    controlsOf(mainWindow).optionsAction->trigger();
     QVERIFY(program.answerOptions(5, typed, true));
     QTRY_VERIFY(document != nullptr);
 
@@ -867,26 +867,26 @@ void TestMainWindow::directionMarksStayInTheQuote()
 void TestMainWindow::resizeWhileRunning()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    controlsOf(form).startAction->trigger();
-    QTRY_VERIFY(form.state().frame >= 2);
-    const int before = form.state().frame;
+    controlsOf(mainWindow).startAction->trigger();
+    QTRY_VERIFY(mainWindow.state().frame >= 2);
+    const int before = mainWindow.state().frame;
 
-    form.resize(600, 400 + controlsOf(form).mainMenu->height());
-    QTRY_COMPARE(form.scene()->size(), QSize(600, 400));
+    mainWindow.resize(600, 400 + controlsOf(mainWindow).mainMenu->height());
+    QTRY_COMPARE(mainWindow.scene()->size(), QSize(600, 400));
 
-    QVERIFY(form.state().frame >= before);
-    QVERIFY(form.isRunning());
-    QVERIFY(controlsOf(form).timer->isActive());
-    const QSize device = form.scene()->deviceSize();
-    QCOMPARE(form.state().startX, device.width() / 5);
-    QCOMPARE(form.state().lineY, device.height() * 4 / 5);
-    QCOMPARE(controlsOf(form).toolBar->geometry(), QRect(0, 0, 600, 26));
-    QCOMPARE(controlsOf(form).statusPanelBar->geometry(), QRect(0, 381, 600, 19));
+    QVERIFY(mainWindow.state().frame >= before);
+    QVERIFY(mainWindow.isRunning());
+    QVERIFY(controlsOf(mainWindow).timer->isActive());
+    const QSize device = mainWindow.scene()->deviceSize();
+    QCOMPARE(mainWindow.state().startX, device.width() / 5);
+    QCOMPARE(mainWindow.state().lineY, device.height() * 4 / 5);
+    QCOMPARE(controlsOf(mainWindow).toolBar->geometry(), QRect(0, 0, 600, 26));
+    QCOMPARE(controlsOf(mainWindow).statusPanelBar->geometry(), QRect(0, 381, 600, 19));
     // The bitmap holds the current frame, composed at the new size.
-    const QImage composed = form.scene()->shownImage().convertToFormat(QImage::Format_RGB32);
-    const QString difference = sceneDifference(composed, referenceFrame(form.state().frame, device), program.ratio());
+    const QImage composed = mainWindow.scene()->shownImage().convertToFormat(QImage::Format_RGB32);
+    const QString difference = sceneDifference(composed, referenceFrame(mainWindow.state().frame, device), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -917,7 +917,7 @@ void TestMainWindow::windowSystemBetweenCycles()
 {
     QFETCH(QStringList, events);
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
     for (const QString& event : events) {
         const qsizetype arrowAt = event.indexOf(QStringLiteral(" => "));
@@ -925,25 +925,25 @@ void TestMainWindow::windowSystemBetweenCycles()
         const QString action = event.left(arrowAt);
         const int frame = event.mid(arrowAt + 4).toInt();
         if (action == QLatin1String("step")) {
-            controlsOf(form).stepAction->trigger();
+            controlsOf(mainWindow).stepAction->trigger();
         } else if (action == QLatin1String("reset")) {
-            controlsOf(form).resetAction->trigger();
+            controlsOf(mainWindow).resetAction->trigger();
         } else if (action == QLatin1String("expose")) {
-            form.scene()->repaint();
+            mainWindow.scene()->repaint();
         } else if (action.startsWith(QLatin1String("resize:"))) {
             const int width = action.mid(7).toInt();
-            form.resize(width, form.height());
-            QTRY_COMPARE(form.scene()->width(), width);
+            mainWindow.resize(width, mainWindow.height());
+            QTRY_COMPARE(mainWindow.scene()->width(), width);
         } else if (action == QLatin1String("hide and show")) {
-            form.hide();
-            QVERIFY(QTest::qWaitFor([&form] { return !form.isVisible(); }));
+            mainWindow.hide();
+            QVERIFY(QTest::qWaitFor([&mainWindow] { return !mainWindow.isVisible(); }));
             QVERIFY(program.show());
             // The window system has it painted once it is shown again, not at once.
-            QTRY_COMPARE(sceneDifference(program.shownScene(), referenceFrame(frame, form.scene()->deviceSize()), program.ratio()), QString());
+            QTRY_COMPARE(sceneDifference(program.shownScene(), referenceFrame(frame, mainWindow.scene()->deviceSize()), program.ratio()), QString());
         } else {
             QFAIL(qPrintable("no such event: " + action));
         }
-        const QString difference = sceneDifference(program.shownScene(), referenceFrame(frame, form.scene()->deviceSize()), program.ratio());
+        const QString difference = sceneDifference(program.shownScene(), referenceFrame(frame, mainWindow.scene()->deviceSize()), program.ratio());
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1 in %2: %3").arg(action, events.join(QStringLiteral(", ")), difference)));
     }
 }
@@ -951,23 +951,23 @@ void TestMainWindow::windowSystemBetweenCycles()
 void TestMainWindow::lastPanelFollowsResizes()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
     const qreal ratio = program.ratio();
 
     // Wider, narrower, narrower than where the last panel starts, and wide again.
     for (const int width : {490, 800, 420, 300, 700}) {
-        form.resize(width, form.height());
-        QTRY_COMPARE(controlsOf(form).statusPanelBar->width(), width);
+        mainWindow.resize(width, mainWindow.height());
+        QTRY_COMPARE(controlsOf(mainWindow).statusPanelBar->width(), width);
         for (std::size_t i = 0; i < 3; ++i)
-            QCOMPARE(controlsOf(form).panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
-        QLabel* last = controlsOf(form).panels[3];
+            QCOMPARE(controlsOf(mainWindow).panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
+        QLabel* last = controlsOf(mainWindow).panels[3];
         QCOMPARE(last->geometry(), QRect(345, 0, std::max(0, width - 345), 19));
         if (width <= 345)
             continue;
 
         // Its number is drawn in the middle of the panel, not of the designed 75 pixels.
-        const QImage bar = controlsOf(form).statusPanelBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage bar = controlsOf(mainWindow).statusPanelBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect content = last->contentsRect().translated(last->pos());
         int leftInk = -1;
         int rightInk = -1;
@@ -992,8 +992,8 @@ void TestMainWindow::screenScaleChangeRefitsTheScene()
 {
     Program program;
     QVERIFY(program.show());
-    QSignalSpy resized(program.form.scene(), &SceneWidget::resized);
-    QScreen* screen = program.form.windowHandle()->screen();
+    QSignalSpy resized(program.mainWindow.scene(), &SceneWidget::resized);
+    QScreen* screen = program.mainWindow.windowHandle()->screen();
     QVERIFY(screen != nullptr);
     emit screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
     QTRY_COMPARE(resized.count(), 1);
@@ -1069,19 +1069,19 @@ void TestMainWindow::bitmapSmallerInOneDirection()
 void TestMainWindow::exitEndsTheEventLoop()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    controlsOf(form).startAction->trigger();
+    controlsOf(mainWindow).startAction->trigger();
     // Exit from inside the running event loop, as a click would: the loop ends with code 0, not
     // only the window hides (a timeout ends it with 1).
     QEventLoop loop;
-    QTimer::singleShot(0, &form, [&form] { controlsOf(form).exitAction->trigger(); });
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] { controlsOf(mainWindow).exitAction->trigger(); });
     QTimer timeout;
     timeout.setSingleShot(true);
     connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
     timeout.start(20000);
     QCOMPARE(loop.exec(), 0);
-    QVERIFY(!form.isVisible());
+    QVERIFY(!mainWindow.isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

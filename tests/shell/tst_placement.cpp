@@ -45,21 +45,21 @@ private slots:
 void TestPlacement::windowsStayOnScreen()
 {
     TestProgram program;
-    MainWindow& form = program.form;
-    form.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&form));
+    MainWindow& mainWindow = program.mainWindow;
+    mainWindow.setErrorReporter(std::make_unique<MessageBoxErrorReporter>(&mainWindow));
     QVERIFY(program.show());
-    const QRect available = form.screen()->availableGeometry();
-    qInfo("available %d × %d at scale %g", available.width(), available.height(), form.devicePixelRatioF());
-    qInfo("main window %d × %d at (%d, %d)", form.frameGeometry().width(), form.frameGeometry().height(),
-          form.frameGeometry().x(), form.frameGeometry().y());
-    QString fault = placementFault(form.frameGeometry(), QPoint(228, 160), available);
+    const QRect available = mainWindow.screen()->availableGeometry();
+    qInfo("available %d × %d at scale %g", available.width(), available.height(), mainWindow.devicePixelRatioF());
+    qInfo("main window %d × %d at (%d, %d)", mainWindow.frameGeometry().width(), mainWindow.frameGeometry().height(),
+          mainWindow.frameGeometry().x(), mainWindow.frameGeometry().y());
+    QString fault = placementFault(mainWindow.frameGeometry(), QPoint(228, 160), available);
     QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("main window ") + fault));
 
     // The options dialog at its designed place; then left by the user mostly off the screen, it
     // comes back just enough at the next opening.
     QPoint placed(522, 144);
     for (int opening = 0; opening < 2; ++opening) {
-        controlsOf(form).optionsAction->trigger();
+        controlsOf(mainWindow).optionsAction->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(&program.dialog));
         const QRect frame = program.dialog.frameGeometry();
         qInfo("options dialog %d × %d at (%d, %d)", frame.width(), frame.height(), frame.x(), frame.y());
@@ -72,7 +72,7 @@ void TestPlacement::windowsStayOnScreen()
         }
     }
     QRect box;
-    whenModalShows<QMessageBox>(&form, [&box](QMessageBox* shown) {
+    whenModalShows<QMessageBox>(&mainWindow, [&box](QMessageBox* shown) {
         box = shown->frameGeometry();
         shown->accept();
     });

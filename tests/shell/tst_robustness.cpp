@@ -39,7 +39,7 @@ struct Program : TestProgram {
     void step(int times)
     {
         for (int i = 0; i < times; ++i)
-            controlsOf(form).stepAction->trigger();
+            controlsOf(mainWindow).stepAction->trigger();
     }
 };
 
@@ -107,7 +107,7 @@ void TestRobustness::refusedSizeShowsWhiteAndIsRetried()
     Program program;
     QVERIFY(program.show());
     program.step(5);
-    SceneWidget& scene = *program.form.scene();
+    SceneWidget& scene = *program.mainWindow.scene();
     // Where the designed client area shows the duck and the wave fronts, below the toolbar.
     const QRect sample(0, doppler::ui::ToolBar.box.height, doppler::ui::MainWindow.box.width,
                        doppler::ui::MainWindow.box.height - doppler::ui::ToolBar.box.height - doppler::ui::StatusBar.box.height);
@@ -118,10 +118,10 @@ void TestRobustness::refusedSizeShowsWhiteAndIsRetried()
     scene.resize(side, side);
     QVERIFY(qint64{scene.deviceSize().width()} * scene.deviceSize().height() > doppler::RasterSurface::MaxPixels);
     QVERIFY(scene.shownImage().isNull());
-    QCOMPARE(program.form.state().frame, 5);
+    QCOMPARE(program.mainWindow.state().frame, 5);
     QCOMPARE(colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
     program.step(1); // steps go on, drawing into nothing
-    QCOMPARE(program.form.state().frame, 6);
+    QCOMPARE(program.mainWindow.state().frame, 6);
     QCOMPARE(colours(scene, sample), QSet<QRgb>{qRgb(255, 255, 255)});
     QVERIFY(program.reporter->messages.isEmpty());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -129,7 +129,7 @@ void TestRobustness::refusedSizeShowsWhiteAndIsRetried()
     // The next resize tries again: frame 6 at the new size.
     scene.resize(490, 338);
     QCOMPARE(scene.shownImage().size(), scene.deviceSize());
-    QCOMPARE(program.form.state().frame, 6);
+    QCOMPARE(program.mainWindow.state().frame, 6);
     QVERIFY(colours(scene, sample).size() > 1);
 }
 
@@ -137,18 +137,18 @@ void TestRobustness::closeWhileRunning()
 {
     auto program = std::make_unique<Program>();
     QVERIFY(program->show());
-    controlsOf(program->form).startAction->trigger();
+    controlsOf(program->mainWindow).startAction->trigger();
     // Closed from the window system once a few ticks have gone by, as the program's loop runs.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &program->form, [&] {
-        if (program->form.state().frame >= 2)
-            program->form.windowHandle()->close();
+    QObject::connect(&poll, &QTimer::timeout, &program->mainWindow, [&] {
+        if (program->mainWindow.state().frame >= 2)
+            program->mainWindow.windowHandle()->close();
     });
     poll.start(10);
-    QTimer::singleShot(60'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
+    QTimer::singleShot(60'000, &program->mainWindow, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0); // closing the main window ended the loop
-    QVERIFY(!program->form.isVisible());
-    QVERIFY(program->form.isRunning());
+    QVERIFY(!program->mainWindow.isVisible());
+    QVERIFY(program->mainWindow.isRunning());
     program.reset(); // as main() returns: the window destroyed with the timer still on
 }
 
@@ -159,21 +159,21 @@ void TestRobustness::closeWhileRunning()
 void TestRobustness::narrowWindowKeepsEveryButton()
 {
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    const MainWindowControls controls(form);
+    const MainWindowControls controls(mainWindow);
     for (const int width : {200, 108, 60, 1}) {
-        form.resize(width, form.height());
-        QTRY_VERIFY(form.scene()->width() <= std::max(width, controls.toolBar->sizeHint().width()));
-        QVERIFY2(form.scene()->width() >= controls.optionsButton->geometry().right() + 1,
-                 qPrintable(QStringLiteral("%1 wide, the options button ends at %2").arg(form.scene()->width()).arg(controls.optionsButton->geometry().right())));
+        mainWindow.resize(width, mainWindow.height());
+        QTRY_VERIFY(mainWindow.scene()->width() <= std::max(width, controls.toolBar->sizeHint().width()));
+        QVERIFY2(mainWindow.scene()->width() >= controls.optionsButton->geometry().right() + 1,
+                 qPrintable(QStringLiteral("%1 wide, the options button ends at %2").arg(mainWindow.scene()->width()).arg(controls.optionsButton->geometry().right())));
         for (QToolButton* button : {controls.resetButton, controls.startPauseButton, controls.stepButton, controls.optionsButton})
             QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
         if (auto* overflow = controls.toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
             QVERIFY(!overflow->isVisible());
     }
     QTest::mouseClick(controls.stepButton, Qt::LeftButton);
-    QCOMPARE(form.state().frame, 1);
+    QCOMPARE(mainWindow.state().frame, 1);
     QTest::mouseClick(controls.optionsButton, Qt::LeftButton);
     QVERIFY(program.answerOptions(20, QStringLiteral("20"), true));
     QCOMPARE(controls.panels[1]->text(), QStringLiteral("2"));
@@ -183,24 +183,24 @@ void TestRobustness::memoryGivenBackAfterAHugeWindow()
 {
     Program program;
     QVERIFY(program.show());
-    MainWindow& form = program.form;
-    const QSize designed = form.size();
+    MainWindow& mainWindow = program.mainWindow;
+    const QSize designed = mainWindow.size();
     program.step(3);
     const qint64 atStart = residentBytes();
     QVERIFY(atStart > 0);
 
     // Dragged out in steps and shown at each size, then straight back.
     for (const QSize size : {QSize(1920, 1080), QSize(7680, 4320), QSize(16384, 16300)}) {
-        form.resize(size);
-        QTRY_COMPARE(form.scene()->shownImage().size(), form.scene()->deviceSize());
+        mainWindow.resize(size);
+        QTRY_COMPARE(mainWindow.scene()->shownImage().size(), mainWindow.scene()->deviceSize());
         program.step(1);
     }
-    const SceneWidget& scene = *form.scene();
+    const SceneWidget& scene = *mainWindow.scene();
     QVERIFY(qint64{scene.deviceSize().width()} * scene.deviceSize().height() > qint64{16000} * 16000);
-    form.resize(designed);
-    QTRY_COMPARE(form.scene()->shownImage().size(), form.scene()->deviceSize());
+    mainWindow.resize(designed);
+    QTRY_COMPARE(mainWindow.scene()->shownImage().size(), mainWindow.scene()->deviceSize());
     program.step(1);
-    QCOMPARE(form.state().frame, 7);
+    QCOMPARE(mainWindow.state().frame, 7);
     const qint64 after = residentBytes();
     QVERIFY2(after < atStart * 3 / 2 + (qint64{64} << 20),
              qPrintable(QStringLiteral("%1 MB resident at the designed size, %2 MB before the huge window")
@@ -222,17 +222,17 @@ void TestRobustness::exitThenAMenuStillEnds()
     auto program = std::make_unique<Program>();
     QVERIFY(program->show());
     if (running)
-        controlsOf(program->form).startAction->trigger();
+        controlsOf(program->mainWindow).startAction->trigger();
     bool menuShown = false;
-    QTimer::singleShot(0, &program->form, [&] {
-        controlsOf(program->form).exitAction->trigger();
-        controlsOf(program->form).actionMenu->popup(QPoint(0, 0));
-        menuShown = controlsOf(program->form).actionMenu->isVisible();
+    QTimer::singleShot(0, &program->mainWindow, [&] {
+        controlsOf(program->mainWindow).exitAction->trigger();
+        controlsOf(program->mainWindow).actionMenu->popup(QPoint(0, 0));
+        menuShown = controlsOf(program->mainWindow).actionMenu->isVisible();
     });
-    QTimer::singleShot(20'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
+    QTimer::singleShot(20'000, &program->mainWindow, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(menuShown);
-    QVERIFY(!program->form.isVisible());
+    QVERIFY(!program->mainWindow.isVisible());
     program.reset();
 }
 
@@ -253,12 +253,12 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     QFETCH(QString, action);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
     Program program;
-    MainWindow& form = program.form;
+    MainWindow& mainWindow = program.mainWindow;
     QVERIFY(program.show());
-    QObject* pressed = form.findChild<QObject*>(control);
-    QAction* command = form.findChild<QAction*>(action);
+    QObject* pressed = mainWindow.findChild<QObject*>(control);
+    QAction* command = mainWindow.findChild<QAction*>(action);
     QVERIFY(pressed != nullptr && command != nullptr);
-    QAction* step = controlsOf(form).stepAction;
+    QAction* step = controlsOf(mainWindow).stepAction;
 
     // What the window is like while the dialog is still open, after the presses.
     struct Seen {
@@ -271,20 +271,20 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
         int frame = -1;
     } seen;
     int dialogOpenings = 0;
-    QObject::connect(&program.dialog, &QDialog::finished, &form, [&] { ++dialogOpenings; });
+    QObject::connect(&program.dialog, &QDialog::finished, &mainWindow, [&] { ++dialogOpenings; });
     // While the dialog is open: press the command three times, then Cancel.
     whenModalShows<OptionsDialog>(&program.dialog, [&](OptionsDialog*) {
         for (int i = 0; i < 3; ++i)
             seen.pressedThrough = pressAccessibly(pressed, command);
         seen.dialogVisible = program.dialog.isVisible();
-        seen.formVisible = form.isVisible();
-        seen.running = form.isRunning();
-        seen.ticking = controlsOf(form).timer->isActive();
-        seen.frame = form.state().frame;
+        seen.formVisible = mainWindow.isVisible();
+        seen.running = mainWindow.isRunning();
+        seen.ticking = controlsOf(mainWindow).timer->isActive();
+        seen.frame = mainWindow.state().frame;
         seen.answered = true;
         controlsOf(program.dialog).cancelButton->click();
     });
-    controlsOf(form).optionsAction->trigger();
+    controlsOf(mainWindow).optionsAction->trigger();
     QTRY_VERIFY(seen.answered);
     QVERIFY(seen.pressedThrough);
     QVERIFY(seen.dialogVisible);
@@ -294,15 +294,15 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     QCOMPARE(seen.frame, 0);
     QCOMPARE(dialogOpenings, 1);
     QVERIFY(!program.dialog.isVisible());
-    QVERIFY(form.isVisible());
-    QVERIFY(!form.isRunning());
-    QVERIFY(!controlsOf(form).timer->isActive());
-    QCOMPARE(form.state().frame, 0);
+    QVERIFY(mainWindow.isVisible());
+    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
+    QCOMPARE(mainWindow.state().frame, 0);
     QVERIFY(program.reporter->messages.isEmpty());
 
     // Closed, the window takes commands from a screen reader again.
-    QVERIFY(pressAccessibly(controlsOf(form).stepButton, step));
-    QCOMPARE(form.state().frame, 1);
+    QVERIFY(pressAccessibly(controlsOf(mainWindow).stepButton, step));
+    QCOMPARE(mainWindow.state().frame, 1);
 }
 
 void TestRobustness::closeWhileTheDialogIsOpen_data()
@@ -327,31 +327,31 @@ void TestRobustness::closeWhileTheDialogIsOpen()
     bool dialogShown = false;
     bool optionsDone = false;
     // The options command runs from the program's loop and opens the dialog; the loop answers it.
-    QTimer::singleShot(0, &program->form, [&] {
+    QTimer::singleShot(0, &program->mainWindow, [&] {
         whenModalShows<OptionsDialog>(&program->dialog, [&](OptionsDialog*) {
             dialogShown = program->dialog.isVisible();
             if (closeMainWindow)
-                program->form.windowHandle()->close();
+                program->mainWindow.windowHandle()->close();
             if (quitApplication)
                 QCoreApplication::quit();
             else
                 program->dialog.windowHandle()->close();
-            program->form.close(); // if still open: the end of the run
+            program->mainWindow.close(); // if still open: the end of the run
         });
-        controlsOf(program->form).optionsAction->trigger();
+        controlsOf(program->mainWindow).optionsAction->trigger();
         optionsDone = true;
     });
-    QTimer::singleShot(60'000, &program->form, [] { QCoreApplication::exit(1); }); // never ending
+    QTimer::singleShot(60'000, &program->mainWindow, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0);
 
     QVERIFY(dialogShown);
     QVERIFY(optionsDone);
     QVERIFY(!program->dialog.isVisible());
-    QVERIFY(!program->form.isVisible());
+    QVERIFY(!program->mainWindow.isVisible());
     // Nothing of the dialog is applied: not the speed, and no error for the frame rate either.
-    QCOMPARE(program->form.state().frame, 0); // the options command resets first
-    QCOMPARE(program->form.state().speedRatio, 0.2);
-    QCOMPARE(program->form.state().sourceSpeed, 1);
+    QCOMPARE(program->mainWindow.state().frame, 0); // the options command resets first
+    QCOMPARE(program->mainWindow.state().speedRatio, 0.2);
+    QCOMPARE(program->mainWindow.state().sourceSpeed, 1);
     QVERIFY(program->reporter->messages.isEmpty());
     program.reset();
 }
@@ -367,34 +367,34 @@ void TestRobustness::closeDuringAResize()
 {
     QFETCH(bool, deleteLater);
     // On the heap, as a window that deletes itself must be.
-    QPointer<MainWindow> form = new MainWindow;
-    QPointer<OptionsDialog> dialog = controlsOf(*form).dialog;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    controlsOf(*form).stepAction->trigger();
-    controlsOf(*form).stepAction->trigger();
+    QPointer<MainWindow> mainWindow = new MainWindow;
+    QPointer<OptionsDialog> dialog = controlsOf(*mainWindow).dialog;
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    controlsOf(*mainWindow).stepAction->trigger();
+    controlsOf(*mainWindow).stepAction->trigger();
     bool closing = false;
     // Connected after the window's own resize cycle, so it runs right after it, in the same event.
-    QObject::connect(form->scene(), &SceneWidget::resized, form, [&] {
+    QObject::connect(mainWindow->scene(), &SceneWidget::resized, mainWindow, [&] {
         if (closing)
             return;
         closing = true;
         if (deleteLater)
-            form->deleteLater();
+            mainWindow->deleteLater();
         else
-            form->windowHandle()->close();
+            mainWindow->windowHandle()->close();
     });
-    form->resize(700, 500);
+    mainWindow->resize(700, 500);
     QTRY_VERIFY(closing);
     if (deleteLater) {
-        QTRY_VERIFY(form.isNull());
+        QTRY_VERIFY(mainWindow.isNull());
         QVERIFY(dialog.isNull()); // the dialog goes with its window
     } else {
-        QVERIFY(!form->isVisible());
-        QCOMPARE(form->state().frame, 2);
-        form->resize(300, 200); // a closed window may still be resized: nothing to show
-        QCOMPARE(form->state().frame, 2);
-        delete form;
+        QVERIFY(!mainWindow->isVisible());
+        QCOMPARE(mainWindow->state().frame, 2);
+        mainWindow->resize(300, 200); // a closed window may still be resized: nothing to show
+        QCOMPARE(mainWindow->state().frame, 2);
+        delete mainWindow;
     }
 }
 

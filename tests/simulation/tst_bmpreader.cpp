@@ -85,7 +85,7 @@ private slots:
 void TestBmpReader::duckPicturesAsAnImageLibraryReadsThem()
 {
     for (const int pose : {1, 2}) {
-        const Picture picture = duckPicture(pose);
+        const Picture picture = duckPose(pose);
         const QImage image = QImage(QStringLiteral(DOPPLER_SOURCE_DIR "/resources/pictures/BITMAP_%1.bmp").arg(pose))
                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.width, 37 + pose);
