@@ -63,8 +63,6 @@ private slots:
     void cleanup();
 
     void firstOpening();
-    void ratioForPosition_data();
-    void ratioForPosition();
     void sliderKeys_data();
     void sliderKeys();
     void decimalSeparatorFromLocale();
@@ -73,8 +71,6 @@ private slots:
     void modalResult();
     void valuesKeptAfterCancel();
 
-    void upDownSteps_data();
-    void upDownSteps();
     void stepInputs_data();
     void stepInputs();
     void fallbackIsLastPosition();
@@ -141,27 +137,6 @@ void TestOptionsDialog::firstOpening()
     QCOMPARE(position, 5);
     QCOMPARE(ratio, QStringLiteral("0.5"));
     QCOMPARE(frameRate, QStringLiteral("16"));
-}
-
-void TestOptionsDialog::ratioForPosition_data()
-{
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("ratio");
-    QTest::newRow("source at rest") << 0 << "0";
-    QTest::newRow("one step: 0.1 without binary noise") << 1 << "0.1";
-    QTest::newRow("three steps: 0.3 without binary noise") << 3 << "0.3";
-    QTest::newRow("speed of sound") << 10 << "1";
-    QTest::newRow("faster than sound") << 17 << "1.7";
-    QTest::newRow("twice the speed of sound") << 20 << "2";
-}
-
-void TestOptionsDialog::ratioForPosition()
-{
-    QFETCH(int, position);
-    QFETCH(QString, ratio);
-    dialog->show();
-    controlsOf(*dialog).speedSlider->setValue(position);
-    QCOMPARE(controlsOf(*dialog).ratioLabel->text(), ratio);
 }
 
 void TestOptionsDialog::sliderKeys_data()
@@ -252,38 +227,6 @@ void TestOptionsDialog::valuesKeptAfterCancel()
     QCOMPARE(position, 18);
     QCOMPARE(ratio, QStringLiteral("1.8"));
     QCOMPARE(frameRate, QStringLiteral("9"));
-}
-
-void TestOptionsDialog::upDownSteps_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("steps");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("typed number read, then stepped up") << "7" << 1 << "8";
-    QTest::newRow("typed number read, then stepped down") << "7" << -1 << "6";
-    QTest::newRow("leading zero read as decimal") << "09" << 1 << "10";
-    QTest::newRow("stops at 20") << "19" << 3 << "20";
-    QTest::newRow("stops at 1") << "2" << -3 << "1";
-    QTest::newRow("not a number: from position 16") << "abc" << 1 << "17";
-    QTest::newRow("empty: from position 16") << "" << -1 << "15";
-    QTest::newRow("above the range: from position 16") << "21" << 1 << "17";
-    QTest::newRow("zero: from position 16") << "0" << 1 << "17";
-    QTest::newRow("sign not read: from position 16") << "+7" << 1 << "17";
-    QTest::newRow("spaces not read: from position 16") << " 7" << 1 << "17";
-    QTest::newRow("huge number: from position 16") << "99999999999999999999" << -1 << "15";
-}
-
-void TestOptionsDialog::upDownSteps()
-{
-    QFETCH(QString, typed);
-    QFETCH(int, steps);
-    QFETCH(QString, shown);
-    dialog->show();
-    controlsOf(*dialog).frameRateEdit->setText(typed);
-    QToolButton* arrow = steps > 0 ? controlsOf(*dialog).frameRateUpDown->upButton() : controlsOf(*dialog).frameRateUpDown->downButton();
-    for (int i = 0; i < std::abs(steps); ++i)
-        QTest::mouseClick(arrow, Qt::LeftButton);
-    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), shown);
 }
 
 void TestOptionsDialog::stepInputs_data()

@@ -664,7 +664,10 @@ void TestAnimation::dialogRatioText_data()
     QTest::addColumn<int>("shownPosition");
     QTest::addColumn<QString>("text");
     QTest::newRow("at rest") << 0 << "." << 0 << "0";
+    QTest::newRow("one step: 0.1 without binary noise") << 1 << "." << 1 << "0.1";
+    QTest::newRow("three steps: 0.3 without binary noise") << 3 << "." << 3 << "0.3";
     QTest::newRow("first opening") << 5 << "." << 5 << "0.5";
+    QTest::newRow("faster than sound") << 17 << "." << 17 << "1.7";
     QTest::newRow("speed of sound") << 10 << "." << 10 << "1";
     QTest::newRow("fastest") << 20 << "." << 20 << "2";
     QTest::newRow("a comma where the locale writes one") << 15 << "," << 15 << "1,5";
@@ -700,6 +703,11 @@ void TestAnimation::upDownSteps_data()
     QTest::newRow("sign before the number") << QStringList{"type +5", "up"} << "17" << 17;
     QTest::newRow("full-width digits") << QStringList{"type １６", "down"} << "15" << 15;
     QTest::newRow("leading zero") << QStringList{"type 05", "up"} << "6" << 6;
+    QTest::newRow("leading zero before 9: decimal") << QStringList{"type 09", "up"} << "10" << 10;
+    QTest::newRow("empty: from the last position") << QStringList{"type ", "down"} << "15" << 15;
+    QTest::newRow("zero: from the last position") << QStringList{"type 0", "up"} << "17" << 17;
+    QTest::newRow("blank before the number") << QStringList{"type  7", "up"} << "17" << 17;
+    QTest::newRow("a number too large for any integer") << QStringList{"type 99999999999999999999", "down"} << "15" << 15;
     QTest::newRow("typing alone moves nothing") << QStringList{"type 3"} << "3" << 16;
     QTest::newRow("several notches at once") << QStringList{"up 3"} << "19" << 19;
     QTest::newRow("a huge wheel turn stops at the end") << QStringList{"down 2147483647"} << "1" << 1;
