@@ -23,6 +23,7 @@
 
 #include "animation.h"
 #include "bmpreader.h"
+#include "pageframe.h"
 #include "scenedescription.h"
 #include "windowdefinition.h"
 #include "duckbytes.h"
@@ -110,24 +111,7 @@ public:
     void present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed) override
     {
         told |= FramePresented;
-        if (changed && bitmap.width() == width && bitmap.height() == height) {
-            for (const doppler::Rect& part : *changed)
-                convert(bitmap, part);
-            return;
-        }
-        width = bitmap.width();
-        height = bitmap.height();
-        // Left as it comes, not zeroed: the conversion writes every pixel of it next, and each pass
-        // over a new frame's pages costs as much as the conversion at the start.
-        rgba.reset();
-        rgba.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
-        if (!rgba) {
-            // No room for the copy: the page shows white until a later frame fits.
-            width = 0;
-            height = 0;
-            return;
-        }
-        convert(bitmap, doppler::Rect{0, 0, width, height});
+        frame.present(bitmap, changed);
     }
 
     void sceneChanged(const doppler::SimulationState& state) override { scene = state; }
@@ -149,12 +133,12 @@ public:
     std::int32_t finish(bool describe)
     {
         if ((told & FramePresented) != 0) {
-            takeDirtyParts();
-            words[FrameAt] = address(rgba.get());
-            words[FrameWidth] = width;
-            words[FrameHeight] = height;
-            words[PartsAt] = address(flatParts.data());
-            words[PartCount] = static_cast<std::int32_t>(flatParts.size());
+            const std::span<const std::int32_t> parts = frame.takeParts();
+            words[FrameAt] = address(frame.pixels());
+            words[FrameWidth] = frame.width();
+            words[FrameHeight] = frame.height();
+            words[PartsAt] = address(parts.data());
+            words[PartCount] = static_cast<std::int32_t>(parts.size());
         }
         if ((told & ControlsChanged) != 0) {
             std::int32_t enabled = 0;
@@ -202,71 +186,8 @@ private:
         words[at + 1] = length(text);
     }
 
-    // The parts to put on the canvas, flat as left, top, right, bottom, into flatParts, and
-    // forgotten; [0, 0, width, height] when all of it may have changed.
-    void takeDirtyParts()
-    {
-        flatParts.clear();
-        if (dirtyAll)
-            dirty.assign(1, doppler::Rect{0, 0, width, height});
-        for (const doppler::Rect& part : dirty) {
-            for (const std::int32_t value : {part.left, part.top, part.right, part.bottom})
-                flatParts.push_back(value);
-        }
-        dirty.clear();
-        dirtyAll = false;
-    }
-
-    // 0xAARRGGBB to the bytes R, G, B, A (little-endian 0xAABBGGRR), shown as opaque as the
-    // desktop shows its RGB32 image. Two pixels at a time where they are 8-byte aligned: the first
-    // frame runs in the browser's baseline code, where the loop's steps cost more than its work, and
-    // the masks keep each pixel's bytes within its own half.
-    void convert(const doppler::RasterSurface& bitmap, const doppler::Rect& part)
-    {
-        const std::uint32_t* pixels = bitmap.pixels();
-        const auto one = [&](std::size_t i) {
-            const std::uint32_t pixel = pixels[i];
-            rgba[i] = 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
-        };
-        for (std::int32_t y = part.top; y < part.bottom; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            std::size_t i = row + static_cast<std::size_t>(part.left);
-            const std::size_t end = row + static_cast<std::size_t>(part.right);
-            if (i % 2 != 0 && i < end)
-                one(i++);
-            for (; i + 1 < end; i += 2) {
-                std::uint64_t pair;
-                std::memcpy(&pair, pixels + i, sizeof pair);
-                pair = 0xFF000000FF000000u | (pair & 0x0000FF000000FF00u) | ((pair >> 16) & 0x000000FF000000FFu)
-                    | ((pair & 0x000000FF000000FFu) << 16);
-                std::memcpy(rgba.get() + i, &pair, sizeof pair);
-            }
-            if (i < end)
-                one(i);
-        }
-        // Many parts before the page paints (it paints after every call): then all of it.
-        if (dirty.size() >= MaxDirtyParts || (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height))
-            dirtyAll = true;
-        else
-            dirty.push_back(part);
-    }
-
-    static constexpr std::size_t MaxDirtyParts = 64;
     std::int32_t told = 0;
-    std::unique_ptr<std::uint32_t[]> rgba; // width × height, as ImageData holds them: R, G, B, A bytes
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<doppler::Rect> dirty = [] {
-        std::vector<doppler::Rect> parts;
-        parts.reserve(MaxDirtyParts);
-        return parts;
-    }();
-    bool dirtyAll = true;
-    std::vector<std::int32_t> flatParts = [] {
-        std::vector<std::int32_t> parts;
-        parts.reserve(4 * MaxDirtyParts);
-        return parts;
-    }();
+    PageFrame frame;
     doppler::SimulationState scene{0, 0};
     doppler::ControlsState controls;
     doppler::RejectedOptions error;
