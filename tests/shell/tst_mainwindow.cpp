@@ -1023,6 +1023,16 @@ void TestMainWindow::sceneWrapsTheBitmap()
     QCOMPARE(shown.size(), size);
     QCOMPARE(shown.pixel(15, 10), qRgb(0, 0, 0));
     QCOMPARE(shown.pixel(15, 11), qRgb(255, 255, 255));
+
+    // Pixels elsewhere at the same size, as after a refit that moved the buffer: wrapped again,
+    // not the old buffer shown.
+    doppler::RasterSurface other;
+    QVERIFY(other.setSize(size.width(), size.height()));
+    other.fillRect(doppler::Rect{0, 0, size.width(), size.height()});
+    scene.present(other, std::nullopt);
+    QCOMPARE(scene.shownImage().constBits(), reinterpret_cast<const uchar*>(other.pixels()));
+    shown = scene.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(15, 10), qRgb(255, 255, 255));
 }
 
 void TestMainWindow::bitmapSmallerInOneDirection_data()
