@@ -123,6 +123,17 @@ void press(Program& program, const QString& step, Reach reach)
 
 Q_DECLARE_METATYPE(Reach)
 
+// Frame 0 at the first speed and frame rate, in the model, the timer and the status bar.
+void verifyFirstSettingsAtFrameZero(const MainWindow& mainWindow)
+{
+    QCOMPARE(mainWindow.state().frame, 0);
+    QCOMPARE(mainWindow.state().speedRatio, 0.2);
+    QCOMPARE(mainWindow.state().sourceSpeed, 1);
+    QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
+    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("0.2"));
+    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
+}
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -479,12 +490,9 @@ void TestMainWindow::optionsCancelledResetsOnly()
     controlsOf(mainWindow).optionsAction->trigger();
     QVERIFY(program.answerOptions(20, QStringLiteral("5"), false));
 
-    QCOMPARE(mainWindow.state().frame, 0);
-    QCOMPARE(mainWindow.state().speedRatio, 0.2);
-    QCOMPARE(mainWindow.state().sourceSpeed, 1);
-    QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
-    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
+    verifyFirstSettingsAtFrameZero(mainWindow);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(program.reporter->messages.isEmpty());
     const QString difference = sceneDifference(program.shownScene(), referenceFrame(0, mainWindow.scene()->deviceSize()), program.ratio());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -587,12 +595,9 @@ void TestMainWindow::optionsRejected()
 
     QCOMPARE(program.reporter->messages, QStringList{message});
     // Only the reset that opening the dialog did.
-    QCOMPARE(mainWindow.state().frame, 0);
-    QCOMPARE(mainWindow.state().speedRatio, 0.2);
-    QCOMPARE(mainWindow.state().sourceSpeed, 1);
-    QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
-    QCOMPARE(controlsOf(mainWindow).panels[1]->text(), QStringLiteral("0.2"));
-    QCOMPARE(controlsOf(mainWindow).panels[3]->text(), QStringLiteral("16"));
+    verifyFirstSettingsAtFrameZero(mainWindow);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!mainWindow.isRunning());
     QVERIFY(controlsOf(mainWindow).startAction->isEnabled());
     QVERIFY(controlsOf(mainWindow).optionsAction->isEnabled());

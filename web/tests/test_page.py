@@ -422,13 +422,18 @@ class Behaviour(PageTest):
         self.setOptions(5, typed)
         self.assertEqual(self.element("errorText").text, "'" + "x" * 32 + "\u2026" + "y" * 32 + "' は整数ではありません.")
 
-    def test_a_long_paste_is_cut_where_the_desktop_cuts_it(self):
-        # The desktop's edit takes 32 767 characters; a paste of more keeps the first of them.
+    def pasteIntoFrameRateEdit(self, text):
+        """Opens the dialog and pastes the text over what the edit holds; the edit."""
         self.click("optionsButton")
         edit = self.element("frameRateEdit")
         edit.send_keys(Keys.CONTROL, "a")
         edit.send_keys(Keys.DELETE)
-        self.driver.execute_cdp_cmd("Input.insertText", {"text": "1" * 32760 + "abcdefghij"})
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        return edit
+
+    def test_a_long_paste_is_cut_where_the_desktop_cuts_it(self):
+        # The desktop's edit takes 32 767 characters; a paste of more keeps the first of them.
+        edit = self.pasteIntoFrameRateEdit("1" * 32760 + "abcdefghij")
         self.assertEqual(len(edit.get_attribute("value")), 32767)
         self.click("okButton")
         self.assertEqual(self.element("errorText").text, "'" + "1" * 32 + "\u2026" + "1" * 25 + "abcdefg' は整数ではありません.")
@@ -436,11 +441,7 @@ class Behaviour(PageTest):
     def test_a_long_text_is_cut_between_characters_as_the_browser_sees_them(self):
         # An accented letter made of two code points across the cut stays whole: the core cuts
         # where the browser's Unicode data says a character ends.
-        self.click("optionsButton")
-        edit = self.element("frameRateEdit")
-        edit.send_keys(Keys.CONTROL, "a")
-        edit.send_keys(Keys.DELETE)
-        self.driver.execute_cdp_cmd("Input.insertText", {"text": "x" * 31 + "e\u0301" + "y" * 60})
+        self.pasteIntoFrameRateEdit("x" * 31 + "e\u0301" + "y" * 60)
         self.click("okButton")
         self.assertEqual(self.element("errorText").text, "'" + "x" * 31 + "\u2026" + "y" * 32 + "' は整数ではありません.")
 
