@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include "windowdefinition.h"
+
 int ToolbarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
     switch (metric) {
@@ -13,7 +15,7 @@ int ToolbarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
     case PM_ToolBarHandleExtent:
         return 0;
     case PM_ToolBarSeparatorExtent:
-        return 8;
+        return doppler::ui::ToolSeparatorWidth;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
