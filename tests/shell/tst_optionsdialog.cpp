@@ -30,7 +30,7 @@
 namespace {
 
 // How a test closes the dialog.
-enum class Closing { EnterKey, EnterInEdit, EscapeKey, OkClick, CancelClick, TitleBarClose };
+enum class Closing { EnterKey, EnterInEdit, EnterOnUpDown, EscapeKey, EscapeOnUpDown, OkClick, CancelClick, TitleBarClose };
 
 // How a test makes the up-down step.
 enum class Stepping { UpArrowClick, DownArrowClick, UpKeyInEdit, DownKeyInEdit, UpKeyOnUpDown, WheelUpOnEdit, WheelDownOnArrows };
@@ -182,6 +182,9 @@ void TestOptionsDialog::modalResult_data()
     QTest::newRow("Esc: cancel") << Closing::EscapeKey << int(QDialog::Rejected);
     QTest::newRow("Cancel button") << Closing::CancelClick << int(QDialog::Rejected);
     QTest::newRow("title-bar close: cancel") << Closing::TitleBarClose << int(QDialog::Rejected);
+    // The up-down takes its arrow keys and passes every other key on to the dialog.
+    QTest::newRow("Enter on the up-down: OK") << Closing::EnterOnUpDown << int(QDialog::Accepted);
+    QTest::newRow("Esc on the up-down: cancel") << Closing::EscapeOnUpDown << int(QDialog::Rejected);
 }
 
 void TestOptionsDialog::modalResult()
@@ -198,6 +201,11 @@ void TestOptionsDialog::modalResult()
             break;
         case Closing::EscapeKey:
             QTest::keyClick(controlsOf(*dialog).speedSlider, Qt::Key_Escape);
+            break;
+        case Closing::EnterOnUpDown:
+        case Closing::EscapeOnUpDown:
+            controlsOf(*dialog).frameRateUpDown->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(controlsOf(*dialog).frameRateUpDown, closing == Closing::EnterOnUpDown ? Qt::Key_Return : Qt::Key_Escape);
             break;
         case Closing::OkClick:
             QTest::mouseClick(controlsOf(*dialog).okButton, Qt::LeftButton);
@@ -454,6 +462,11 @@ void TestOptionsDialog::arrowsWhereTheyAreClicked()
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QCOMPARE(controlsOf(*dialog).frameRateUpDown->size(), QSize(15, 20));
     const QPoint inWindow = controlsOf(*dialog).frameRateUpDown->mapTo(dialog.get(), point);
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), shown);
+    // The same with the focus on the up-down, whose focus frame then lies over the arrows.
+    controlsOf(*dialog).frameRateEdit->setText(QStringLiteral("16"));
+    controlsOf(*dialog).frameRateUpDown->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
     QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), shown);
 }

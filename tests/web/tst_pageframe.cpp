@@ -124,9 +124,14 @@ void TestPageFrame::onlyChangedPartsAreConverted()
     frame.present(raster, changed);
     QCOMPARE(bytesAt(frame, 0), (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
     QCOMPARE(bytesAt(frame, 80 * 10 + 10), before);
+    // A part no pixel wide, starting at an odd pixel, converts nothing.
+    const std::array<std::uint8_t, 4> odd = bytesAt(frame, 80 * 3 + 5);
+    frame.present(raster, std::vector<Rect>{Rect{5, 3, 5, 4}});
+    QCOMPARE(bytesAt(frame, 80 * 3 + 5), odd);
+    QCOMPARE(frame.takeParts().size(), std::size_t{8});
     // Parts gather until the page takes them; past 64 of them, all of it.
     std::vector<Rect> many;
-    for (std::int32_t i = 0; i < 63; ++i)
+    for (std::int32_t i = 0; i < 64; ++i)
         many.push_back(Rect{i, 5, i + 1, 6});
     frame.present(raster, many);
     QCOMPARE(frame.takeParts().size(), std::size_t{4 * 64});
