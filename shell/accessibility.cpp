@@ -10,7 +10,7 @@
 #include "scenedescription.h"
 #include "scenewidget.h"
 #include "simulationstate.h"
-#include "windowdefinition.h"
+#include "definedcontrol.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name)
-            return QString::fromUtf8(doppler::ui::Scene.name.data(), static_cast<qsizetype>(doppler::ui::Scene.name.size()));
+            return definedText(doppler::ui::Scene.name);
         if (kind == QAccessible::Description) {
             const auto* mainWindow = qobject_cast<const MainWindow*>(widget()->window());
             const auto* scene = static_cast<const SceneWidget*>(widget());

@@ -3,13 +3,13 @@
 
 #include <QStringList>
 
-#include "windowdefinition.h"
+#include "definedcontrol.h"
 
 QFont layoutFont(int pixelSize)
 {
     QStringList families;
     for (const std::string_view family : doppler::ui::FontFamilies)
-        families << QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+        families << definedText(family);
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(pixelSize);

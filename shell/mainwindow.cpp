@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "definedcontrol.h"
 #include "duckpictures.h"
 #include "graphemes.h"
 #include "ratiotext.h"
@@ -37,15 +38,10 @@ Q_LOGGING_CATEGORY(lcTicks, "doppler.ticks", QtWarningMsg)
 
 namespace ui = doppler::ui;
 
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 // Each icon with its double-size version for high-DPI screens.
 QIcon toolIcon(std::string_view name)
 {
-    const QString base = QStringLiteral(":/icons/") + text(name);
+    const QString base = QStringLiteral(":/icons/") + definedText(name);
     const QSize size(ui::ToolIconSize, ui::ToolIconSize);
     QIcon icon;
     icon.addFile(base + QStringLiteral(".png"), size);
@@ -92,16 +88,7 @@ void giveAction(QToolButton* button, QAction* action, doppler::Command command)
     button->setDefaultAction(action);
     if (previous != nullptr && previous != action)
         button->removeAction(previous);
-    button->setAccessibleDescription(text(ui::actionFor(command).description));
-}
-
-// The defined names and description; a name equal to what the widget shows is left to Qt.
-void describe(QWidget* widget, const ui::Control& control)
-{
-    widget->setObjectName(QLatin1String(control.objectName));
-    if (!control.name.empty())
-        widget->setAccessibleName(text(control.name));
-    widget->setAccessibleDescription(text(control.description));
+    button->setAccessibleDescription(definedText(ui::actionFor(command).description));
 }
 
 } // namespace
@@ -110,7 +97,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     describe(this, ui::MainWindow);
-    setWindowTitle(text(ui::MainWindow.caption));
+    setWindowTitle(definedText(ui::MainWindow.caption));
 
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timer"));
@@ -220,10 +207,10 @@ void MainWindow::buildActions()
     for (std::size_t i = 0; i < ui::Actions.size(); ++i) {
         const ui::Control& look = ui::Actions[i];
         const auto command = static_cast<Command>(i);
-        auto* action = new QAction(text(look.caption), this);
+        auto* action = new QAction(definedText(look.caption), this);
         action->setObjectName(QLatin1String(look.objectName));
         // Hints are tooltips only: a status tip would hide the panels.
-        action->setToolTip(text(look.toolTip));
+        action->setToolTip(definedText(look.toolTip));
         if (!look.icon.empty())
             action->setIcon(toolIcon(look.icon));
         connect(action, &QAction::triggered, this, [run, command] { run(command); });
@@ -239,7 +226,7 @@ void MainWindow::buildMenus()
     bar->setNativeMenuBar(false);
     setMenuBar(bar);
     for (const ui::Menu& definition : ui::Menus) {
-        QMenu* menu = bar->addMenu(text(definition.title.caption));
+        QMenu* menu = bar->addMenu(definedText(definition.title.caption));
         describe(menu, definition.title);
         for (const ui::Slot& slot : definition.entries) {
             if (slot.isSeparator)
@@ -275,7 +262,7 @@ void MainWindow::buildToolBar()
         button->setObjectName(QLatin1String(slot.objectName));
         giveAction(button, commandActions[doppler::indexOf(slot.command)], slot.command);
         if (!slot.name.empty())
-            button->setAccessibleName(text(slot.name));
+            button->setAccessibleName(definedText(slot.name));
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(ui::ToolButtonWidth, ui::ToolButtonHeight);
         toolBar->addWidget(button);
@@ -284,8 +271,8 @@ void MainWindow::buildToolBar()
     }
     // Qt's overflow button, hidden while the toolbar is wide enough for its buttons.
     if (auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
-        extension->setAccessibleName(text(ui::ToolBarOverflow.name));
-        extension->setAccessibleDescription(text(ui::ToolBarOverflow.description));
+        extension->setAccessibleName(definedText(ui::ToolBarOverflow.name));
+        extension->setAccessibleDescription(definedText(ui::ToolBarOverflow.description));
     }
 }
 
@@ -306,7 +293,7 @@ void MainWindow::buildStatusBar()
         label->setTextFormat(Qt::PlainText);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setIndent(ui::StatusPanelIndent);
-        label->setText(text(panel.control.caption));
+        label->setText(definedText(panel.control.caption));
         if (panel.fillsRest)
             new LastPanelFollower(bar, label);
         panels[i] = label;

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "appfont.h"
+#include "definedcontrol.h"
 #include "optionsmodel.h"
 #include "ratiotext.h"
 #include "screenfit.h"
@@ -21,19 +22,11 @@ namespace {
 
 namespace ui = doppler::ui;
 
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// Named, described and placed as defined; a name equal to what the widget shows is left to Qt.
+// Named, described and placed as defined.
 template <typename Widget>
 Widget* place(Widget* widget, const ui::Control& control)
 {
-    widget->setObjectName(QLatin1String(control.objectName));
-    if (!control.name.empty())
-        widget->setAccessibleName(text(control.name));
-    widget->setAccessibleDescription(text(control.description));
+    describe(widget, control);
     widget->setGeometry(control.box.left, control.box.top, control.box.width, control.box.height);
     return widget;
 }
@@ -42,7 +35,7 @@ Widget* place(Widget* widget, const ui::Control& control)
 // wider or taller than the designed one, and must not be clipped.
 QLabel* label(const ui::Control& control, QWidget* parent)
 {
-    auto* label = place(new QLabel(text(control.caption), parent), control);
+    auto* label = place(new QLabel(definedText(control.caption), parent), control);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -50,7 +43,7 @@ QLabel* label(const ui::Control& control, QWidget* parent)
 
 QPushButton* pushButton(const ui::Control& control, QWidget* parent)
 {
-    return place(new QPushButton(text(control.caption), parent), control);
+    return place(new QPushButton(definedText(control.caption), parent), control);
 }
 
 } // namespace
@@ -59,9 +52,8 @@ OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
     : QDialog(parent)
     , values(model)
 {
-    setObjectName(QLatin1String(ui::OptionsDialog.objectName));
-    setWindowTitle(text(ui::OptionsDialog.caption));
-    setAccessibleDescription(text(ui::OptionsDialog.description));
+    describe(this, ui::OptionsDialog);
+    setWindowTitle(definedText(ui::OptionsDialog.caption));
     // A fixed frame with a title and a close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 
 #include "updownaccessible.h"
-#include "windowdefinition.h"
+#include "definedcontrol.h"
 
 namespace {
 
@@ -40,10 +40,7 @@ protected:
 QToolButton* arrowButton(Qt::ArrowType arrow, const doppler::ui::Control& control, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(control.objectName));
-    button->setAccessibleName(QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
-    button->setAccessibleDescription(
-        QString::fromUtf8(control.description.data(), static_cast<qsizetype>(control.description.size())));
+    describe(button, control);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(doppler::ui::ArrowRepeatDelayMs);
