@@ -160,6 +160,7 @@ private slots:
     void errorBoxShowsPlainText();
     void errorBoxFitsTheScreen_data();
     void errorBoxFitsTheScreen();
+    void longTextCutBetweenCharactersAsQtSeesThem();
     void directionMarksStayInTheQuote_data();
     void directionMarksStayInTheQuote();
     void resizeWhileRunning();
@@ -823,6 +824,18 @@ void TestMainWindow::directionMarksStayInTheQuote_data()
 
 // Whatever the typed text holds, the real message box reads left to right: the quote first, then
 // the message's own words in their order, the full stop last, on every line it wraps to.
+// An accented letter of two code points across the cut stays whole: the window gives the
+// animation Qt's grapheme boundaries.
+void TestMainWindow::longTextCutBetweenCharactersAsQtSeesThem()
+{
+    Program program;
+    controlsOf(program.mainWindow).optionsAction->trigger();
+    QVERIFY(program.answerOptions(5, QString(31, u'x') + QStringLiteral("e\u0301") + QString(60, u'y'), true));
+    QCOMPARE(program.reporter->messages,
+             QStringList{QStringLiteral("'\u2068") + QString(31, u'x') + QStringLiteral("\u2026") + QString(32, u'y')
+                         + QStringLiteral("\u2069' は整数ではありません.")});
+}
+
 void TestMainWindow::directionMarksStayInTheQuote()
 {
     QFETCH(QString, typed);
