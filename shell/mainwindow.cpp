@@ -132,6 +132,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale. The animation
     // shows its first frame and the controls' state as it is made.
+    // Hidden until the options command; the animation keeps its values between openings.
+    optionsDialog = new OptionsDialog(this);
+
     const QSize device = sceneArea->deviceSize();
     graphemes = std::make_unique<Graphemes>();
     animation = std::make_unique<doppler::Animation>(device.width(), device.height(),
@@ -139,6 +142,12 @@ MainWindow::MainWindow(QWidget* parent)
                                                      loadDuckPose(2),
                                                      static_cast<doppler::AnimationView&>(*this), decimalSeparator(),
                                                      *graphemes);
+    // The user's changes to the dialog's values go to the animation, once it shows them.
+    connect(optionsDialog, &QDialog::finished, this, &MainWindow::optionsDialogFinished);
+    connect(optionsDialog, &OptionsDialog::sliderMoved, this, [this](int position) { animation->moveSlider(position); });
+    connect(optionsDialog, &OptionsDialog::frameRateTyped, this,
+            [this](const QString& typed) { animation->typeFrameRate(typed.toStdString()); });
+    connect(optionsDialog, &OptionsDialog::frameRateStepped, this, [this](int delta) { animation->stepFrameRate(delta); });
     // The frame is composed again when the window first takes its size on the screen.
     connect(sceneArea, &SceneWidget::resized, this, [this] {
         const QSize size = sceneArea->deviceSize();
@@ -147,9 +156,6 @@ MainWindow::MainWindow(QWidget* parent)
     // Showing touches only what changed, so the animation hears of paints the window system asked for.
     connect(sceneArea, &SceneWidget::painted, this, [this] { animation->noteFrameShown(); });
 
-    // Hidden until the options command; it keeps its values in the animation between openings.
-    optionsDialog = new OptionsDialog(animation->options(), this);
-    connect(optionsDialog, &QDialog::finished, this, &MainWindow::optionsDialogFinished);
 }
 
 MainWindow::~MainWindow()
@@ -336,12 +342,15 @@ void MainWindow::controlsChanged(const doppler::ControlsState& controls)
 
     panels[1]->setText(QString::fromStdString(controls.ratioText));
     panels[3]->setText(QString::fromStdString(controls.frameRateText));
+    optionsDialog->showValues(controls.options);
 }
 
 // The dialog opens and the command returns: whoever pressed it, a screen reader included, is not
 // kept waiting while the user answers. The dialog is modal to this window.
 void MainWindow::runOptionsDialog()
 {
+    // The ratio texts follow the locale as the dialog opens.
+    animation->setDecimalSeparator(decimalSeparator());
     if (animation->openOptions())
         optionsDialog->open();
 }

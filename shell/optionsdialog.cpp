@@ -1,8 +1,7 @@
 // The options dialog: its controls, texts and places from the window's definition, its values
-// from the model.
+// from the animation.
 #include "optionsdialog.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,10 +9,9 @@
 
 #include <array>
 
+#include "animation.h"
 #include "appfont.h"
 #include "definedcontrol.h"
-#include "optionsmodel.h"
-#include "ratiotext.h"
 #include "screenfit.h"
 #include "updown.h"
 #include "windowdefinition.h"
@@ -48,9 +46,8 @@ QPushButton* pushButton(const ui::Control& control, QWidget* parent)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
+OptionsDialog::OptionsDialog(QWidget* parent)
     : QDialog(parent)
-    , values(model)
 {
     describe(this, ui::OptionsDialog);
     setWindowTitle(definedText(ui::OptionsDialog.caption));
@@ -63,8 +60,9 @@ OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
 
     QLabel* frameRateLabel = label(ui::FrameRateLabel, this);
     frameRateEdit = place(new QLineEdit(this), ui::frameRateEditControl());
-    // The up-down steps with the model's own rule, so that its position is kept with the rest.
-    auto* upDown = place(new UpDown(values.frameRateStepper(), frameRateEdit, this), ui::FrameRateUpDown);
+    upDown = place(new UpDown(doppler::OptionsModel::SteppedFrameRateMinimum, doppler::OptionsModel::SteppedFrameRateMaximum,
+                              frameRateEdit, this),
+                   ui::FrameRateUpDown);
     QLabel* speedLabel = label(ui::SpeedLabel, this);
     speedSlider = place(new QSlider(Qt::Horizontal, this), ui::SpeedSlider);
     speedSlider->setRange(doppler::OptionsModel::SliderMinimum, doppler::OptionsModel::SliderMaximum);
@@ -84,14 +82,10 @@ OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
                                                                    upDown};
     for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
-    showModel();
 
-    connect(speedSlider, &QSlider::valueChanged, this, [this](int position) {
-        values.setSliderPosition(position);
-        showSpeedRatio();
-    });
-    connect(frameRateEdit, &QLineEdit::textChanged, this,
-            [this](const QString& typed) { values.setFrameRateText(typed.toStdString()); });
+    connect(speedSlider, &QSlider::valueChanged, this, &OptionsDialog::sliderMoved);
+    connect(frameRateEdit, &QLineEdit::textChanged, this, &OptionsDialog::frameRateTyped);
+    connect(upDown, &UpDown::stepped, this, &OptionsDialog::frameRateStepped);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -101,34 +95,22 @@ OptionsDialog::OptionsDialog(doppler::OptionsModel& model, QWidget* parent)
     move(ui::OptionsDialog.box.left, ui::OptionsDialog.box.top);
 }
 
-void OptionsDialog::showModel()
+void OptionsDialog::showValues(const doppler::DialogValues& values)
 {
-    speedSlider->setValue(values.sliderPosition());
-    if (frameRateEdit->text().toStdString() != values.frameRateText())
-        frameRateEdit->setText(QString::fromStdString(values.frameRateText()));
-    showSpeedRatio();
-}
-
-void OptionsDialog::showSpeedRatio()
-{
-    const std::string separator = decimalSeparator();
-    ratioLabel->setText(QString::fromStdString(values.ratioText(separator)));
+    speedSlider->setValue(values.sliderPosition);
+    speedSlider->setAccessibleDescription(QString::fromStdString(values.sliderDescription));
+    ratioLabel->setText(QString::fromStdString(values.ratioText));
     ratioLabel->adjustSize();
-    speedSlider->setAccessibleDescription(
-        QString::fromStdString(ui::speedSliderDescription(values.sliderPosition(), separator)));
+    // Set only when it differs, so that typing keeps its cursor and selection.
+    const QString frameRate = QString::fromStdString(values.frameRateText);
+    if (frameRateEdit->text() != frameRate)
+        frameRateEdit->setText(frameRate);
+    upDown->setValue(values.stepPosition);
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)
 {
-    showModel();
     // Where it was designed, or left by the user, unless that is partly off the screen.
     keepOnScreen(*this);
     QDialog::showEvent(event);
-}
-
-void OptionsDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        showSpeedRatio();
-    QDialog::changeEvent(event);
 }

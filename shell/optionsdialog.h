@@ -4,30 +4,34 @@
 #include <QDialog>
 
 namespace doppler {
-class OptionsModel;
+struct DialogValues;
 }
 class QLabel;
 class QLineEdit;
 class QSlider;
+class UpDown;
 
-// Modal; it shows the values the model holds and writes the user's changes back into it, so that
-// they are kept between openings, cancelled ones included. OK accepts; Cancel, Esc and the title
-// bar's close button reject.
+// Modal; it reports what the user does to its controls and shows the values it is told, which
+// the animation keeps between openings, cancelled ones included. OK accepts; Cancel, Esc and the
+// title bar's close button reject.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OptionsDialog(doppler::OptionsModel& model, QWidget* parent = nullptr);
+    explicit OptionsDialog(QWidget* parent = nullptr);
+
+    void showValues(const doppler::DialogValues& values);
+
+signals:
+    void sliderMoved(int position);
+    void frameRateTyped(const QString& text);
+    void frameRateStepped(int delta);
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void showModel();
-    void showSpeedRatio();
-
-    doppler::OptionsModel& values;
     QSlider* speedSlider = nullptr;
     QLabel* ratioLabel = nullptr;
     QLineEdit* frameRateEdit = nullptr;
+    UpDown* upDown = nullptr;
 };

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "updownaccessible.h"
 #include "definedcontrol.h"
 
@@ -51,10 +53,12 @@ QToolButton* arrowButton(Qt::ArrowType arrow, const doppler::ui::Control& contro
 
 } // namespace
 
-UpDown::UpDown(doppler::UpDownRule& rule, QLineEdit* boundEdit, QWidget* parent)
+UpDown::UpDown(int minimum, int maximum, QLineEdit* boundEdit, QWidget* parent)
     : QWidget(parent)
-    , stepping(rule)
     , edit(boundEdit)
+    , lowest(minimum)
+    , highest(maximum)
+    , current(minimum)
 {
     installUpDownAccessible();
     // Tab stops here; a click on an arrow leaves the focus where it was.
@@ -69,39 +73,28 @@ UpDown::UpDown(doppler::UpDownRule& rule, QLineEdit* boundEdit, QWidget* parent)
     focusFrame->hide();
 
     edit->installEventFilter(this);
-    // Whatever changes the edit, a step or typing, changes the value a screen reader reads.
-    connect(edit, &QLineEdit::textChanged, this, &UpDown::announceValue);
-    writeEdit();
 }
 
-void UpDown::setPosition(int position)
+void UpDown::setValue(int value)
 {
-    stepping.setPosition(position);
-    writeEdit();
-}
-
-int UpDown::readPosition() const
-{
-    return stepping.readPosition(edit->text().toStdString());
+    if (value == current)
+        return;
+    current = value;
+    // A step or typing changed the value a screen reader reads.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, current);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void UpDown::step(int delta)
 {
-    // Even at an end the number is written back, so the edit always shows what a step chose.
-    edit->setText(QString::fromStdString(stepping.step(edit->text().toStdString(), delta)));
+    emit stepped(delta);
 }
 
-void UpDown::writeEdit()
+void UpDown::stepTo(int position)
 {
-    edit->setText(QString::fromStdString(stepping.positionText()));
-}
-
-void UpDown::announceValue()
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleValueChangeEvent event(this, readPosition());
-    QAccessible::updateAccessibility(&event);
+    emit stepped(std::clamp(position, lowest, highest) - current);
 }
 
 bool UpDown::stepForKey(const QKeyEvent* event)

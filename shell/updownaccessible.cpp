@@ -23,13 +23,13 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QVariant currentValue() const override { return upDown()->readPosition(); }
+    QVariant currentValue() const override { return upDown()->value(); }
     void setCurrentValue(const QVariant& value) override
     {
         bool isNumber = false;
         const int position = value.toInt(&isNumber);
         if (isNumber)
-            upDown()->setPosition(position);
+            upDown()->stepTo(position);
     }
     QVariant maximumValue() const override { return upDown()->maximum(); }
     QVariant minimumValue() const override { return upDown()->minimum(); }

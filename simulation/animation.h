@@ -112,8 +112,6 @@ public:
     void moveSlider(std::int32_t position);
     void typeFrameRate(std::string_view text);
     void stepFrameRate(int delta);
-    // The dialog keeps its values here between openings, and writes the user's changes into them.
-    OptionsModel& options() { return dialogValues; }
 
     // The user's decimal separator for the ratio texts, should it become known only later.
     void setDecimalSeparator(std::string_view separator);

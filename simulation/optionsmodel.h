@@ -1,6 +1,6 @@
 // What the options dialog holds between openings: the speed slider's position, the frame-rate text
-// as typed and the up-down's position. The dialog shows these and writes the user's changes back;
-// accepting applies them through the options rule.
+// as typed and the up-down's position. The dialog shows these, and the user's changes are written
+// back; accepting applies them through the options rule.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,7 @@ public:
     void setFrameRateText(std::string_view text) { frameRate = text; }
     // One or more arrow steps: the frame-rate text becomes the new position.
     void stepFrameRate(int delta) { frameRate = stepper.step(frameRate, delta); }
-    // The up-down's range and position; the desktop's up-down control steps with this very rule.
-    UpDownRule& frameRateStepper() { return stepper; }
+    // The up-down's range and position.
     const UpDownRule& frameRateStepper() const { return stepper; }
 
 private:

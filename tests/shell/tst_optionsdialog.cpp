@@ -1,11 +1,12 @@
-// The options dialog through its real widgets: its values, the ratio text, the results, the layout,
-// and the up-down stepped by sequences of typing, keys, clicks, held arrows and wheels.
+// The options dialog through its real widgets, in the program's window: its values, the ratio
+// text, the results, the layout, and the up-down stepped by sequences of typing, keys, clicks, held
+// arrows and wheels.
 #include "qttranslation.h"
 #include "optionsdialog.h"
 #include "updown.h"
-#include "optionsmodel.h"
 #include "localeguard.h"
 #include "modalwatch.h"
+#include "program.h"
 #include "windowcontrols.h"
 
 #include <QAction>
@@ -95,25 +96,26 @@ private:
     // Opens the dialog and reads what it shows: slider position, ratio label, frame-rate edit.
     std::tuple<int, QString, QString> openAndRead();
 
-    std::unique_ptr<doppler::OptionsModel> model;
-    std::unique_ptr<OptionsDialog> dialog;
+    // The dialog is the program's: the animation keeps and steps its values.
+    std::unique_ptr<TestProgram> program;
+    OptionsDialog* dialog = nullptr;
 };
 
 void TestOptionsDialog::init()
 {
-    model = std::make_unique<doppler::OptionsModel>();
-    dialog = std::make_unique<OptionsDialog>(*model);
+    program = std::make_unique<TestProgram>();
+    dialog = &program->dialog;
 }
 
 void TestOptionsDialog::cleanup()
 {
-    dialog.reset();
-    model.reset();
+    dialog = nullptr;
+    program.reset();
 }
 
 int TestOptionsDialog::execWhile(const std::function<void()>& whileShown)
 {
-    whenModalShows<OptionsDialog>(dialog.get(), [this, &whileShown](OptionsDialog*) {
+    whenModalShows<OptionsDialog>(dialog, [this, &whileShown](OptionsDialog*) {
         whileShown();
         if (dialog->isVisible())
             dialog->done(LeftOpen);
@@ -166,7 +168,8 @@ void TestOptionsDialog::sliderKeys()
 void TestOptionsDialog::decimalSeparatorFromLocale()
 {
     const DefaultLocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
-    dialog->show();
+    controlsOf(program->mainWindow).optionsAction->trigger();
+    QVERIFY(dialog->isVisible());
     QCOMPARE(controlsOf(*dialog).ratioLabel->text(), QStringLiteral("0,5"));
     controlsOf(*dialog).speedSlider->setValue(13);
     QCOMPARE(controlsOf(*dialog).ratioLabel->text(), QStringLiteral("1,3"));
@@ -284,17 +287,27 @@ void TestOptionsDialog::stepInputs()
 
 void TestOptionsDialog::upDownKeepsItsEditInStep()
 {
-    // The up-down on its own, with a rule and an edit of its own.
-    doppler::UpDownRule rule(1, 20, 7);
-    QLineEdit edit;
-    UpDown upDown(rule, &edit);
-    QCOMPARE(edit.text(), QStringLiteral("7")); // the edit shows the position at once
+    // The up-down on its own asks for steps and leaves the edit to whoever decides them.
+    QLineEdit edit(QStringLiteral("7"));
+    UpDown upDown(1, 20, &edit);
+    QList<int> steps;
+    connect(&upDown, &UpDown::stepped, &upDown, [&steps](int delta) { steps << delta; });
     QTest::keyClick(&edit, Qt::Key_Down);
-    QCOMPARE(edit.text(), QStringLiteral("6"));
-    QCOMPARE(rule.position(), 6); // the rule it was given keeps the position
-    upDown.setPosition(30);
-    QCOMPARE(edit.text(), QStringLiteral("20")); // clamped to the rule's range
-    QCOMPARE(upDown.readPosition(), 20);
+    QTest::keyClick(&upDown, Qt::Key_Up, Qt::KeypadModifier);
+    upDown.setValue(7);
+    upDown.stepTo(30); // asked within the range: to 20
+    upDown.stepTo(-5);
+    QCOMPARE(steps, (QList<int>{-1, 1, 13, -6}));
+    QCOMPARE(edit.text(), QStringLiteral("7"));
+
+    // In the program, the edit shows what the animation made of each step.
+    dialog->show();
+    QLineEdit* shown = controlsOf(*dialog).frameRateEdit;
+    QTest::keyClick(shown, Qt::Key_Down);
+    QCOMPARE(shown->text(), QStringLiteral("15"));
+    QCOMPARE(controlsOf(*dialog).frameRateUpDown->value(), 15);
+    shown->setText(QStringLiteral("9"));
+    QCOMPARE(controlsOf(*dialog).frameRateUpDown->value(), 9);
 }
 
 void TestOptionsDialog::editKeepsItsOwnKeys()
@@ -303,7 +316,7 @@ void TestOptionsDialog::editKeepsItsOwnKeys()
     // arrow still do what they do in any edit box.
     dialog->show();
     dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
     QLineEdit* edit = controlsOf(*dialog).frameRateEdit;
     edit->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("7"));
@@ -388,7 +401,7 @@ void TestOptionsDialog::upDownSequences()
     QFETCH(QStringList, inputs);
     dialog->show();
     dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
     UpDown* upDown = controlsOf(*dialog).frameRateUpDown;
     QLineEdit* edit = controlsOf(*dialog).frameRateEdit;
     edit->setFocus();
@@ -459,9 +472,9 @@ void TestOptionsDialog::arrowsWhereTheyAreClicked()
     QFETCH(QPoint, point);
     QFETCH(QString, shown);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(controlsOf(*dialog).frameRateUpDown->size(), QSize(15, 20));
-    const QPoint inWindow = controlsOf(*dialog).frameRateUpDown->mapTo(dialog.get(), point);
+    const QPoint inWindow = controlsOf(*dialog).frameRateUpDown->mapTo(dialog, point);
     QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
     QCOMPARE(controlsOf(*dialog).frameRateEdit->text(), shown);
     // The same with the focus on the up-down, whose focus frame then lies over the arrows.
@@ -475,7 +488,7 @@ void TestOptionsDialog::tabOrder()
 {
     dialog->show();
     dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
     // The first opening starts on the slider.
     QCOMPARE(QApplication::focusWidget(), controlsOf(*dialog).speedSlider);
     const QList<QWidget*> expected{controlsOf(*dialog).okButton, controlsOf(*dialog).cancelButton, controlsOf(*dialog).frameRateEdit,
@@ -556,8 +569,7 @@ void TestOptionsDialog::window()
     QWidget parent;
     parent.setGeometry(0, 0, 800, 600);
     parent.show();
-    doppler::OptionsModel values;
-    OptionsDialog overParent(values, &parent);
+    OptionsDialog overParent(&parent);
     overParent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&overParent));
 
@@ -601,14 +613,15 @@ void TestOptionsDialog::qtTextsInJapanese()
                               QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("Delete"), QString(),
                               QStringLiteral("Select All")};
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(contextMenuTexts(controlsOf(*dialog).frameRateEdit), english);
 
     QVERIFY(installQtTranslation(*QCoreApplication::instance()));
     // A dialog built once Qt speaks Japanese, as the program builds its windows.
-    dialog = std::make_unique<OptionsDialog>(*model);
+    program = std::make_unique<TestProgram>();
+    dialog = &program->dialog;
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QStringList japanese{QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"), QString(),
                                QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
                                QStringLiteral("削除"), QString(), QStringLiteral("すべてを選択")};
