@@ -27,72 +27,13 @@
 #include "scenedescription.h"
 #include "windowdefinition.h"
 #include "duckbytes.h"
+#include "lessonprotocol.h"
 
 namespace {
 
 using doppler::Animation;
 
-// What a call changed, as the bits of its result.
-enum Told : std::int32_t {
-    FramePresented = 1, // a frame to put on the canvas: its parts are at PartsAt
-    ControlsChanged = 2,
-    ErrorShown = 4,
-    Answered = 8, // the command's answer was yes: the dialog opened, the program ends
-};
-
-// The words the page reads, at the address lessonCreate returns. The page's start.js lists the same.
-enum Word : std::size_t {
-    FrameAt, // the last presented frame's RGBA bytes, FrameWidth × FrameHeight of them
-    FrameWidth,
-    FrameHeight,
-    PartsAt, // the parts to put on the canvas, flat as left, top, right, bottom: PartCount numbers
-    PartCount,
-    EnabledCommands, // bit i for doppler::Command i
-    Running,
-    IntervalMs,
-    RatioAt, // texts: address, then length
-    RatioLength,
-    FrameRateAt,
-    FrameRateLength,
-    SliderPosition,
-    SliderMinimum,
-    SliderMaximum,
-    SliderRatioAt,
-    SliderRatioLength,
-    SliderDescriptionAt,
-    SliderDescriptionLength,
-    DialogFrameRateAt,
-    DialogFrameRateLength,
-    ErrorBeforeAt,
-    ErrorBeforeLength,
-    ErrorShownAt, // the typed text as the message shows it
-    ErrorShownLength, // -1 when the message quotes nothing
-    ErrorAfterAt,
-    ErrorAfterLength,
-    DescriptionAt,
-    DescriptionLength,
-    SourceX, // where the source is: for tests that follow it
-    StepPosition, // the up-down's value: where its next step starts from
-    WordCount,
-};
-
-// What the page asks of the lesson besides a resize; the first six are doppler::Command's.
-enum class Action : std::int32_t {
-    Start,
-    Pause,
-    Step,
-    Reset,
-    OpenOptions,
-    Exit,
-    Tick,
-    AcceptOptions,
-    CancelOptions,
-    DismissError,
-    MoveSlider,       // to the value
-    StepFrameRate,    // by the value
-    TypeFrameRate,    // the text coming in
-    SetDecimalSeparator, // the text coming in
-};
+using namespace lessonprotocol;
 
 std::int32_t address(const void* data)
 {

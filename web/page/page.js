@@ -4,7 +4,9 @@
 "use strict";
 
 (function () {
-    const Command = { Start: 0, Pause: 1, Step: 2, Reset: 3, Options: 4, Exit: 5 };
+    // The lesson's own names: what a call told, and its actions, the first six of which are the
+    // commands that data-command numbers.
+    const { Told, Action } = LessonProtocol;
     const LongestCatchUpMs = 1000;
 
     const byId = (id) => document.getElementById(id);
@@ -71,9 +73,9 @@
         const told = action();
         if (!ticking)
             describeScene();
-        if (told & lesson.Told.Presented)
+        if (told & Told.FramePresented)
             paint();
-        if (told & lesson.Told.Controls)
+        if (told & Told.ControlsChanged)
             controlsChanged();
         return told;
     }
@@ -159,17 +161,17 @@
 
     function runCommand(command) {
         switch (command) {
-        case Command.Start: return call(() => lesson.start());
-        case Command.Pause: return call(() => lesson.pause());
-        case Command.Step: return call(() => lesson.step());
-        case Command.Reset: return call(() => lesson.reset());
-        case Command.Options: return openOptionsDialog();
-        case Command.Exit: return exitProgram();
+        case Action.Start: return call(() => lesson.start());
+        case Action.Pause: return call(() => lesson.pause());
+        case Action.Step: return call(() => lesson.step());
+        case Action.Reset: return call(() => lesson.reset());
+        case Action.OpenOptions: return openOptionsDialog();
+        case Action.Exit: return exitProgram();
         }
     }
 
     function exitProgram() {
-        if (!(lesson.exit() & lesson.Told.Answered))
+        if (!(lesson.exit() & Told.Answered))
             return;
         runTimer(false, 0);
         windowElement.hidden = true;
@@ -365,7 +367,7 @@
     function openOptionsDialog() {
         const active = document.activeElement;
         const inMenu = active && active.closest(".menu");
-        if (!(call(() => lesson.openOptions()) & lesson.Told.Answered))
+        if (!(call(() => lesson.openOptions()) & Told.Answered))
             return;
         focusBefore = inMenu ? byId(inMenu.id + "Title") : active;
         showOptions();
@@ -384,7 +386,7 @@
             restoreFocus();
             return;
         }
-        if (call(() => lesson.acceptOptions()) & lesson.Told.Error) {
+        if (call(() => lesson.acceptOptions()) & Told.ErrorShown) {
             showError(lesson.error());
         } else {
             setPageInert(false);
@@ -578,7 +580,7 @@
         // Should the client as laid out differ from the style sheet's size, the frame follows it.
         resizeScene();
         // The ratio texts in the user's separator from now on; found only now, as Intl is slow at first.
-        if (!(call(() => lesson.setDecimalSeparator(decimalSeparator())) & lesson.Told.Controls))
+        if (!(call(() => lesson.setDecimalSeparator(decimalSeparator())) & Told.ControlsChanged))
             controlsChanged();
         for (const button of toolButtons)
             maskIcon(button.querySelector("img"));

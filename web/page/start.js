@@ -26,20 +26,9 @@ window.dopplerStarted = (() => {
         return { width: Math.round(width * ratio), height: Math.round(height * ratio) };
     }
 
-    // What a call changed, as the bits of its result (binding.cpp's Told).
-    const Told = { Presented: 1, Controls: 2, Error: 4, Answered: 8 };
-    // binding.cpp's Action: the first six are the commands.
-    const Action = {
-        Start: 0, Pause: 1, Step: 2, Reset: 3, OpenOptions: 4, Exit: 5, Tick: 6, AcceptOptions: 7, CancelOptions: 8,
-        DismissError: 9, MoveSlider: 10, StepFrameRate: 11, TypeFrameRate: 12, SetDecimalSeparator: 13,
-    };
-    // binding.cpp's Word: where each value lies among the words lessonCreate gave the address of.
-    const Word = {
-        FrameAt: 0, FrameWidth: 1, FrameHeight: 2, PartsAt: 3, PartCount: 4, EnabledCommands: 5, Running: 6,
-        IntervalMs: 7, Ratio: 8, FrameRate: 10, SliderPosition: 12, SliderMinimum: 13, SliderMaximum: 14,
-        SliderRatio: 15, SliderDescription: 17, DialogFrameRate: 19, ErrorBefore: 21, ErrorShown: 23, ErrorAfter: 25,
-        Description: 27, SourceX: 29, StepPosition: 30,
-    };
+    // What a call changed, the actions and where the lesson's words lie: the module's own list,
+    // which the page's maker puts before this script.
+    const { Told, Action, Word } = LessonProtocol;
 
     function makeLesson(module, wordsAt) {
         const decoder = new TextDecoder();
@@ -55,7 +44,7 @@ window.dopplerStarted = (() => {
         let presented = 1; // the first frame, as the lesson was made
         let partsTaken = false;
         const told = (bits) => {
-            if (bits & Told.Presented) {
+            if (bits & Told.FramePresented) {
                 ++presented;
                 partsTaken = false;
             }
@@ -69,7 +58,6 @@ window.dopplerStarted = (() => {
             return run(action);
         };
         return {
-            Told,
             // The commands; each returns what it changed.
             start: () => run(Action.Start),
             pause: () => run(Action.Pause),
@@ -91,18 +79,18 @@ window.dopplerStarted = (() => {
             isEnabled: (command) => (word(Word.EnabledCommands) & (1 << command)) !== 0,
             isRunning: () => word(Word.Running) !== 0,
             timerIntervalMs: () => word(Word.IntervalMs) >>> 0,
-            ratioText: () => text(Word.Ratio),
-            frameRateText: () => text(Word.FrameRate),
+            ratioText: () => text(Word.RatioAt),
+            frameRateText: () => text(Word.FrameRateAt),
             sliderMinimum: () => word(Word.SliderMinimum),
             sliderMaximum: () => word(Word.SliderMaximum),
             sliderPosition: () => word(Word.SliderPosition),
-            optionsRatioText: () => text(Word.SliderRatio),
-            sliderDescription: () => text(Word.SliderDescription),
+            optionsRatioText: () => text(Word.SliderRatioAt),
+            sliderDescription: () => text(Word.SliderDescriptionAt),
             frameRatePosition: () => word(Word.StepPosition),
-            optionsFrameRateText: () => text(Word.DialogFrameRate),
+            optionsFrameRateText: () => text(Word.DialogFrameRateAt),
             // The message's parts: quotedText is null when it quotes nothing.
-            error: () => ({ before: text(Word.ErrorBefore), shownText: text(Word.ErrorShown), after: text(Word.ErrorAfter) }),
-            sceneDescription: () => text(Word.Description),
+            error: () => ({ before: text(Word.ErrorBeforeAt), shownText: text(Word.ErrorShownAt), after: text(Word.ErrorAfterAt) }),
+            sceneDescription: () => text(Word.DescriptionAt),
             // The last presented frame's RGBA bytes, in the module's memory.
             frame: () => {
                 const at = word(Word.FrameAt);

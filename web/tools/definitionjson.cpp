@@ -1,10 +1,12 @@
 // Writes the window's definition as JSON on its standard output, for the script that makes the
 // page's markup and style and for the page's tests: the same texts, roles and numbers the desktop
-// builds its windows from.
+// builds its windows from. With it goes what the page's scripts and the lesson's module say to each
+// other.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "lessonprotocol.h"
 #include "optionsmodel.h"
 #include "windowdefinition.h"
 
@@ -78,6 +80,29 @@ std::string number(std::string_view name, long long value)
     return quoted(name) + ":" + std::to_string(value);
 }
 
+// Each name with its number, as a script's lookup object.
+template <typename Range, typename Value>
+std::string numbered(const Range& range, Value value)
+{
+    std::string json = "{";
+    long long index = 0;
+    for (const auto& item : range) {
+        if (json.size() > 1)
+            json += ",";
+        json += value(item, index++);
+    }
+    return json + "}";
+}
+
+std::string lessonProtocol()
+{
+    using namespace lessonprotocol;
+    const auto byIndex = [](std::string_view name, long long index) { return number(name, index); };
+    return "{\"Action\":" + numbered(ActionNames, byIndex) + ",\"Word\":" + numbered(WordNames, byIndex)
+        + ",\"Told\":" + numbered(ToldNames, [](const NamedBit& told, long long) { return number(told.name, told.bit); })
+        + "}";
+}
+
 } // namespace
 
 int main()
@@ -112,7 +137,8 @@ int main()
         + number("firstFrameRate", OptionsModel::FirstFrameRate) + "," + number("fontPixels", FontPixels) + "," + number("ratioFontPixels", RatioFontPixels) + "}";
     json += ",\"texts\":{\"applicationName\":" + quoted(ApplicationName) + ",\"normalSizeName\":" + quoted(NormalSizeName)
         + ",\"unavailableNote\":" + list(UnavailableNote, quoted) + ",\"endedNote\":" + quoted(EndedNote)
-        + ",\"noScriptNote\":" + quoted(NoScriptNote) + "}}\n";
+        + ",\"noScriptNote\":" + quoted(NoScriptNote) + "}";
+    json += ",\"lessonProtocol\":" + lessonProtocol() + "}\n";
     std::fputs(json.c_str(), stdout);
     return 0;
 }

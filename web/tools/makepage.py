@@ -274,7 +274,9 @@ def main() -> None:
     page = page.replace("{{descriptions}}", "\0descriptions\0")
     page = fill(page, markup).replace("\0descriptions\0", markup.descriptions())
 
-    start = args.start.read_text(encoding="utf-8")
+    # The names and numbers the scripts and the module share, before the first script that uses them.
+    protocol = "const LessonProtocol=" + json.dumps(definition["lessonProtocol"], separators=(",", ":")) + ";"
+    start = protocol + args.start.read_text(encoding="utf-8")
     script = args.script.read_text(encoding="utf-8")
     module = args.module.read_text(encoding="utf-8")
     compiler = args.compiler.read_text(encoding="utf-8")
