@@ -41,6 +41,7 @@
     let lesson = null;
     let paint = null;
     let deviceSize = null;
+    let watchDeviceBox = null;
     let timerId = null;
     let nextTick = 0;
     let timerInterval = 0;
@@ -572,6 +573,7 @@
         lesson = started.lesson;
         paint = started.paint;
         deviceSize = started.deviceSize;
+        watchDeviceBox = started.watchDeviceBox;
         // The rest after the next rendering, which shows the frame (in a hidden tab, once it is shown).
         requestAnimationFrame(() => setTimeout(finishStart));
     });
@@ -585,6 +587,7 @@
         for (const button of toolButtons)
             maskIcon(button.querySelector("img"));
         window.addEventListener("resize", resizeScene);
+
         document.addEventListener("visibilitychange", resumeSchedule);
         // A move to a screen of another scale changes the device size without a resize.
         const watchScale = () => {
@@ -594,7 +597,8 @@
             }, { once: true });
         };
         watchScale();
-        document.documentElement.dataset.ready = "true";
+        // Started once the bitmap has the device pixels the browser gives the canvas.
+        watchDeviceBox(resizeScene).then(() => { document.documentElement.dataset.ready = "true"; });
     }
 
 })();

@@ -8,22 +8,55 @@ window.dopplerStarted = (() => {
     const scene = document.getElementById("scene");
     const context = scene.getContext("2d", { alpha: false });
 
-    function deviceSize() {
+    // Each bitmap pixel is one device pixel at any scale: the canvas's CSS size is the client's cut
+    // down to whole device pixels (the rest is the client's own white), and its bitmap is the device
+    // pixels the browser gives it, where the browser says (devicePixelContentBoxSize), else that
+    // cut size. A bitmap a pixel wider than its box would be resampled and blur every front.
+    function fitCanvas(cssWidth, cssHeight) {
         const ratio = window.devicePixelRatio || 1;
+        // A whole number of device pixels may come out a hair below itself in floating point.
+        const width = Math.max(0, Math.floor(cssWidth * ratio + 0.001));
+        const height = Math.max(0, Math.floor(cssHeight * ratio + 0.001));
+        scene.style.width = width / ratio + "px";
+        scene.style.height = height / ratio + "px";
+        return { width, height };
+    }
+
+    let givenBox = null; // the canvas's device-pixel box, as the browser last reported it
+    function deviceSize() {
         const box = document.getElementById("client").getBoundingClientRect();
-        return { width: Math.max(0, Math.round(box.width * ratio)), height: Math.max(0, Math.round(box.height * ratio)) };
+        const cut = fitCanvas(box.width, box.height);
+        // The browser's box is for the cut size it last saw: it may round a pixel either way where
+        // the canvas starts between device pixels.
+        if (givenBox && Math.abs(givenBox.width - cut.width) <= 1 && Math.abs(givenBox.height - cut.height) <= 1)
+            return givenBox;
+        return cut;
+    }
+
+    // Calls changed whenever the browser reports another device-pixel box for the canvas; settles
+    // once the first report has been followed.
+    function watchDeviceBox(changed) {
+        if (typeof ResizeObserver === "undefined" || !("devicePixelContentBoxSize" in ResizeObserverEntry.prototype))
+            return Promise.resolve();
+        return new Promise((reported) => {
+            new ResizeObserver((entries) => {
+                const box = entries[entries.length - 1].devicePixelContentBoxSize[0];
+                givenBox = { width: box.inlineSize, height: box.blockSize };
+                changed();
+                reported();
+            }).observe(scene, { box: "device-pixel-content-box" });
+        });
     }
 
     // The client's designed size, in device pixels, as the page's root element sets it for the style
     // sheet: read before anything is laid out, so that the first frame waits for no layout.
     function designedDeviceSize() {
-        const ratio = window.devicePixelRatio || 1;
         const style = document.documentElement.style;
         const width = parseFloat(style.getPropertyValue("--client-width"));
         const height = parseFloat(style.getPropertyValue("--client-height"));
         if (!(width > 0 && height > 0))
             return deviceSize();
-        return { width: Math.round(width * ratio), height: Math.round(height * ratio) };
+        return fitCanvas(width, height);
     }
 
     // What a call changed, the actions and where the lesson's words lie: the module's own list,
@@ -151,6 +184,6 @@ window.dopplerStarted = (() => {
         paint(lesson, true);
         // For load-time measurements: the first frame is on the canvas.
         performance.mark("first-frame");
-        return { lesson, paint: (whole) => paint(lesson, whole), deviceSize };
+        return { lesson, paint: (whole) => paint(lesson, whole), deviceSize, watchDeviceBox };
     });
 })();

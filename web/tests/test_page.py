@@ -186,6 +186,96 @@ class FramesAtScaleTwo(FramesAtScaleOne):
     scale = 2
 
 
+# How many pixels of the canvas's bitmap the screen shows otherwise: the screenshot at the canvas's
+# device-pixel place, between the toolbar and the status bar that lie over it. The place is found to
+# a pixel either way, as the browser may round where the canvas starts.
+SHOWN_UNLIKE_BITMAP = """
+const [shot, done] = arguments;
+const picture = new Image();
+picture.onload = () => {
+    const screen = document.createElement("canvas");
+    screen.width = picture.width;
+    screen.height = picture.height;
+    const context = screen.getContext("2d");
+    context.drawImage(picture, 0, 0);
+    const scene = document.getElementById("scene");
+    const bitmap = scene.getContext("2d").getImageData(0, 0, scene.width, scene.height).data;
+    const box = scene.getBoundingClientRect();
+    const ratio = devicePixelRatio;
+    const first = Math.ceil((document.getElementById("toolBar").getBoundingClientRect().bottom - box.top) * ratio) + 1;
+    const last = Math.floor((document.getElementById("statusBar").getBoundingClientRect().top - box.top) * ratio) - 1;
+    let fewest = Infinity;
+    for (let dy = -1; dy <= 1; dy++) {
+        for (let dx = -1; dx <= 1; dx++) {
+            const shown = context.getImageData(Math.round(box.left * ratio) + dx, Math.round(box.top * ratio) + dy,
+                                               scene.width, scene.height).data;
+            let differing = 0;
+            for (let y = first; y < last; y++) {
+                for (let x = 0; x < scene.width; x++) {
+                    const i = 4 * (y * scene.width + x);
+                    if (bitmap[i] !== shown[i] || bitmap[i + 1] !== shown[i + 1] || bitmap[i + 2] !== shown[i + 2])
+                        differing++;
+                }
+            }
+            fewest = Math.min(fewest, differing);
+        }
+    }
+    done([fewest, (last - first) * scene.width, scene.width, scene.height]);
+};
+picture.src = "data:image/png;base64," + shot;
+"""
+
+
+class SharpAtEveryScale(PageTest):
+    """One bitmap pixel is one device pixel, also where the CSS size is no whole number of them."""
+    scale = 1.25
+
+    def assertSharp(self, what):
+        # A few steps, so that fronts cross the scene: a resampled front is a grey line two pixels wide.
+        for _ in range(6):
+            self.click("stepButton")
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+        differing, compared, width, height = self.driver.execute_async_script(SHOWN_UNLIKE_BITMAP, shot)
+        self.assertGreater(compared, 100 * width, what)
+        self.assertEqual(differing, 0, f"{what}: {differing} of {compared} pixels not shown as the bitmap has them")
+        return width, height
+
+    def test_each_bitmap_pixel_is_one_device_pixel(self):
+        # Each scale in a browser of its own: Chromium's emulated scales are drawn at the real one
+        # and resampled, so only a real scale shows what a screen would.
+        mine = self.driver
+        for scale in (1.1, 1.25, 1.75, 2.5):
+            with self.subTest(scale=scale):
+                self.driver = makeDriver(scale) if scale != self.scale else mine
+                try:
+                    self.load(PAGE.as_uri())
+                    width, height = self.assertSharp(f"the window at {scale}")
+                    # Whole device pixels within the client, never rounded up past it.
+                    self.assertTrue(ClientWidth * scale - 2 < width <= ClientWidth * scale, width)
+                    self.assertTrue(ClientHeight * scale - 2 < height <= ClientHeight * scale, height)
+                    self.click("fullWindowButton")
+                    self.assertSharp(f"full window at {scale}")
+                finally:
+                    if self.driver is not mine:
+                        self.driver.quit()
+                    self.driver = mine
+
+    def test_sharp_where_the_browser_gives_no_device_box(self):
+        # As in WebKit: the canvas's CSS size alone must come to whole device pixels.
+        added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "delete ResizeObserverEntry.prototype.devicePixelContentBoxSize;"})
+        try:
+            self.load(PAGE.as_uri())
+            self.assertFalse(self.js("return 'devicePixelContentBoxSize' in ResizeObserverEntry.prototype"))
+            width, height = self.assertSharp("the window")
+            self.assertEqual((width, height), (int(ClientWidth * self.scale), int(ClientHeight * self.scale)))
+            self.assertEqual(self.canvasFrame()[2], desktopFrames(width, height, -1, 6)[6])
+            self.click("fullWindowButton")
+            self.assertSharp("full window")
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+
 class Behaviour(PageTest):
     def test_page_is_one_small_file(self):
         size = PAGE.stat().st_size
