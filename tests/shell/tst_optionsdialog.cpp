@@ -66,6 +66,7 @@ private slots:
     void firstOpening();
     void sliderKeys_data();
     void sliderKeys();
+    void sliderTicksOnBothSides();
     void decimalSeparatorFromLocale();
 
     void modalResult_data();
@@ -163,6 +164,30 @@ void TestOptionsDialog::sliderKeys()
     QTest::keyClick(controlsOf(*dialog).speedSlider, key);
     QCOMPARE(controlsOf(*dialog).speedSlider->value(), position);
     QCOMPARE(controlsOf(*dialog).ratioLabel->text(), ratio);
+}
+
+// A tick at every second position, 0 to 20, above the groove and below it: in the slider's
+// pixels, the runs of columns marked in its top and bottom quarters.
+void TestOptionsDialog::sliderTicksOnBothSides()
+{
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QImage shown = controlsOf(*dialog).speedSlider->grab().toImage();
+    const QRgb background = dialog->palette().color(QPalette::Window).rgb();
+    const auto markedColumns = [&shown, background](int top, int bottom) {
+        int columns = 0;
+        bool inMark = false;
+        for (int x = 0; x < shown.width(); ++x) {
+            bool marked = false;
+            for (int y = top; y < bottom; ++y)
+                marked = marked || shown.pixel(x, y) != background;
+            columns += marked && !inMark ? 1 : 0;
+            inMark = marked;
+        }
+        return columns;
+    };
+    QCOMPARE(markedColumns(0, shown.height() / 4), 11);
+    QCOMPARE(markedColumns(shown.height() - shown.height() / 4, shown.height()), 11);
 }
 
 void TestOptionsDialog::decimalSeparatorFromLocale()
