@@ -571,19 +571,22 @@ void TestOptionsDialog::labelsFitTheirText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("corner");
-    QTest::newRow("frameRateLabel") << "frameRateLabel" << QPoint(12, 20);
-    QTest::newRow("speedLabel") << "speedLabel" << QPoint(124, 52);
-    QTest::newRow("the ratio, in a larger font") << "ratioLabel" << QPoint(264, 86);
+    QTest::addColumn<int>("fontPixels");
+    QTest::newRow("frameRateLabel") << "frameRateLabel" << QPoint(12, 20) << 12;
+    QTest::newRow("speedLabel") << "speedLabel" << QPoint(124, 52) << 12;
+    QTest::newRow("the ratio, in a larger font") << "ratioLabel" << QPoint(264, 86) << 15;
 }
 
 void TestOptionsDialog::labelsFitTheirText()
 {
     QFETCH(QString, name);
     QFETCH(QPoint, corner);
+    QFETCH(int, fontPixels);
     dialog->show();
     const auto* label = dialog->findChild<QLabel*>(name);
     QVERIFY(label);
     QCOMPARE(label->pos(), corner);
+    QCOMPARE(label->fontInfo().pixelSize(), fontPixels);
     // Grown from the designed corner to fit the text, whatever face the machine substitutes.
     QCOMPARE(label->size(), label->sizeHint());
 }
