@@ -33,7 +33,11 @@ async function main() {
     const requests = {
         // A script body as Selenium takes it: it reads arguments and returns its value.
         js: ({ body, args }) => page.evaluate((body, args) => new Function(body).apply(null, args), body, args),
+        // The same with a callback, as Selenium's asynchronous scripts take it last.
+        jsAsync: ({ body, args }) => page.evaluate((body, args) => new Promise((done) => new Function(body).apply(null, [...args, done])), body, args),
         load: async ({ url }) => { await page.goto(url); },
+        scale: ({ scale }) => page.setViewport({ width: 800, height: 600, deviceScaleFactor: scale }),
+        screenshot: () => page.screenshot({ encoding: "base64" }),
         click: ({ id }) => page.click("#" + CSS.escape(id)),
         focus: ({ id }) => page.focus("#" + CSS.escape(id)),
         press: async ({ keys }) => { for (const chord of keys) await press(page.keyboard, chord); },

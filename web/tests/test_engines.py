@@ -15,7 +15,7 @@ from selenium import webdriver
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from test_page import PAGE, ClientWidth, ClientHeight, READ_CANVAS, desktopFrames, makeDriver
+from test_page import PAGE, SHOWN_UNLIKE_BITMAP, ClientWidth, ClientHeight, READ_CANVAS, desktopFrames, makeDriver
 import base64
 import os
 import pathlib
@@ -89,6 +89,15 @@ class FirefoxEngine:
 
     def type(self, text):
         self.ask("type", text=text)
+
+    def jsAsync(self, body, *args):
+        return self.ask("jsAsync", body=body, args=list(args))
+
+    def setScale(self, scale):
+        self.ask("scale", scale=scale)
+
+    def screenshot(self):
+        return self.ask("screenshot")
 
     def quit(self):
         try:
@@ -242,6 +251,22 @@ class InFirefox(Flows, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.engine = FirefoxEngine()
+
+    def test_each_bitmap_pixel_is_one_device_pixel(self):
+        # Firefox draws at the scale it is given (a Windows laptop at 125 %), where a bitmap a pixel
+        # wider than its box would be resampled.
+        try:
+            for scale in (1.25, 1.75):
+                with self.subTest(scale=scale):
+                    self.engine.setScale(scale)
+                    self.setUp()
+                    for _ in range(6):
+                        self.engine.click("stepButton")
+                    differing, compared, width, _ = self.engine.jsAsync(SHOWN_UNLIKE_BITMAP, self.engine.screenshot())
+                    self.assertGreater(compared, 100 * width)
+                    self.assertEqual(differing, 0, f"{differing} of {compared} pixels not shown as the bitmap has them")
+        finally:
+            self.engine.setScale(1)
 
 
 if __name__ == "__main__":
