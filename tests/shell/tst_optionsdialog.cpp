@@ -8,6 +8,7 @@
 #include "modalwatch.h"
 #include "program.h"
 #include "windowcontrols.h"
+#include "windowdefinition.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QWheelEvent>
 #include <qtestspontaneevent.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -587,6 +589,11 @@ void TestOptionsDialog::labelsFitTheirText()
     QVERIFY(label);
     QCOMPARE(label->pos(), corner);
     QCOMPARE(label->fontInfo().pixelSize(), fontPixels);
+    // In one of the window's Japanese faces, not whatever the platform would give.
+    const QString family = label->fontInfo().family();
+    QVERIFY2(std::any_of(doppler::ui::FontFamilies.begin(), doppler::ui::FontFamilies.end(),
+                         [&family](std::string_view defined) { return family == QString::fromUtf8(defined.data(), qsizetype(defined.size())); }),
+             qPrintable(family));
     // Grown from the designed corner to fit the text, whatever face the machine substitutes.
     QCOMPARE(label->size(), label->sizeHint());
 }
