@@ -9,7 +9,10 @@ a moment falls on both alike: loads go page, floor, floor, page, page, floor…,
 page (so that no load pays for leaving the other page), and the animation is measured in short
 windows, a floor window beside each page window. Each figure is the median of the turns' ratios.
 
-Usage: bench.py PAGE [--seconds 20] [--windows 10] [--loads 25] [--scale 1]"""
+Then the page in full window at projector sizes, 1920 × 1080 and 3840 × 2160, against two floors of
+that size: a whole white frame put on the canvas each tick, and one pixel changed each tick.
+
+Usage: bench.py PAGE [--seconds 20] [--windows 10] [--loads 25] [--scale 1] [--projector-only]"""
 import argparse
 import os
 import pathlib
@@ -50,6 +53,49 @@ document.getElementById("startPauseButton").addEventListener("click", () => {
 });
 </script></body></html>
 """
+
+# The projector floors: a canvas the size of the whole browser window, at the page's rate. One puts
+# a whole white frame on it each tick; the other changes one pixel each tick, which is what the
+# browser spends to composite and show a changed canvas at all.
+PROJECTOR_FLOOR = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>floor</title>
+<style>body { margin: 0; overflow: hidden; } canvas { width: 100vw; height: 100vh; display: block; }
+button { position: absolute; left: 0; top: 0; }</style></head>
+<body><canvas id="scene"></canvas><button id="startPauseButton">start</button>
+<script>
+const ratio = window.devicePixelRatio || 1;
+const canvas = document.getElementById("scene");
+canvas.width = Math.round(innerWidth * ratio);
+canvas.height = Math.round(innerHeight * ratio);
+const context = canvas.getContext("2d", { alpha: false });
+const whole = WHOLE;
+const frame = context.createImageData(whole ? canvas.width : 1, whole ? canvas.height : 1);
+frame.data.fill(255);
+let shade = 0;
+const show = () => {
+    if (!whole) {
+        shade ^= 1;
+        frame.data[0] = 255 - shade;
+    }
+    context.putImageData(frame, 0, 0);
+};
+context.fillStyle = "#ffffff";
+context.fillRect(0, 0, canvas.width, canvas.height);
+performance.mark("first-frame");
+document.documentElement.dataset.ready = "true";
+let next = 0;
+const tick = () => { show(); next += 62; setTimeout(tick, Math.max(0, next - performance.now())); };
+document.getElementById("startPauseButton").addEventListener("click", () => {
+    next = performance.now() + 62;
+    setTimeout(tick, 62);
+});
+</script></body></html>
+"""
+ProjectorSizes = ((1920, 1080), (3840, 2160))
+# The page at a projector's size: no dearer than putting the whole frame each tick, and not much
+# dearer than the browser's own cost of showing a changed canvas.
+ProjectorWholeFrameBudget = 1.0
+ProjectorCompositingBudget = 1.5
 
 # Answers once the page says it is ready (true), or after 30 s (false).
 WAIT_UNTIL_READY = """
@@ -106,9 +152,9 @@ def cpuTimes(pids):
 
 
 class Browser:
-    def __init__(self, scale):
+    def __init__(self, scale, width=800, height=600):
         options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600",
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--window-size={width},{height}",
                          f"--force-device-scale-factor={scale}"):
             options.add_argument(argument)
         self.service = Service("/usr/bin/chromedriver")
@@ -131,9 +177,11 @@ class Browser:
         self.open(url)
         return self.driver.execute_script("return performance.getEntriesByName('first-frame')[0].startTime")
 
-    def cpuWhileAnimating(self, url, seconds):
+    def cpuWhileAnimating(self, url, seconds, fullWindow=False):
         """Share of one core the browser's processes used over the window, the animation running."""
         self.open(url)
+        if fullWindow:
+            self.driver.find_element(By.ID, "fullWindowButton").click()
         self.driver.find_element(By.ID, "startPauseButton").click()
         time.sleep(SettleSeconds)
         pids = descendants(self.service.process.pid)
@@ -145,14 +193,40 @@ class Browser:
         return sum(after[pid] - before[pid] for pid in after if pid in before) / elapsed
 
 
-def turns(count, measure, page, floor):
-    """Measures the page and the floor in turns, each turn starting with the other one than the last,
-    so that neither always follows the other."""
-    results = {page: [], floor: []}
+def turns(count, measure, *urls):
+    """Measures the page and its floors in turns, each turn in the reverse order of the last, so that
+    none always follows another."""
+    results = {url: [] for url in urls}
     for turn in range(count):
-        for url in (page, floor) if turn % 2 == 0 else (floor, page):
+        for url in urls if turn % 2 == 0 else reversed(urls):
             results[url].append(measure(url))
     return results
+
+
+def projectorRows(page, folder, seconds, windows):
+    """The page in full window at each projector size against its two floors; true when within budget."""
+    whole = pathlib.Path(folder) / "whole.html"
+    whole.write_text(PROJECTOR_FLOOR.replace("WHOLE", "true"), encoding="utf-8")
+    onePixel = pathlib.Path(folder) / "onepixel.html"
+    onePixel.write_text(PROJECTOR_FLOOR.replace("WHOLE", "false"), encoding="utf-8")
+    wholeFloor, compositingFloor = whole.as_uri(), onePixel.as_uri()
+    passed = True
+    for width, height in ProjectorSizes:
+        browser = Browser(1, width, height)
+        try:
+            window = seconds / windows
+            measure = lambda url: browser.cpuWhileAnimating(url, window, fullWindow=url == page)
+            measure(page)  # the first run warms what later runs find running
+            cpu = turns(windows, measure, page, wholeFloor, compositingFloor)
+        finally:
+            browser.quit()
+        percent = {url: [c * 100 for c in values] for url, values in cpu.items()}
+        title = f"CPU at {width} × {height} in full window, 16 frames/s ({windows} × {window:g} s each)"
+        passed &= figure(title + ", against a whole frame each tick", "%", percent[wholeFloor], percent[page],
+                         ProjectorWholeFrameBudget)
+        passed &= figure(title + ", against one pixel changed each tick", "%", percent[compositingFloor], percent[page],
+                         ProjectorCompositingBudget)
+    return passed
 
 
 def figure(name, unit, floors, pages, budget):
@@ -174,12 +248,15 @@ def main():
     parser.add_argument("--windows", type=int, default=10, help="turns the animation's seconds are split into: ten, as the median of five moved with one busy moment")
     parser.add_argument("--loads", type=int, default=25, help="loads of each page")
     parser.add_argument("--scale", type=float, default=1)
+    parser.add_argument("--projector-only", action="store_true", help="only the rows at projector sizes")
     args = parser.parse_args()
     loadBefore = os.getloadavg()[0]
     with tempfile.TemporaryDirectory() as folder:
         floorPath = pathlib.Path(folder) / "floor.html"
         floorPath.write_text(FLOOR, encoding="utf-8")
         floor, page = floorPath.as_uri(), args.page.resolve().as_uri()
+        if args.projector_only:
+            sys.exit(0 if projectorRows(page, folder, args.seconds, args.windows) else 1)
         browser = Browser(args.scale)
         try:
             # The first load of each starts what later loads find running (the renderer, ICU, fonts).
@@ -194,7 +271,9 @@ def main():
     cpuPassed = figure(f"CPU while animating at 16 frames/s (all browser processes, {args.windows} × {window:g} s each)", "%",
                        [c * 100 for c in cpu[floor]], [c * 100 for c in cpu[page]], CpuBudget)
     loadPassed = figure(f"Navigation to first frame ({args.loads} loads each)", "ms", loads[floor], loads[page], LoadBudget)
-    sys.exit(0 if cpuPassed and loadPassed else 1)
+    with tempfile.TemporaryDirectory() as folder:
+        projectorPassed = projectorRows(page, folder, args.seconds, args.windows)
+    sys.exit(0 if cpuPassed and loadPassed and projectorPassed else 1)
 
 
 if __name__ == "__main__":
