@@ -28,45 +28,22 @@ from selenium.webdriver.common.by import By
 CpuBudget = 1.3
 LoadBudget = 1.5
 
-# Nothing but the canvas and the timer: the least any page showing these frames must spend.
+# Nothing but a canvas and the timer: the least any page showing frames of that size must spend.
+# SIZE is the canvas's size in CSS pixels; each tick puts a whole white frame on it when WHOLE, else
+# changes one pixel, which is what the browser itself spends to composite and show a changed canvas.
 FLOOR = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>floor</title>
-<style>body { margin: 0; } canvas { width: 490px; height: 338px; display: block; }</style></head>
-<body><canvas id="scene"></canvas><button id="startPauseButton">start</button>
-<script>
-const ratio = window.devicePixelRatio || 1;
-const canvas = document.getElementById("scene");
-canvas.width = Math.round(490 * ratio);
-canvas.height = Math.round(338 * ratio);
-const context = canvas.getContext("2d", { alpha: false });
-const frame = context.createImageData(canvas.width, canvas.height);
-frame.data.fill(255);
-const show = () => context.putImageData(frame, 0, 0);
-show();
-performance.mark("first-frame");
-document.documentElement.dataset.ready = "true";
-let next = 0;
-const tick = () => { show(); next += 62; setTimeout(tick, Math.max(0, next - performance.now())); };
-document.getElementById("startPauseButton").addEventListener("click", () => {
-    next = performance.now() + 62;
-    setTimeout(tick, 62);
-});
-</script></body></html>
-"""
-
-# The projector floors: a canvas the size of the whole browser window, at the page's rate. One puts
-# a whole white frame on it each tick; the other changes one pixel each tick, which is what the
-# browser spends to composite and show a changed canvas at all.
-PROJECTOR_FLOOR = """<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>floor</title>
-<style>body { margin: 0; overflow: hidden; } canvas { width: 100vw; height: 100vh; display: block; }
+<style>body { margin: 0; overflow: hidden; } canvas { display: block; }
 button { position: absolute; left: 0; top: 0; }</style></head>
 <body><canvas id="scene"></canvas><button id="startPauseButton">start</button>
 <script>
 const ratio = window.devicePixelRatio || 1;
+const [width, height] = SIZE;
 const canvas = document.getElementById("scene");
-canvas.width = Math.round(innerWidth * ratio);
-canvas.height = Math.round(innerHeight * ratio);
+canvas.style.width = width + "px";
+canvas.style.height = height + "px";
+canvas.width = Math.round(width * ratio);
+canvas.height = Math.round(height * ratio);
 const context = canvas.getContext("2d", { alpha: false });
 const whole = WHOLE;
 const frame = context.createImageData(whole ? canvas.width : 1, whole ? canvas.height : 1);
@@ -79,8 +56,12 @@ const show = () => {
     }
     context.putImageData(frame, 0, 0);
 };
-context.fillStyle = "#ffffff";
-context.fillRect(0, 0, canvas.width, canvas.height);
+if (whole) {
+    show();
+} else {
+    context.fillStyle = "#ffffff";
+    context.fillRect(0, 0, canvas.width, canvas.height);
+}
 performance.mark("first-frame");
 document.documentElement.dataset.ready = "true";
 let next = 0;
@@ -91,6 +72,15 @@ document.getElementById("startPauseButton").addEventListener("click", () => {
 });
 </script></body></html>
 """
+
+
+def floorPage(folder, name, size, whole):
+    """The floor page written into the folder, as an address."""
+    path = pathlib.Path(folder) / name
+    path.write_text(FLOOR.replace("SIZE", size).replace("WHOLE", "true" if whole else "false"), encoding="utf-8")
+    return path.as_uri()
+
+
 ProjectorSizes = ((1920, 1080), (3840, 2160))
 # The page at a projector's size: no dearer than putting the whole frame each tick, and not much
 # dearer than the browser's own cost of showing a changed canvas.
@@ -205,11 +195,8 @@ def turns(count, measure, *urls):
 
 def projectorRows(page, folder, seconds, windows):
     """The page in full window at each projector size against its two floors; true when within budget."""
-    whole = pathlib.Path(folder) / "whole.html"
-    whole.write_text(PROJECTOR_FLOOR.replace("WHOLE", "true"), encoding="utf-8")
-    onePixel = pathlib.Path(folder) / "onepixel.html"
-    onePixel.write_text(PROJECTOR_FLOOR.replace("WHOLE", "false"), encoding="utf-8")
-    wholeFloor, compositingFloor = whole.as_uri(), onePixel.as_uri()
+    wholeFloor = floorPage(folder, "whole.html", "[innerWidth, innerHeight]", True)
+    compositingFloor = floorPage(folder, "onepixel.html", "[innerWidth, innerHeight]", False)
     passed = True
     for width, height in ProjectorSizes:
         browser = Browser(1, width, height)
@@ -252,9 +239,8 @@ def main():
     args = parser.parse_args()
     loadBefore = os.getloadavg()[0]
     with tempfile.TemporaryDirectory() as folder:
-        floorPath = pathlib.Path(folder) / "floor.html"
-        floorPath.write_text(FLOOR, encoding="utf-8")
-        floor, page = floorPath.as_uri(), args.page.resolve().as_uri()
+        floor = floorPage(folder, "floor.html", "[490, 338]", True)
+        page = args.page.resolve().as_uri()
         if args.projector_only:
             sys.exit(0 if projectorRows(page, folder, args.seconds, args.windows) else 1)
         browser = Browser(args.scale)

@@ -189,15 +189,24 @@ class FramesAtScaleTwo(FramesAtScaleOne):
 # How many pixels of the canvas's bitmap the screen shows otherwise: the screenshot at the canvas's
 # device-pixel place, between the toolbar and the status bar that lie over it. The place is found to
 # a pixel either way, as the browser may round where the canvas starts.
-SHOWN_UNLIKE_BITMAP = """
+# Calls use(context) with a 2D context that holds the PNG screenshot, once it is decoded.
+WITH_SCREENSHOT = """
+function withScreenshot(shot, use) {
+    const picture = new Image();
+    picture.onload = () => {
+        const screen = document.createElement("canvas");
+        screen.width = picture.width;
+        screen.height = picture.height;
+        const context = screen.getContext("2d");
+        context.drawImage(picture, 0, 0);
+        use(context);
+    };
+    picture.src = "data:image/png;base64," + shot;
+}
+"""
+SHOWN_UNLIKE_BITMAP = WITH_SCREENSHOT + """
 const [shot, done] = arguments;
-const picture = new Image();
-picture.onload = () => {
-    const screen = document.createElement("canvas");
-    screen.width = picture.width;
-    screen.height = picture.height;
-    const context = screen.getContext("2d");
-    context.drawImage(picture, 0, 0);
+withScreenshot(shot, (context) => {
     const scene = document.getElementById("scene");
     const bitmap = scene.getContext("2d").getImageData(0, 0, scene.width, scene.height).data;
     const box = scene.getBoundingClientRect();
@@ -221,8 +230,7 @@ picture.onload = () => {
         }
     }
     done([fewest, (last - first) * scene.width, scene.width, scene.height]);
-};
-picture.src = "data:image/png;base64," + shot;
+});
 """
 
 
@@ -641,15 +649,9 @@ class Behaviour(PageTest):
     def lightRows(self, selectors):
         """Per element, per row of device pixels, how many are light on the screen as shown."""
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
-        return self.driver.execute_async_script("""
+        return self.driver.execute_async_script(WITH_SCREENSHOT + """
             const [shot, selectors, done] = arguments;
-            const picture = new Image();
-            picture.onload = () => {
-                const canvas = document.createElement("canvas");
-                canvas.width = picture.width;
-                canvas.height = picture.height;
-                const context = canvas.getContext("2d");
-                context.drawImage(picture, 0, 0);
+            withScreenshot(shot, (context) => {
                 const scale = devicePixelRatio;
                 done(selectors.map((selector) => {
                     const box = document.querySelector(selector).getBoundingClientRect();
@@ -668,8 +670,7 @@ class Behaviour(PageTest):
                     }
                     return rows;
                 }));
-            };
-            picture.src = "data:image/png;base64," + shot;""", shot, selectors)
+            });""", shot, selectors)
 
     def test_contrast_theme_keeps_icons_arrows_and_ticks(self):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
