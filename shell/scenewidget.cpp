@@ -8,9 +8,9 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 
 #include "rastersurface.h"
+#include "repaintregion.h"
 
 SceneWidget::SceneWidget(QWidget* parent)
     : QWidget(parent)
@@ -149,21 +149,10 @@ QRegion SceneWidget::uncoveredRegion() const
     return region;
 }
 
-// What changed, in widget coordinates: a few rectangles, one for each band of rows the tracker
-// keeps, each a request to the window system.
+// What changed, in widget coordinates; the whole scene for a new size.
 QRegion SceneWidget::changedRegion(std::optional<std::span<const doppler::Rect>> changed)
 {
     if (!changed || shownImage().size() != deviceSize())
         return QRegion(rect());
-    const qreal ratio = devicePixelRatioF();
-    QRegion region;
-    for (const doppler::Rect& part : *changed) {
-        // Device pixels that straddle two logical ones take both.
-        const int left = static_cast<int>(std::floor(part.left / ratio));
-        const int top = static_cast<int>(std::floor(part.top / ratio));
-        const int right = static_cast<int>(std::ceil(part.right / ratio));
-        const int bottom = static_cast<int>(std::ceil(part.bottom / ratio));
-        region += QRect(left, top, right - left, bottom - top);
-    }
-    return region;
+    return repaintRegion(*changed, devicePixelRatioF());
 }
