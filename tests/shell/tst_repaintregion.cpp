@@ -34,12 +34,13 @@ private slots:
         QTest::newRow("parts far apart stay apart")
             << std::vector<doppler::Rect>{{0, 0, 100, 100}, {3000, 2000, 3100, 2100}} << 1.0
             << QList<QRect>{QRect(0, 0, 100, 100), QRect(3000, 2000, 100, 100)};
-        // The bounding box 200 × 300 over two 100 × 100 parts: 40 000 pixels more, as one rectangle costs.
+        // Two pixels in a bounding box of 118 × 339 = 40 002: a gap of 40 000, what one rectangle costs.
         QTest::newRow("a gap of exactly one rectangle's cost is joined")
-            << std::vector<doppler::Rect>{{0, 0, 100, 100}, {100, 200, 200, 300}} << 1.0 << QList<QRect>{QRect(0, 0, 200, 300)};
+            << std::vector<doppler::Rect>{{0, 0, 1, 1}, {117, 338, 118, 339}} << 1.0 << QList<QRect>{QRect(0, 0, 118, 339)};
+        // Three pixels in 73 × 548 = 40 004: a gap of 40 001.
         QTest::newRow("one pixel more is not")
-            << std::vector<doppler::Rect>{{0, 0, 100, 100}, {100, 200, 200, 301}} << 1.0
-            << QList<QRect>{QRect(0, 0, 100, 100), QRect(100, 200, 100, 101)};
+            << std::vector<doppler::Rect>{{0, 0, 1, 1}, {72, 546, 73, 548}} << 1.0
+            << QList<QRect>{QRect(0, 0, 1, 1), QRect(72, 546, 1, 2)};
     }
 
     void region()
