@@ -105,6 +105,8 @@ class FirefoxEngine:
         except RuntimeError:
             pass
         self.bridge.wait(timeout=30)
+        self.bridge.stdin.close()
+        self.bridge.stdout.close()
 
 
 def webkitDriver():
