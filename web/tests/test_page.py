@@ -623,16 +623,21 @@ class Behaviour(PageTest):
                 while (hits(x, bottom + 1)) bottom += 1;
                 return [right - left + 1, bottom - top + 1];"""
 
-            def assertTargets(ids):
+            # WCAG 2.5.8's 24 × 24 everywhere; in the menus, which open over the scene and move
+            # nothing, the 44 that tablet guidelines ask for.
+            def assertTargets(ids, least=24):
                 for id in ids:
                     with self.subTest(control=id):
                         width, height = self.js(reach, id)
-                        self.assertGreaterEqual(min(width, height), 24, f"{id}: {width} × {height}")
+                        self.assertGreaterEqual(min(width, height), least, f"{id}: {width} × {height}")
             assertTargets(["fullWindowButton", "settingsMenuTitle", "actionMenuTitle", "resetButton",
                            "startPauseButton", "stepButton", "optionsButton"])
             self.tap("actionMenuTitle")
-            assertTargets(["startAction", "pauseAction", "stepAction", "resetAction"])
+            assertTargets(["startAction", "pauseAction", "stepAction", "resetAction"], least=44)
             self.tap("actionMenuTitle")
+            self.tap("settingsMenuTitle")
+            assertTargets(["optionsAction", "exitAction"], least=44)
+            self.tap("settingsMenuTitle")
             self.tap("optionsButton")
             assertTargets(["optionsClose", "speedSlider", "frameRateEdit", "upArrow", "downArrow", "okButton",
                            "cancelButton"])
