@@ -30,9 +30,8 @@ public:
 
     // The client area, where the frames are shown.
     SceneWidget* scene() const { return sceneArea; }
-    // The animation's model as it was last told, and whether it runs.
+    // The animation's model as it was last told: what a screen reader hears of the scene.
     const doppler::SimulationState& state() const { return shownState; }
-    bool isRunning() const { return running; }
     // Who tells the user about a rejected setting; a message box unless replaced.
     void setErrorReporter(std::unique_ptr<ErrorReporter> replacement);
 

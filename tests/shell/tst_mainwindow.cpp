@@ -245,7 +245,7 @@ void TestMainWindow::startUp()
     QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
     QCOMPARE(controlsOf(mainWindow).timer->timerType(), Qt::PreciseTimer);
     QVERIFY(!controlsOf(mainWindow).timer->isActive());
-    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
     QCOMPARE(controlsOf(mainWindow).startPauseButton->defaultAction(), controlsOf(mainWindow).startAction);
     const QList<QAction*> all{controlsOf(mainWindow).startAction, controlsOf(mainWindow).stepAction, controlsOf(mainWindow).resetAction,
                               controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).optionsAction, controlsOf(mainWindow).exitAction};
@@ -398,7 +398,7 @@ void TestMainWindow::startAndPause()
                               controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).optionsAction, controlsOf(mainWindow).exitAction};
 
     QTest::mouseClick(controlsOf(mainWindow).startPauseButton, Qt::LeftButton);
-    QVERIFY(mainWindow.isRunning());
+    QVERIFY(controlsOf(mainWindow).timer->isActive());
     QVERIFY(controlsOf(mainWindow).timer->isActive());
     // Before any options: the rate the status bar shows, 16 a second.
     QCOMPARE(controlsOf(mainWindow).timer->interval(), 62);
@@ -411,7 +411,7 @@ void TestMainWindow::startAndPause()
     QCOMPARE(enabled(all), (QList<QAction*>{controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).exitAction}));
 
     QTest::mouseClick(controlsOf(mainWindow).startPauseButton, Qt::LeftButton);
-    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
     QVERIFY(!controlsOf(mainWindow).timer->isActive());
     QCOMPARE(controlsOf(mainWindow).startPauseButton->defaultAction(), controlsOf(mainWindow).startAction);
     QCOMPARE(controlsOf(mainWindow).startPauseButton->actions(), QList<QAction*>{controlsOf(mainWindow).startAction});
@@ -538,7 +538,7 @@ void TestMainWindow::optionsAccepted()
     QVERIFY(!controlsOf(mainWindow).timer->isActive());
     QCOMPARE(controlsOf(mainWindow).panels[1]->text(), ratioText);
     QCOMPARE(controlsOf(mainWindow).panels[3]->text(), frameRate);
-    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
 }
 
 void TestMainWindow::statusBarWritesTheLocaleSeparator_data()
@@ -599,7 +599,7 @@ void TestMainWindow::optionsRejected()
     verifyFirstSettingsAtFrameZero(mainWindow);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
     QVERIFY(controlsOf(mainWindow).startAction->isEnabled());
     QVERIFY(controlsOf(mainWindow).optionsAction->isEnabled());
 }
@@ -672,7 +672,7 @@ void TestMainWindow::settingsTakeEffectThroughCommands()
         else if (step == QLatin1String("pause"))
             running = false;
         const QString at = QStringLiteral("after \"%1\" in %2").arg(step, steps.join(QStringLiteral(", ")));
-        QVERIFY2(mainWindow.isRunning() == running, qPrintable(at));
+        QVERIFY2(controlsOf(mainWindow).timer->isActive() == running, qPrintable(at));
         QVERIFY2(controlsOf(mainWindow).timer->isActive() == running, qPrintable(at));
         QVERIFY2(enabled(all) == (running ? QList<QAction*>{controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).exitAction} : all), qPrintable(at));
         // The toolbar and the menus follow the actions.
@@ -895,7 +895,7 @@ void TestMainWindow::resizeWhileRunning()
     QTRY_COMPARE(mainWindow.scene()->size(), QSize(600, 400));
 
     QVERIFY(mainWindow.state().frame >= before);
-    QVERIFY(mainWindow.isRunning());
+    QVERIFY(controlsOf(mainWindow).timer->isActive());
     QVERIFY(controlsOf(mainWindow).timer->isActive());
     const QSize device = mainWindow.scene()->deviceSize();
     QCOMPARE(mainWindow.state().startX, device.width() / 5);

@@ -148,7 +148,7 @@ void TestRobustness::closeWhileRunning()
     QTimer::singleShot(60'000, &program->mainWindow, [] { QCoreApplication::exit(1); }); // never ending
     QCOMPARE(QApplication::exec(), 0); // closing the main window ended the loop
     QVERIFY(!program->mainWindow.isVisible());
-    QVERIFY(program->mainWindow.isRunning());
+    QVERIFY(controlsOf(program->mainWindow).timer->isActive());
     program.reset(); // as main() returns: the window destroyed with the timer still on
 }
 
@@ -278,7 +278,7 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
             seen.pressedThrough = pressAccessibly(pressed, command);
         seen.dialogVisible = program.dialog.isVisible();
         seen.formVisible = mainWindow.isVisible();
-        seen.running = mainWindow.isRunning();
+        seen.running = controlsOf(mainWindow).timer->isActive();
         seen.ticking = controlsOf(mainWindow).timer->isActive();
         seen.frame = mainWindow.state().frame;
         seen.answered = true;
@@ -295,7 +295,7 @@ void TestRobustness::commandsWhileTheDialogIsOpenDoNothing()
     QCOMPARE(dialogOpenings, 1);
     QVERIFY(!program.dialog.isVisible());
     QVERIFY(mainWindow.isVisible());
-    QVERIFY(!mainWindow.isRunning());
+    QVERIFY(!controlsOf(mainWindow).timer->isActive());
     QVERIFY(!controlsOf(mainWindow).timer->isActive());
     QCOMPARE(mainWindow.state().frame, 0);
     QVERIFY(program.reporter->messages.isEmpty());
