@@ -110,7 +110,6 @@ public:
             description = doppler::describeScene(scene, clientWidth, separator);
             setText(DescriptionAt, description);
         }
-        words[SourceX] = scene.sourceX;
         const std::int32_t result = told;
         told = 0;
         return result;

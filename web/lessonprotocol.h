@@ -60,7 +60,6 @@ namespace lessonprotocol {
     X(ErrorAfterLength)                                                                                    \
     X(DescriptionAt)                                                                                       \
     X(DescriptionLength)                                                                                   \
-    X(SourceX) /* where the source is: for tests that follow it */                                         \
     X(StepPosition) /* the up-down's value: where its next step starts from */
 
 #define DOPPLER_LESSON_ENUMERATOR(name) name,

@@ -141,7 +141,6 @@ window.dopplerStarted = (() => {
                 const at = word(Word.PartsAt) >> 2;
                 return Array.from(module.HEAP32.subarray(at, at + word(Word.PartCount)));
             },
-            sourceX: () => word(Word.SourceX),
         };
     }
 

@@ -154,12 +154,6 @@ class Flows:
             differing = sum(1 for i in range(0, len(shown), 4) if shown[i:i + 4] != expected[i:i + 4])
             self.fail(f"{what}: {differing} pixels differ from the desktop's")
 
-    def waitFor(self, body, what):
-        deadline = time.monotonic() + 10
-        while not self.js(body):
-            self.assertLess(time.monotonic(), deadline, what)
-            time.sleep(0.05)
-
     def test_frames_match_the_desktop(self):
         frames = desktopFrames(ClientWidth, ClientHeight, -1, 8)
         self.assertShowsDesktopFrame(frames[0], "frame 0")
@@ -168,18 +162,29 @@ class Flows:
             if step in (1, 2, 3, 8):
                 self.assertShowsDesktopFrame(frames[step], f"after step {step}")
 
+    def shownPicture(self):
+        """A digest of the scene as the canvas shows it."""
+        return self.js("""
+            const scene = document.getElementById("scene");
+            const data = scene.getContext("2d").getImageData(0, 0, scene.width, scene.height).data;
+            let digest = 0;
+            for (let i = 0; i < data.length; i += 4)
+                digest = (digest * 31 + data[i] + 7 * data[i + 1] + 13 * data[i + 2] + i) | 0;
+            return digest;""")
+
     def test_run_and_pause(self):
+        still = self.shownPicture()
         self.engine.click("startPauseButton")
-        self.assertTrue(self.js("return dopplerLesson.isRunning()"))
-        first = self.js("return dopplerLesson.sourceX()")
-        self.waitFor(f"return dopplerLesson.sourceX() >= {first} + 2", "the source never moved while running")
-        self.assertFalse(self.js("return document.getElementById('stepButton').disabled === false"))
+        self.assertTrue(self.js("return document.getElementById('stepButton').disabled"))
+        deadline = time.monotonic() + 10
+        while self.shownPicture() == still:
+            self.assertLess(time.monotonic(), deadline, "the scene never moved while running")
+            time.sleep(0.1)
         self.engine.click("startPauseButton")
-        self.assertFalse(self.js("return dopplerLesson.isRunning()"))
-        paused = self.js("return dopplerLesson.sourceX()")
-        time.sleep(0.4)
-        self.assertEqual(self.js("return dopplerLesson.sourceX()"), paused)
         self.assertTrue(self.js("return document.getElementById('stepButton').disabled === false"))
+        paused = self.shownPicture()
+        time.sleep(0.4)
+        self.assertEqual(self.shownPicture(), paused, "the scene moved after the pause")
 
     def test_options_then_a_rejected_text(self):
         self.engine.click("optionsButton")

@@ -488,11 +488,12 @@ class Behaviour(PageTest):
         self.assertEqual(ratio, "1.5")
         self.assertEqual(self.statusTexts(), ["音源の速さ（音速=1）", "1.5", "表示の速さ（コマ/秒）", "$10"])
         self.assertEqual(self.js("return dopplerLesson.timerIntervalMs()"), 62)
-        positions = []
-        for _ in range(3):
+        # What a screen reader hears after each step: the source now moves 8 pixels a frame.
+        for frame in range(1, 4):
             self.click("stepButton")
-            positions.append(self.js("return dopplerLesson.sourceX()"))
-        self.assertEqual([b - a for a, b in zip(positions, positions[1:])], [8, 8])
+            description = self.element("sceneDescription").get_attribute("textContent")
+            self.assertTrue(description.startswith(f"コマ{frame}。"), description)
+            self.assertIn("1コマに8ピクセル", description)
 
     def test_rejected_texts(self):
         cases = [
