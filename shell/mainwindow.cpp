@@ -22,7 +22,6 @@
 
 #include "definedcontrol.h"
 #include "duckpictures.h"
-#include "graphemes.h"
 #include "ratiotext.h"
 #include "optionsdialog.h"
 #include "scenewidget.h"
@@ -130,18 +129,16 @@ MainWindow::MainWindow(QWidget* parent)
     // Lay out now, so that the bitmap starts at the designed client area.
     layout()->activate();
 
-    // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale. The animation
-    // shows its first frame and the controls' state as it is made.
-    // Hidden until the options command; the animation keeps its values between openings.
+    // Hidden until the options command; the animation keeps its values between openings. Made
+    // first, as the animation tells it the values to show as soon as it is made.
     optionsDialog = new OptionsDialog(this);
 
+    // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale. The animation
+    // shows its first frame and the controls' state as it is made.
     const QSize device = sceneArea->deviceSize();
-    graphemes = std::make_unique<Graphemes>();
-    animation = std::make_unique<doppler::Animation>(device.width(), device.height(),
-                                                     loadDuckPose(1),
-                                                     loadDuckPose(2),
+    animation = std::make_unique<doppler::Animation>(device.width(), device.height(), loadDuckPose(1), loadDuckPose(2),
                                                      static_cast<doppler::AnimationView&>(*this), decimalSeparator(),
-                                                     *graphemes);
+                                                     graphemes);
     // The user's changes to the dialog's values go to the animation, once it shows them.
     connect(optionsDialog, &QDialog::finished, this, &MainWindow::optionsDialogFinished);
     connect(optionsDialog, &OptionsDialog::sliderMoved, this, [this](int position) { animation->moveSlider(position); });
@@ -155,7 +152,6 @@ MainWindow::MainWindow(QWidget* parent)
     });
     // Showing touches only what changed, so the animation hears of paints the window system asked for.
     connect(sceneArea, &SceneWidget::painted, this, [this] { animation->noteFrameShown(); });
-
 }
 
 MainWindow::~MainWindow()
@@ -325,8 +321,7 @@ void MainWindow::controlsChanged(const doppler::ControlsState& controls)
         if (controls.enabled[i])
             commandActions[i]->setEnabled(true);
     }
-    running = controls.running;
-    const Command shown = running ? Command::Pause : Command::Start;
+    const Command shown = controls.running ? Command::Pause : Command::Start;
     if (startPauseButton->defaultAction() != commandActions[indexOf(shown)])
         giveAction(startPauseButton, commandActions[indexOf(shown)], shown);
     for (std::size_t i = 0; i < commandActions.size(); ++i) {
@@ -335,7 +330,7 @@ void MainWindow::controlsChanged(const doppler::ControlsState& controls)
     }
 
     timer->setInterval(static_cast<int>(controls.timerIntervalMs));
-    if (!running)
+    if (!controls.running)
         timer->stop();
     else if (!timer->isActive())
         timer->start();

@@ -11,6 +11,7 @@
 
 #include "animation.h"
 #include "errorreporter.h"
+#include "graphemes.h"
 
 class QAction;
 class QLabel;
@@ -18,7 +19,6 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class Graphemes;
 class OptionsDialog;
 class SceneWidget;
 
@@ -61,9 +61,8 @@ private:
     OptionsDialog* optionsDialog = nullptr;
     std::unique_ptr<ErrorReporter> reporter;
 
-    std::unique_ptr<Graphemes> graphemes; // outlives the animation, which asks it
+    Graphemes graphemes; // outlives the animation, which asks it
     std::unique_ptr<doppler::Animation> animation;
     doppler::SimulationState shownState{0, 0};
-    bool running = false;
     bool shownBefore = false;
 };

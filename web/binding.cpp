@@ -12,9 +12,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,7 +23,6 @@
 #include "bmpreader.h"
 #include "pageframe.h"
 #include "scenedescription.h"
-#include "windowdefinition.h"
 #include "duckbytes.h"
 #include "lessonprotocol.h"
 
@@ -197,8 +194,6 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* lessonCreate(std::int32_t width, std::i
     lesson.reset();
     auto made = std::make_unique<Lesson>(width, height);
     made->view.clientWidth = width;
-    made->view.words[SliderMinimum] = doppler::OptionsModel::SliderMinimum;
-    made->view.words[SliderMaximum] = doppler::OptionsModel::SliderMaximum;
     made->view.finish(false);
     lesson = std::move(made);
     return lesson->view.words.data();

@@ -44,8 +44,6 @@ namespace lessonprotocol {
     X(FrameRateAt)                                                                                         \
     X(FrameRateLength)                                                                                     \
     X(SliderPosition)                                                                                      \
-    X(SliderMinimum)                                                                                       \
-    X(SliderMaximum)                                                                                       \
     X(SliderRatioAt)                                                                                       \
     X(SliderRatioLength)                                                                                   \
     X(SliderDescriptionAt)                                                                                 \

@@ -348,8 +348,6 @@
     }
 
     function showOptions() {
-        speedSlider.min = String(lesson.sliderMinimum());
-        speedSlider.max = String(lesson.sliderMaximum());
         speedSlider.value = String(lesson.sliderPosition());
         frameRateEdit.value = lesson.optionsFrameRateText();
         showFrameRatePosition();

@@ -114,14 +114,12 @@ window.dopplerStarted = (() => {
             timerIntervalMs: () => word(Word.IntervalMs) >>> 0,
             ratioText: () => text(Word.RatioAt),
             frameRateText: () => text(Word.FrameRateAt),
-            sliderMinimum: () => word(Word.SliderMinimum),
-            sliderMaximum: () => word(Word.SliderMaximum),
             sliderPosition: () => word(Word.SliderPosition),
             optionsRatioText: () => text(Word.SliderRatioAt),
             sliderDescription: () => text(Word.SliderDescriptionAt),
             frameRatePosition: () => word(Word.StepPosition),
             optionsFrameRateText: () => text(Word.DialogFrameRateAt),
-            // The message's parts: quotedText is null when it quotes nothing.
+            // The message's parts: shownText is null when it quotes nothing.
             error: () => ({ before: text(Word.ErrorBeforeAt), shownText: text(Word.ErrorShownAt), after: text(Word.ErrorAfterAt) }),
             sceneDescription: () => text(Word.DescriptionAt),
             // The last presented frame's RGBA bytes, in the module's memory.
