@@ -821,9 +821,10 @@ class Behaviour(PageTest):
         self.click("startPauseButton")
         gaps = [b - a for a, b in zip(ran, ran[1:])]
         self.assertGreaterEqual(len(gaps), 10)
-        # One frame a tick at the set rate, the missed ones dropped: never a burst. (A tick made
-        # up after a hiccup on a busy machine may come early once.)
-        self.assertLessEqual(sum(1 for gap in gaps if gap < 20), 1, gaps)
+        # One frame a tick at the set rate, the missed ones dropped: never a burst. A tick right
+        # after a late one (a busy machine's hiccup) keeps the long-run rate, so it may come early.
+        early = [i for i, gap in enumerate(gaps) if gap < 20 and not (i > 0 and gaps[i - 1] > 1.5 * 62)]
+        self.assertEqual(early, [], gaps)
 
     def test_paused_asks_for_no_callbacks(self):
         self.click("startPauseButton")
