@@ -275,14 +275,48 @@ inline constexpr Control FullWindowButton{
 inline constexpr std::string_view NormalSizeName = "元の大きさに戻す";
 inline constexpr Control DialogCloseButton{
     .objectName = "optionsClose", .role = Role::TitleButton, .caption = "×", .name = "閉じる"};
-inline constexpr std::array<std::string_view, 3> UnavailableNote{
-    "このブラウザーでは、アニメーションを動かせません。",
-    "このページは WebAssembly を使います。ブラウザーの設定か、ページを配るサーバーの設定（Content-Security-Policy）が、それを止めています。",
+// Where the lesson cannot run, the page says why and what mends it: one note for each cause, its
+// first line the heading. The first stands in the markup for when no script runs at all.
+inline constexpr std::array<std::string_view, 4> NoScriptNote{
+    "このページは、ウェブブラウザーで動く授業用のアニメーション「ドップラー効果」です。",
+    "ここではスクリプトが動かないため、アニメーションを表示できません。ファイルのプレビューではなく、Chrome、Edge、Safari などのブラウザーで開いてください。",
+    "iPad では、ファイルからは開けません。先生から配られたリンク（https で始まるアドレス）を Safari で開いてください。",
+    "学校のサーバーから開いたのにこの文が出るときは、サーバーの設定（Content-Security-Policy）がこのページのスクリプトを止めています。管理者に、このページのスクリプトを許可するよう頼んでください。",
+};
+inline constexpr std::array<std::string_view, 3> WasmRefusedNote{
+    "ここでは、アニメーションを動かせません。",
+    "このページは WebAssembly を使います。ページを配るサーバーの設定（Content-Security-Policy）が、それを止めています。",
     "学校の管理者に、このページで WebAssembly を許可する（Content-Security-Policy に 'wasm-unsafe-eval' を加える）よう頼んでください。",
+};
+inline constexpr std::array<std::string_view, 3> WasmMissingNote{
+    "このブラウザーでは、アニメーションを動かせません。",
+    "このページは WebAssembly を使いますが、このブラウザーでは WebAssembly が切られています。ブラウザーのセキュリティの設定（JavaScript の最適化を切る設定や、iPad のロックダウンモードなど）か、端末を管理する学校の設定によるものです。",
+    "WebAssembly が使える設定のブラウザーで開くか、端末を管理している先生や管理者に、このページで WebAssembly を使えるようにするよう頼んでください。",
+};
+inline constexpr std::array<std::string_view, 3> StylesRefusedNote{
+    "このページは、ここでは正しく表示できません。",
+    "ページを配るサーバーの設定（Content-Security-Policy）が、このページのスタイルを止めています。",
+    "学校の管理者に、このページのスタイルを許可する（style-src に 'unsafe-inline' か、このページのハッシュを加える）よう頼んでください。",
+};
+inline constexpr std::array<std::string_view, 2> StartFailedNote{
+    "アニメーションを始められませんでした。",
+    "ページを開き直してください。直らないときは、新しい版の Chrome、Edge、Safari で開いてください。",
+};
+// The notes' text size in the page, in CSS pixels: readable on a tablet held at arm's length.
+inline constexpr int PageNoteFontPixels = 15;
+// At the head of the page's file, for a teacher whose learning platform shows the file as its
+// source: what it is and how to open it.
+inline constexpr std::array<std::string_view, 7> SourceNote{
+    "ドップラー効果: 物理の授業のためのアニメーションです。このファイル1つで動くウェブページです。",
+    "開き方: Chrome、Edge、Safari などのウェブブラウザーで開いてください。ファイルのプレビューや、学習サービスの添付ファイルの表示では動きません。",
+    "iPad: iPad はファイルのままでは開けません。このファイルを学校のウェブサーバーに置き、そのリンク（https で始まるアドレス）を配ってください。",
+    "",
+    "Doppler Effect: an animation for physics lessons. This one file is a web page.",
+    "To open it: open the file in a web browser such as Chrome, Edge or Safari. A file preview or a learning platform's attachment view shows this text instead.",
+    "iPad: an iPad cannot open a local HTML file. Put this file on the school's web server and hand out its link (an address beginning with https).",
 };
 inline constexpr std::string_view EndedNote = "プログラムを終了しました。";
 inline constexpr Control RestartButton{.objectName = "restartButton", .role = Role::PushButton, .caption = "もう一度開く"};
-inline constexpr std::string_view NoScriptNote = "このページを表示するには JavaScript を有効にしてください。";
 
 // Every control of the main window, the options dialog, the error box and the page's own, once
 // each, in the order they are defined.

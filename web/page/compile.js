@@ -1,14 +1,18 @@
-// The module's bytes, decoded and compiled before the rest of the page is read. Compiled here and
-// now: Chromium compiles a module's functions only when they are first called, so this is a quick
-// decoding and check, whereas the steps of an asynchronous compile that must run on this thread
-// would wait for the parser to pause, often past the end of the page. The page's script
-// instantiates the result.
+// The module's bytes, decoded and compiled as soon as the window's markup is read. Compiled here
+// and now: Chromium compiles a module's functions only when they are first called, so this is a
+// quick decoding and check, whereas the steps of an asynchronous compile that must run on this
+// thread would wait for the parser to pause, often past the end of the page. The next scripts
+// instantiate the result. A refusal rejects the promise, and the page says why.
 "use strict";
 
-// Scripts run: the notice that the lesson cannot run stays hidden unless it cannot.
-document.documentElement.classList.add("scripted");
+// Scripts run: the note for where none runs goes.
+document.getElementById("noScriptNote").remove();
 
 window.dopplerCompiled = (() => {
+    // A content policy may refuse the page's style while its scripts run: the lesson would run
+    // unstyled under the bars that should cover it. It does not start then.
+    if (getComputedStyle(document.documentElement).getPropertyValue("--client-width") === "")
+        return Promise.reject(Object.assign(new Error("the page's style was refused"), { stylesRefused: true }));
     if (typeof WebAssembly !== "object")
         return Promise.reject(new Error("no WebAssembly"));
     const text = "{{wasm}}";
@@ -24,7 +28,7 @@ window.dopplerCompiled = (() => {
     try {
         return Promise.resolve(new WebAssembly.Module(bytes));
     } catch (e) {
-        // A browser that will not compile it on this thread.
+        // A browser that will not compile it on this thread; a policy that refuses it rejects here too.
         return WebAssembly.compile(bytes);
     }
 })();

@@ -7,7 +7,6 @@
     // The lesson's own names: what a call told, and its actions, the first six of which are the
     // commands that data-command numbers.
     const { Told, Action } = LessonProtocol;
-    const LongestCatchUpMs = 1000;
 
     const byId = (id) => document.getElementById(id);
     const scene = byId("scene");
@@ -137,12 +136,13 @@
             return;
         const now = performance.now();
         nextTick += timerInterval;
-        // A short hiccup in sight is made up at once, so the rate holds. A hidden tab's ticks come
-        // late by the browser's will: those missed are dropped, as the desktop's timer drops
-        // them, rather than made up in a rush of frames; so is a long hiccup.
-        if (nextTick < now && (document.hidden || nextTick < now - LongestCatchUpMs))
+        // A tick that came a little late is followed on the steady schedule, so the rate holds; one
+        // that came so late that the next would follow within half a period starts a fresh
+        // schedule instead. A late tick comes late, as the desktop's timer's does, and is never
+        // made up by two frames in a lurch.
+        if (nextTick - now < timerInterval / 2)
             nextTick = now + timerInterval;
-        timerId = setTimeout(onTick, Math.max(0, nextTick - now));
+        timerId = setTimeout(onTick, nextTick - now);
     }
 
     // Shown again: a fresh schedule from now, whatever was missed while hidden.
@@ -340,6 +340,25 @@
             element.inert = inert;
     }
 
+    // The slider's values are the ratios its positions stand for, as the lesson writes them with a
+    // full stop, so that a screen reader hears the ratio the dialog shows; its position is the
+    // place of its value among them.
+    const sliderTexts = speedSlider.dataset.values.split(" ");
+    const sliderValues = sliderTexts.map(Number);
+    const sliderMinimum = Number(speedSlider.dataset.minimum);
+    function sliderPosition() {
+        const value = Number(speedSlider.value);
+        let nearest = 0;
+        sliderValues.forEach((candidate, i) => {
+            if (Math.abs(candidate - value) < Math.abs(sliderValues[nearest] - value))
+                nearest = i;
+        });
+        return sliderMinimum + nearest;
+    }
+    function showSliderPosition() {
+        speedSlider.value = sliderTexts[lesson.sliderPosition() - sliderMinimum];
+    }
+
     function showSpeedRatio() {
         const ratio = lesson.optionsRatioText();
         ratioLabel.textContent = ratio;
@@ -348,7 +367,7 @@
     }
 
     function showOptions() {
-        speedSlider.value = String(lesson.sliderPosition());
+        showSliderPosition();
         frameRateEdit.value = lesson.optionsFrameRateText();
         showFrameRatePosition();
         showSpeedRatio();
@@ -395,18 +414,18 @@
 
     function moveSlider(position) {
         lesson.moveSlider(position);
-        speedSlider.value = String(lesson.sliderPosition());
+        showSliderPosition();
         showSpeedRatio();
     }
-    speedSlider.addEventListener("input", () => moveSlider(Number(speedSlider.value)));
+    speedSlider.addEventListener("input", () => moveSlider(sliderPosition()));
     // Page Up and Page Down move by the desktop slider's page step; browsers differ.
     const sliderPageStep = Number(speedSlider.dataset.pageStep);
     speedSlider.addEventListener("keydown", (event) => {
         if (event.key !== "PageUp" && event.key !== "PageDown")
             return;
         event.preventDefault();
-        const position = Number(speedSlider.value) + (event.key === "PageUp" ? sliderPageStep : -sliderPageStep);
-        moveSlider(Math.min(Number(speedSlider.max), Math.max(Number(speedSlider.min), position)));
+        const position = sliderPosition() + (event.key === "PageUp" ? sliderPageStep : -sliderPageStep);
+        moveSlider(Math.min(sliderMinimum + sliderValues.length - 1, Math.max(sliderMinimum, position)));
     });
     // The up-down's value, for a screen reader: the position a step would start from.
     function showFrameRatePosition() {
@@ -536,37 +555,81 @@
         }
     });
 
-    // ---- full window ----
+    // ---- full window: the browser's own fullscreen where it allows it, else the browser's window ----
 
     const fullWindowButton = byId("fullWindowButton");
-    function setFullWindow(full) {
+    const isFullWindow = () => document.body.classList.contains("full");
+    function showFullWindow(full) {
         document.body.classList.toggle("full", full);
         fullWindowButton.setAttribute("aria-pressed", full ? "true" : "false");
         const caption = full ? fullWindowButton.dataset.fullLabel : fullWindowButton.dataset.normalLabel;
         fullWindowButton.title = caption;
         fullWindowButton.setAttribute("aria-label", caption);
-        resizeScene();
+        if (lesson)
+            resizeScene();
     }
-    fullWindowButton.addEventListener("click", () => setFullWindow(!document.body.classList.contains("full")));
+    function setFullWindow(full) {
+        showFullWindow(full);
+        // A frame that does not allow fullscreen, or a refusal, leaves the lesson filling the frame.
+        if (full && document.fullscreenEnabled && !document.fullscreenElement)
+            document.documentElement.requestFullscreen().catch(() => {});
+        else if (!full && document.fullscreenElement)
+            document.exitFullscreen().catch(() => {});
+    }
+    // Leaving the browser's fullscreen (its own Esc, or its own controls) leaves full window too.
+    let wasFullscreen = false;
+    document.addEventListener("fullscreenchange", () => {
+        if (wasFullscreen && !document.fullscreenElement && isFullWindow())
+            showFullWindow(false);
+        wasFullscreen = !!document.fullscreenElement;
+    });
+    fullWindowButton.addEventListener("click", () => setFullWindow(!isFullWindow()));
     byId("titleBar").addEventListener("dblclick", (event) => {
         if (!event.target.closest("button"))
-            setFullWindow(!document.body.classList.contains("full"));
+            setFullWindow(!isFullWindow());
     });
+    // Esc leaves full window where nothing else takes it: no open menu, dialog or box.
+    document.addEventListener("keydown", (event) => {
+        if (event.key === "Escape" && !event.defaultPrevented && isFullWindow() && !openTitle && !modalOpen()) {
+            event.preventDefault();
+            setFullWindow(false);
+        }
+    });
+    // The start may have chosen full window (a narrow screen, an installed app).
+    showFullWindow(isFullWindow());
 
     // ---- start ----
 
-    // Where WebAssembly is switched off, or a content policy forbids compiling it, the lesson
-    // cannot start: the scene says so and what to ask for, rather than staying blank.
-    function showUnavailable() {
-        document.documentElement.classList.add("lesson-unavailable");
+    // Where the lesson cannot start, the window says why and what mends it, in place of the scene:
+    // no WebAssembly in this browser, a content policy that refuses it or the page's style, or
+    // anything else.
+    function causeOf(error) {
+        if (error && error.stylesRefused)
+            return "stylesRefused";
+        if (typeof WebAssembly !== "object")
+            return "wasmMissing";
+        const message = String(error && error.message);
+        if (window.dopplerRefusedByPolicy || error instanceof EvalError
+            || /Content.Security.Policy|CSP|unsafe-eval|wasm-eval/i.test(message))
+            return "wasmRefused";
+        return "startFailed";
+    }
+    function showUnavailable(error) {
+        const root = document.documentElement;
+        if (root.classList.contains("lesson-unavailable"))
+            return;
+        root.classList.add("lesson-unavailable");
+        runTimer(false, 0);
+        // Unstyled, the window's parts would stand in a column under the note: only the note shows.
+        for (const part of [byId("mainMenu"), fullWindowButton, ...client.children])
+            part.hidden = true;
+        const note = byId(causeOf(error) + "Note");
+        note.hidden = false;
     }
     if (!window.dopplerCompiled || !window.dopplerStarted) {
-        showUnavailable();
+        showUnavailable(null);
         return;
     }
-    window.dopplerCompiled.catch(showUnavailable);
-    window.dopplerStarted.catch(showUnavailable);
-
     window.dopplerStarted.then((started) => {
         lesson = started.lesson;
         paint = started.paint;
@@ -574,7 +637,7 @@
         watchDeviceBox = started.watchDeviceBox;
         // The rest after the next rendering, which shows the frame (in a hidden tab, once it is shown).
         requestAnimationFrame(() => setTimeout(finishStart));
-    });
+    }, showUnavailable);
 
     function finishStart() {
         // Should the client as laid out differ from the style sheet's size, the frame follows it.

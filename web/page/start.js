@@ -1,7 +1,8 @@
-// The lesson made and its first frame put on the canvas as soon as the canvas is there: the rest of
-// the page, its controls and their script, is read after it. The lesson's calls go straight to the
+// The lesson made and its first frame put on the canvas as soon as the module is compiled; the
+// page's script, read after this one, binds the controls. The lesson's calls go straight to the
 // module's exported functions, each returning what it changed; what the lesson was told is read
-// from words in the module's memory, texts as UTF-8 there.
+// from words in the module's memory, texts as UTF-8 there. Should the module not compile or not
+// instantiate, the promise this leaves is rejected with the reason.
 "use strict";
 
 window.dopplerStarted = (() => {
@@ -48,15 +49,25 @@ window.dopplerStarted = (() => {
         });
     }
 
-    // The client's designed size, in device pixels, as the page's root element sets it for the style
-    // sheet: read before anything is laid out, so that the first frame waits for no layout.
+    // The client's designed size, in device pixels, as the page's root element carries it: read
+    // before anything is laid out, so that the first frame waits for no layout.
     function designedDeviceSize() {
-        const style = document.documentElement.style;
-        const width = parseFloat(style.getPropertyValue("--client-width"));
-        const height = parseFloat(style.getPropertyValue("--client-height"));
-        if (!(width > 0 && height > 0))
+        const root = document.documentElement;
+        const width = Number(root.dataset.clientWidth);
+        const height = Number(root.dataset.clientHeight);
+        if (!(width > 0 && height > 0) || document.body.classList.contains("full"))
             return deviceSize();
         return fitCanvas(width, height);
+    }
+
+    // Where the window would not fit across the screen (a phone, an iPad's Slide Over), or where the
+    // lesson runs as an installed app, it starts in full window: every control on the screen, no
+    // scrolling sideways.
+    function startsInFullWindow() {
+        const windowWidth = Number(document.documentElement.dataset.clientWidth) + 2; // and its border
+        const installed = typeof matchMedia === "function"
+            && matchMedia("(display-mode: standalone), (display-mode: fullscreen)").matches;
+        return installed || document.documentElement.clientWidth < windowWidth;
     }
 
     // What a call changed, the actions and where the lesson's words lie: the module's own list,
@@ -164,14 +175,26 @@ window.dopplerStarted = (() => {
             context.putImageData(image, 0, 0, parts[i], parts[i + 1], parts[i + 2] - parts[i], parts[i + 3] - parts[i + 1]);
     }
 
-    // The module compiled by the page's first script, instantiated with the glue's imports as soon
-    // as it is compiled, in the same task: an instance of a compiled module is quick to make.
+    // The module compiled by the script before, instantiated with the glue's imports as soon as it
+    // is compiled, in the same task: an instance of a compiled module is quick to make. WebKit's
+    // content policy may let the module compile and refuse only its instance: that ends the start.
+    let refused = null;
+    const instantiated = new Promise((resolve, reject) => { refused = reject; });
     function instantiateWasm(imports, receiveInstance) {
-        window.dopplerCompiled.then((compiled) => receiveInstance(new WebAssembly.Instance(compiled, imports)));
+        window.dopplerCompiled.then((compiled) => receiveInstance(new WebAssembly.Instance(compiled, imports)))
+            .catch(refused);
         return {};
     }
 
-    return createDopplerModule({ instantiateWasm }).then((module) => {
+    if (startsInFullWindow())
+        document.body.classList.add("full");
+    let made;
+    try {
+        made = createDopplerModule({ instantiateWasm });
+    } catch (e) {
+        made = Promise.reject(e);
+    }
+    return Promise.race([made, instantiated]).then((module) => {
         const size = designedDeviceSize();
         scene.width = size.width;
         scene.height = size.height;

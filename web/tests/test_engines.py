@@ -15,7 +15,8 @@ from selenium import webdriver
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from test_page import PAGE, SHOWN_UNLIKE_BITMAP, ClientWidth, ClientHeight, READ_CANVAS, desktopFrames, makeDriver
+from test_page import (DEFINITION, PAGE, SHOWN_NOTES, SHOWN_UNLIKE_BITMAP, ClientWidth, ClientHeight, HashedPolicy, READ_CANVAS,
+                       StrictestPolicy, assertShowsNote, desktopFrames, makeDriver, serve)
 import base64
 import os
 import pathlib
@@ -26,7 +27,7 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 PUPPETEER = os.environ.get("DOPPLER_PUPPETEER")
 BRIDGE = pathlib.Path(__file__).with_name("firefoxbridge.js")
 
-SELENIUM_KEYS = {"Alt": Keys.ALT, "Control": Keys.CONTROL, "Enter": Keys.ENTER, "Escape": Keys.ESCAPE,
+SELENIUM_KEYS = {"Alt": Keys.ALT, "Control": Keys.CONTROL, "Shift": Keys.SHIFT, "Enter": Keys.ENTER, "Escape": Keys.ESCAPE,
                  "ArrowUp": Keys.ARROW_UP, "ArrowDown": Keys.ARROW_DOWN, "ArrowLeft": Keys.ARROW_LEFT,
                  "ArrowRight": Keys.ARROW_RIGHT, "Delete": Keys.DELETE, "Tab": Keys.TAB}
 
@@ -125,7 +126,10 @@ class Flows:
         cls.engine.quit()
 
     def setUp(self):
-        self.engine.load(PAGE.as_uri())
+        self.load(PAGE.as_uri())
+
+    def load(self, address):
+        self.engine.load(address)
         deadline = time.monotonic() + 20
         while self.engine.js("return document.documentElement.dataset.ready") != "true":
             self.assertLess(time.monotonic(), deadline, "the page never showed its first frame")
@@ -238,6 +242,50 @@ class Flows:
         self.engine.press("Escape")
         self.assertFalse(self.shown("optionsDialog"))
         self.assertEqual(self.statusValues(), ["0.2", "16"])
+
+
+    def test_tab_goes_round_each_box(self):
+        # Tab and Shift+Tab go round the dialog's controls in the defined order and never leave it;
+        # in the error box, the one button keeps the focus.
+        active = "return document.activeElement.id"
+        order = DEFINITION["dialogTabOrder"]
+        self.engine.click("optionsButton")
+        self.focus(order[0])
+        for expected in order[1:] + order[:2]:
+            self.engine.press("Tab")
+            self.assertEqual(self.js(active), expected)
+        # From the second control back past the first, round to it again.
+        for expected in [order[0], *reversed(order)]:
+            self.engine.press("Shift+Tab")
+            self.assertEqual(self.js(active), expected)
+        self.focus("frameRateEdit")
+        self.engine.press("Control+a", "Delete")
+        self.engine.type("x")
+        self.engine.press("Enter")
+        self.assertTrue(self.shown("errorBox"))
+        for chord in ("Tab", "Shift+Tab", "Tab"):
+            self.engine.press(chord)
+            self.assertEqual(self.js(active), "errorOkButton")
+
+    def test_served_under_content_policies(self):
+        # The build's strictest policy runs the lesson at its designed size; a policy that refuses
+        # WebAssembly (WebKit refuses only the instance) or the page's style is named in the window.
+        for policy, cause in ((HashedPolicy, None),
+                              (StrictestPolicy.replace(" 'wasm-unsafe-eval'", ""), "wasmRefused"),
+                              (StrictestPolicy.replace(" style-src 'unsafe-inline';", ""), "stylesRefused")):
+            with self.subTest(cause or "hashes"):
+                address, server = serve(policy)
+                try:
+                    if cause is None:
+                        self.load(address)
+                        self.assertEqual(self.js(SHOWN_NOTES), [])
+                        self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0")
+                    else:
+                        self.engine.load(address)
+                        assertShowsNote(self, self.js, cause)
+                finally:
+                    server.shutdown()
+                    server.server_close()
 
 
 class InChromium(Flows, unittest.TestCase):

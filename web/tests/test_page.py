@@ -73,6 +73,62 @@ return [canvas.width, canvas.height, btoa(text)];
 """
 
 
+# The strictest policy of all, for this very page: its scripts and style by their hashes, nothing
+# inline besides. The build writes it beside the page.
+HashedPolicy = (PAGE.parent / "content-security-policy.txt").read_text(encoding="utf-8").strip()
+
+
+def serve(policy=None):
+    """The page's folder from a server on this machine, with that content policy if one is given;
+    the page's address, and the server to shut down."""
+    class QuietHandler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def end_headers(self):
+            if policy:
+                self.send_header("Content-Security-Policy", policy)
+            super().end_headers()
+
+    handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return f"http://127.0.0.1:{server.server_address[1]}/{PAGE.name}", server
+
+
+# The notes the page shows where the lesson cannot run, with what a reader needs of each: its
+# words, where it stands, its smallest text and whether it is centred.
+SHOWN_NOTES = """
+return Array.from(document.querySelectorAll(".pagenote")).filter((note) => note.getClientRects().length > 0)
+    .map((note) => {
+        const box = note.getBoundingClientRect();
+        const frame = document.getElementById("window").getBoundingClientRect();
+        const lines = Array.from(note.querySelectorAll("p"));
+        return { id: note.id, lines: lines.map((line) => line.textContent), role: note.getAttribute("role"),
+                 inWindow: box.left >= frame.left - 0.5 && box.right <= frame.right + 0.5
+                     && box.top >= frame.top - 0.5 && box.bottom <= frame.bottom + 0.5,
+                 smallestFont: Math.min(...lines.map((line) => parseFloat(getComputedStyle(line).fontSize))),
+                 centred: lines.every((line) => getComputedStyle(line).textAlign.includes("center")) };
+    });"""
+
+
+def assertShowsNote(test, js, cause):
+    """The one note for that cause shows, in the window, readable and centred; the lesson did not start."""
+    deadline = time.monotonic() + 10
+    while not (notes := js(SHOWN_NOTES)):
+        test.assertLess(time.monotonic(), deadline, "no note shows")
+        time.sleep(0.05)
+    test.assertEqual([note["id"] for note in notes], [cause + "Note"])
+    note = notes[0]
+    test.assertEqual(note["lines"], DEFINITION["pageNotes"][cause])
+    test.assertEqual(note["role"], "alert")
+    test.assertTrue(note["inWindow"], "the note lies outside the window")
+    test.assertGreaterEqual(note["smallestFont"], 14)
+    test.assertTrue(note["centred"])
+    test.assertNotEqual(js("return document.documentElement.dataset.ready"), "true")
+    return note
+
+
 @functools.lru_cache(maxsize=None)
 def desktopFrames(width, height, slider, steps):
     """The frames the desktop presents: after the resize, then after each step."""
@@ -82,14 +138,21 @@ def desktopFrames(width, height, slider, steps):
     return [out[i:i + size] for i in range(0, len(out), size)]
 
 
-def makeDriver(scale):
+def makeDriver(scale, arguments=(), prefs=None):
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=800,600",
-                     f"--force-device-scale-factor={scale}", "--lang=ja"):
+                     f"--force-device-scale-factor={scale}", "--lang=ja", *arguments):
         options.add_argument(argument)
+    if prefs:
+        options.add_experimental_option("prefs", prefs)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": INSTRUMENT})
     return driver
+
+
+# As in a frame that allows no fullscreen: full window then fills the browser's window, which a test
+# can resize.
+NO_FULLSCREEN = "Object.defineProperty(Document.prototype, 'fullscreenEnabled', { configurable: true, get: () => false });"
 
 
 class PageTest(unittest.TestCase):
@@ -117,6 +180,12 @@ class PageTest(unittest.TestCase):
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
+    def waitFor(self, condition, what, seconds=5):
+        deadline = time.monotonic() + seconds
+        while not condition():
+            self.assertLess(time.monotonic(), deadline, what)
+            time.sleep(0.05)
+
     def element(self, id):
         return self.driver.find_element(By.ID, id)
 
@@ -141,7 +210,7 @@ class PageTest(unittest.TestCase):
         self.click("optionsButton")
         self.assertTrue(self.element("optionsDialog").is_displayed())
         knob = self.element("speedSlider")
-        current = int(knob.get_attribute("value"))
+        current = self.js("return dopplerLesson.sliderPosition()")
         keys = Keys.ARROW_RIGHT if slider > current else Keys.ARROW_LEFT
         for _ in range(abs(slider - current)):
             knob.send_keys(keys)
@@ -642,13 +711,20 @@ class Behaviour(PageTest):
             self.tap("optionsButton")
             assertTargets(["optionsClose", "speedSlider", "frameRateEdit", "upArrow", "downArrow", "okButton",
                            "cancelButton"])
-            # The arrows' larger areas still step by one each.
+            # Each arrow is as large as a finger's target where it shows, apart from the other, and a
+            # tap on either steps by one.
             edit = self.element("frameRateEdit")
-            box = self.js("return document.getElementById('upArrow').getBoundingClientRect().toJSON()")
-            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-                "type": "touchStart", "touchPoints": [{"x": box["right"] + 6, "y": box["top"] - 8}]})
-            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-            self.assertEqual(edit.get_attribute("value"), "17")
+            arrows = self.js("return ['upArrow', 'downArrow'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON())")
+            for box in arrows:
+                self.assertGreaterEqual(min(box["width"], box["height"]), 24, box)
+            up, down = arrows
+            self.assertTrue(up["left"] >= down["right"] or up["right"] <= down["left"]
+                            or up["top"] >= down["bottom"] or up["bottom"] <= down["top"], arrows)
+            for box, shown in ((up, "17"), (up, "18"), (down, "17")):
+                centre = {"x": (box["left"] + box["right"]) / 2, "y": (box["top"] + box["bottom"]) / 2}
+                self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [centre]})
+                self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+                self.assertEqual(edit.get_attribute("value"), shown)
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
@@ -702,7 +778,7 @@ class Behaviour(PageTest):
         self.assertEqual(self.statusTexts()[1:4:2], ["1.5", "$10"])
         self.click("optionsButton")
         self.assertEqual((self.element("speedSlider").get_attribute("value"), self.element("frameRateEdit").get_attribute("value"),
-                          self.element("ratioLabel").text), ("3", "7", "0.3"))
+                          self.element("ratioLabel").text), ("0.3", "7", "0.3"))
         self.element("speedSlider").send_keys(Keys.ESCAPE)
         self.assertFalse(self.element("optionsDialog").is_displayed())
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "optionsButton")
@@ -756,6 +832,16 @@ class Behaviour(PageTest):
         for key, shown in cases:
             slider.send_keys(key)
             self.assertEqual(self.element("ratioLabel").text, shown)
+            # What a screen reader hears as the slider's value is the ratio shown, not its position.
+            self.assertEqual(self.heardValue("speedSlider"), shown)
+
+    def heardValue(self, id):
+        """The value text Chromium gives assistive technology for the element."""
+        document = self.driver.execute_cdp_cmd("DOM.getDocument", {})
+        node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": document["root"]["nodeId"], "selector": "#" + id})
+        tree = self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree", {"nodeId": node["nodeId"], "fetchRelatives": False})
+        properties = {p["name"]: p["value"].get("value") for p in tree["nodes"][0].get("properties", [])}
+        return properties.get("valuetext", str(tree["nodes"][0].get("value", {}).get("value")))
 
     def test_arrows_and_wheel_step_the_frame_rate(self):
         self.click("optionsButton")
@@ -794,14 +880,16 @@ class Behaviour(PageTest):
         self.js("timerLog.ran = [];")
         self.click("startPauseButton")
         time.sleep(1)
-        # A busy moment longer than a tick: the schedule makes it up, so the rate holds.
-        self.js("const end = performance.now() + 150; while (performance.now() < end) {}")
+        # A hiccup shorter than half a tick: the schedule keeps its beat, so the rate holds.
+        self.js("const end = performance.now() + 20; while (performance.now() < end) {}")
         time.sleep(1.5)
         ran = self.js("return timerLog.ran")
         self.click("startPauseButton")
         self.assertGreaterEqual(ran[-1] - ran[0], 2000)
-        mean = (ran[-1] - ran[0]) / (len(ran) - 1)
-        self.assertAlmostEqual(mean, 62, delta=0.62)
+        # The typical gap: a tick that a busy machine made late starts a fresh beat, and is no
+        # measure of the interval.
+        gaps = sorted(b - a for a, b in zip(ran, ran[1:]))
+        self.assertAlmostEqual(gaps[len(gaps) // 2], 62, delta=0.62)
 
     def test_no_rush_of_frames_after_a_hidden_tab(self):
         self.click("startPauseButton")
@@ -821,10 +909,32 @@ class Behaviour(PageTest):
         self.click("startPauseButton")
         gaps = [b - a for a, b in zip(ran, ran[1:])]
         self.assertGreaterEqual(len(gaps), 10)
-        # One frame a tick at the set rate, the missed ones dropped: never a burst. A tick right
-        # after a late one (a busy machine's hiccup) keeps the long-run rate, so it may come early.
-        early = [i for i, gap in enumerate(gaps) if gap < 20 and not (i > 0 and gaps[i - 1] > 1.5 * 62)]
-        self.assertEqual(early, [], gaps)
+        # One frame a tick at the set rate, the missed ones dropped: never a burst, nor two frames
+        # within half a period.
+        self.assertGreaterEqual(min(gaps), 62 / 2, gaps)
+
+    def test_no_two_frames_within_half_a_period_under_load(self):
+        # At 20 frames a second on a busy machine: a worker spins in the same browser, and the page's
+        # own thread stalls now and then for longer than a tick. Late ticks come late; none is made
+        # up by two frames in a lurch.
+        self.setOptions(5, "20")
+        self.js("""
+            window.spinner = new Worker(URL.createObjectURL(new Blob(["for (;;) {}"])));
+            window.stalls = setInterval(() => { const end = performance.now() + 70; while (performance.now() < end) {} }, 230);
+            window.tickTimes = [];
+            const tick = dopplerLesson.tick;
+            dopplerLesson.tick = () => { tickTimes.push(performance.now()); return tick(); };""")
+        try:
+            self.click("startPauseButton")
+            time.sleep(3)
+            self.click("startPauseButton")
+        finally:
+            self.js("clearInterval(stalls); spinner.terminate();")
+        ticks = self.js("return tickTimes")
+        gaps = [b - a for a, b in zip(ticks, ticks[1:])]
+        self.assertGreaterEqual(len(gaps), 20)
+        self.assertGreater(max(gaps), 60, "no tick came late: the load did not tell")
+        self.assertGreaterEqual(min(gaps), 50 / 2, gaps)
 
     def test_paused_asks_for_no_callbacks(self):
         self.click("startPauseButton")
@@ -838,6 +948,7 @@ class Behaviour(PageTest):
         # Rows then start at either parity, and so do the parts that change: the page converts
         # pixels in pairs.
         try:
+            self.js(NO_FULLSCREEN)
             self.click("fullWindowButton")
             for windowWidth in (641, 642):
                 self.driver.set_window_size(windowWidth, 480)
@@ -857,6 +968,7 @@ class Behaviour(PageTest):
             self.driver.set_window_size(800, 600)
 
     def test_full_window_follows_the_browser(self):
+        self.js(NO_FULLSCREEN)
         self.click("fullWindowButton")
         client = self.js("const r = document.getElementById('client').getBoundingClientRect(); return [r.width, r.height]")
         width, height, shown = self.canvasFrame()
@@ -870,12 +982,20 @@ class Behaviour(PageTest):
         self.assertEqual(shown, desktopFrames(width2, height2, -1, 0)[0])
 
     def test_a_narrow_screen_shows_every_control(self):
-        # An iPad's split view or a phone: 320 CSS pixels across, in full window.
+        # An iPad's Slide Over or a phone: 320 CSS pixels across. The page starts in full window,
+        # and every control, the dialog's and the error box's too, is on the screen, with nothing
+        # to scroll sideways.
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": 320, "height": 568, "deviceScaleFactor": 2, "mobile": False})
+        onScreen = """
+            return arguments[0].map((id) => {
+                const r = document.getElementById(id).getBoundingClientRect();
+                return [id, r.left >= 0 && r.right <= innerWidth + 0.5 && r.top >= 0 && r.bottom <= innerHeight + 0.5];
+            }).filter(([, shown]) => !shown).map(([id]) => id);"""
         try:
-            self.click("fullWindowButton")
-            time.sleep(0.3)
+            self.load(PAGE.as_uri())
+            self.assertEqual(self.element("fullWindowButton").get_attribute("aria-pressed"), "true")
+            self.assertLessEqual(self.js("return document.scrollingElement.scrollWidth"), 320)
             boxes = self.js("""
                 return Array.from(document.querySelectorAll('.panel, .toolbutton, .menutitle')).map((e) => {
                     const r = e.getBoundingClientRect();
@@ -887,8 +1007,34 @@ class Behaviour(PageTest):
             values = {id: scrollWidth <= clientWidth for id, _, _, scrollWidth, clientWidth, _ in boxes}
             self.assertTrue(values["speedValue"] and values["frameRateValue"], "the values shown whole")
             self.assertEqual(self.statusTexts(), ["音源の速さ（音速=1）", "0.2", "表示の速さ（コマ/秒）", "16"])
+            self.assertEqual(self.js(onScreen, ["fullWindowButton", "client"]), [])
+            self.click("optionsButton")
+            self.assertEqual(self.js(onScreen, ["optionsClose", "speedSlider", "ratioLabel", "frameRateEdit",
+                                                "frameRateUpDown", "okButton", "cancelButton"]), [])
+            self.element("frameRateEdit").send_keys(Keys.CONTROL, "a")
+            self.element("frameRateEdit").send_keys("x")
+            self.click("okButton")
+            self.assertEqual(self.js(onScreen, ["errorBox", "errorOkButton"]), [])
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_full_window_asks_for_the_browsers_fullscreen(self):
+        # On a projector: the browser's own fullscreen, without its tabs and address bar; Esc
+        # leaves it, and full window with it.
+        fullscreen = "return [document.body.classList.contains('full'), document.fullscreenElement !== null]"
+        self.click("fullWindowButton")
+        self.assertEqual(self.js(fullscreen), [True, True])
+        self.assertEqual(self.element("fullWindowButton").get_attribute("aria-pressed"), "true")
+        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.waitFor(lambda: self.js(fullscreen) == [False, False], "Esc left neither")
+        # Where the frame allows no fullscreen (a learning platform's), full window fills the frame,
+        # and Esc still leaves it.
+        self.js(NO_FULLSCREEN)
+        self.click("fullWindowButton")
+        self.assertEqual(self.js(fullscreen), [True, False])
+        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.assertEqual(self.js(fullscreen), [False, False])
+        self.assertEqual(self.element("fullWindowButton").get_attribute("aria-pressed"), "false")
 
     def test_a_size_without_a_bitmap_is_tried_again(self):
         # Far more pixels than the core will take: no bitmap, a white scene, and the page lives on.
@@ -899,59 +1045,59 @@ class Behaviour(PageTest):
         self.click("stepButton")
         self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 1)[1], "a step after it")
 
-    def serve(self, policy=None):
-        """The page from a server on this machine, with that content policy if one is given; its
-        address, and the server to shut down."""
-        class QuietHandler(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def end_headers(self):
-                if policy:
-                    self.send_header("Content-Security-Policy", policy)
-                super().end_headers()
-
-        handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        return f"http://127.0.0.1:{server.server_address[1]}/{PAGE.name}", server
-
     def test_served_from_a_local_server(self):
-        # Without a policy, and under the strictest that the README names for school servers.
-        for policy in (None, StrictestPolicy):
+        # Without a policy, under the least one that the README names for school servers, and under
+        # the build's own with hashes, which allows nothing inline but the page's own: the window
+        # at its designed size, and no note.
+        self.assertNotIn("unsafe-inline", HashedPolicy)
+        for policy in (None, StrictestPolicy, HashedPolicy):
             with self.subTest(policy):
-                address, server = self.serve(policy)
+                address, server = serve(policy)
                 try:
                     self.load(address)
+                    self.assertEqual(self.js("const r = document.getElementById('client').getBoundingClientRect();"
+                                             "return [r.width, r.height]"), [ClientWidth, ClientHeight])
                     self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0 over http")
-                    self.assertFalse(self.element("unavailableNote").is_displayed())
+                    self.assertEqual(self.js(SHOWN_NOTES), [])
                     self.click("stepButton")
-                    self.assertEqual(self.js("return dopplerLesson.presentCount()") > 0, True)
+                    self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 1)[1], "a step over http")
                 finally:
                     server.shutdown()
                     server.server_close()
 
-    def test_a_policy_without_webassembly_says_so_in_the_scene(self):
-        policies = {
-            "scripts but no WebAssembly": StrictestPolicy.replace(" 'wasm-unsafe-eval'", ""),
-            "nothing inline": "default-src 'self'",
-        }
-        for name, policy in policies.items():
+    def test_a_policy_that_stops_the_lesson_is_named(self):
+        # Each refusal ends in the note that names its cause; none advises a policy where the
+        # policy is not the cause.
+        cases = [
+            ("scripts but no WebAssembly", StrictestPolicy.replace(" 'wasm-unsafe-eval'", ""), "wasmRefused"),
+            ("nothing inline", "default-src 'self'", "noScript"),
+            ("styles but no script", "default-src 'none'; style-src 'unsafe-inline'; img-src data:", "noScript"),
+            ("scripts but no style", StrictestPolicy.replace(" style-src 'unsafe-inline';", ""), "stylesRefused"),
+        ]
+        for name, policy, cause in cases:
             with self.subTest(name):
-                address, server = self.serve(policy)
+                address, server = serve(policy)
                 try:
                     self.driver.get(address)
-                    note = self.element("unavailableNote")
-                    deadline = time.monotonic() + 10
-                    while not note.is_displayed():
-                        self.assertLess(time.monotonic(), deadline, "no notice")
-                        time.sleep(0.05)
-                    self.assertIn("アニメーションを動かせません", note.text)
-                    self.assertIn("'wasm-unsafe-eval'", note.text)
-                    self.assertEqual(note.get_attribute("role"), "alert")
+                    assertShowsNote(self, self.js, cause)
+                    if name != "nothing inline":
+                        # Nothing of the lesson to press or to wait for: its bars and scene are out of sight.
+                        for id in ("toolBar", "statusBar", "scene", "fullWindowButton"):
+                            self.assertFalse(self.element(id).is_displayed(), id)
                 finally:
                     server.shutdown()
                     server.server_close()
+
+    def test_the_file_reads_as_a_lesson_before_its_code(self):
+        # As a learning platform shows it: the note to a teacher first, then the window's markup,
+        # the note for no script among it, and only then the module's bytes.
+        lines = PAGE.read_text(encoding="utf-8").splitlines()
+        opening = "\n".join(lines[:30])
+        for line in filter(None, DEFINITION["texts"]["sourceNote"]):
+            self.assertIn(line, opening)
+        payload = next(i for i, line in enumerate(lines) if len(line) > 20000)
+        self.assertLess(next(i for i, line in enumerate(lines) if 'id="noScriptNote"' in line), payload)
+        self.assertLess(next(i for i, line in enumerate(lines) if "</main>" in line), payload)
 
     @unittest.skipUnless(AXE, "axe-core not given")
     def test_axe_finds_nothing(self):
@@ -971,6 +1117,62 @@ class Behaviour(PageTest):
                     "const done = arguments[arguments.length - 1];"
                     "axe.run(document).then((r) => done(r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")
                 self.assertEqual(result, [])
+
+
+class InBrowsersSetOtherwise(unittest.TestCase):
+    """The page where the browser itself is set against it or for a reader: no script, no
+    WebAssembly, a large minimum font size."""
+
+    def browser(self, arguments=(), prefs=None):
+        driver = makeDriver(1, arguments, prefs)
+        self.addCleanup(driver.quit)
+        return driver
+
+    def test_no_script_says_where_the_lesson_runs(self):
+        # As an iPad's file preview shows the file, or a browser with script switched off.
+        driver = self.browser(prefs={"profile.managed_default_content_settings.javascript": 2})
+        driver.get(PAGE.as_uri())
+        note = assertShowsNote(self, driver.execute_script, "noScript")
+        self.assertTrue(any("iPad" in line and "Safari" in line for line in note["lines"]))
+        for id in ("toolBar", "statusBar", "mainMenu"):
+            self.assertFalse(driver.find_element(By.ID, id).is_displayed(), id)
+
+    def test_no_webassembly_in_the_browser_is_named(self):
+        # As a managed Chromebook's policy or a browser's strictest security mode leaves it.
+        driver = self.browser(arguments=("--js-flags=--jitless",))
+        driver.get(PAGE.as_uri())
+        self.assertEqual(driver.execute_script("return typeof WebAssembly"), "undefined")
+        note = assertShowsNote(self, driver.execute_script, "wasmMissing")
+        self.assertFalse(any("Content-Security-Policy" in line for line in note["lines"]), "a policy is not the cause")
+
+    def test_a_large_minimum_font_size_cuts_labels_short(self):
+        driver = self.browser(prefs={"webkit": {"webprefs": {"minimum_font_size": 24}}})
+        driver.get(PAGE.as_uri())
+        deadline = time.monotonic() + 20
+        while driver.execute_script("return document.documentElement.dataset.ready") != "true":
+            self.assertLess(time.monotonic(), deadline, "the page never showed its first frame")
+            time.sleep(0.05)
+        self.assertGreaterEqual(driver.execute_script(
+            "return parseFloat(getComputedStyle(document.getElementById('speedHeading')).fontSize)"), 24)
+        driver.find_element(By.ID, "optionsButton").click()
+        # Each text whole in height, and whole in width or cut with an ellipsis within its place.
+        seen = driver.execute_script("""
+            const dialog = document.getElementById("optionsDialog").getBoundingClientRect();
+            return ["speedHeading", "frameRateHeading", "speedValue", "frameRateValue", "frameRateLabel", "speedLabel"]
+                .map((id) => {
+                    const element = document.getElementById(id);
+                    const style = getComputedStyle(element);
+                    const box = element.getBoundingClientRect();
+                    const inDialog = element.closest("#optionsDialog") !== null;
+                    return [id, element.scrollHeight <= element.clientHeight + 1,
+                            element.scrollWidth <= element.clientWidth || style.textOverflow === "ellipsis",
+                            !inDialog || box.right <= dialog.right];
+                });""")
+        for id, wholeInHeight, wholeOrCut, withinDialog in seen:
+            with self.subTest(id):
+                self.assertTrue(wholeInHeight, "cut off at the top or bottom")
+                self.assertTrue(wholeOrCut, "cut off without an ellipsis")
+                self.assertTrue(withinDialog, "past the dialog's edge")
 
 
 if __name__ == "__main__":

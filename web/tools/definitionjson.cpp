@@ -13,6 +13,7 @@
 namespace {
 
 using namespace doppler::ui;
+using doppler::OptionsModel;
 
 std::string quoted(std::string_view text)
 {
@@ -107,7 +108,6 @@ std::string lessonProtocol()
 
 int main()
 {
-    using doppler::OptionsModel;
     std::string json = "{\"controls\":{";
     bool first = true;
     for (const Control& c : everyControl()) {
@@ -123,6 +123,12 @@ int main()
         return "{\"control\":" + quoted(p.control.objectName) + ",\"alignment\":"
             + quoted(p.alignment == Alignment::Left ? "left" : "centre") + ",\"fillsRest\":" + (p.fillsRest ? "true" : "false") + "}";
     });
+    // The ratio each slider position stands for, written with a full stop: the page's slider takes
+    // these as its values, so that what a screen reader hears is the ratio the dialog shows.
+    std::string sliderValues;
+    for (auto position = OptionsModel::SliderMinimum; position <= OptionsModel::SliderMaximum; ++position)
+        sliderValues += (sliderValues.empty() ? "" : " ") + OptionsModel::ratioTextFor(position, ".");
+    json += ",\"sliderValues\":" + quoted(sliderValues);
     json += ",\"dialogTabOrder\":" + list(DialogTabOrder, [](const Control* c) { return quoted(c->objectName); });
     json += ",\"fontFamilies\":" + list(FontFamilies, quoted);
     json += ",\"numbers\":{" + number("toolButtonWidth", ToolButtonWidth) + "," + number("toolButtonHeight", ToolButtonHeight)
@@ -134,10 +140,13 @@ int main()
         + number("steppedFrameRateMinimum", OptionsModel::SteppedFrameRateMinimum) + ","
         + number("steppedFrameRateMaximum", OptionsModel::SteppedFrameRateMaximum) + ","
         + number("firstSliderPosition", OptionsModel::FirstSliderPosition) + ","
-        + number("firstFrameRate", OptionsModel::FirstFrameRate) + "," + number("fontPixels", FontPixels) + "," + number("ratioFontPixels", RatioFontPixels) + "}";
+        + number("firstFrameRate", OptionsModel::FirstFrameRate) + "," + number("fontPixels", FontPixels) + "," + number("ratioFontPixels", RatioFontPixels) + ","
+        + number("pageNoteFontPixels", PageNoteFontPixels) + "}";
     json += ",\"texts\":{\"applicationName\":" + quoted(ApplicationName) + ",\"normalSizeName\":" + quoted(NormalSizeName)
-        + ",\"unavailableNote\":" + list(UnavailableNote, quoted) + ",\"endedNote\":" + quoted(EndedNote)
-        + ",\"noScriptNote\":" + quoted(NoScriptNote) + "}";
+        + ",\"endedNote\":" + quoted(EndedNote) + ",\"sourceNote\":" + list(SourceNote, quoted) + "}";
+    json += ",\"pageNotes\":{\"noScript\":" + list(NoScriptNote, quoted) + ",\"wasmRefused\":" + list(WasmRefusedNote, quoted)
+        + ",\"wasmMissing\":" + list(WasmMissingNote, quoted) + ",\"stylesRefused\":" + list(StylesRefusedNote, quoted)
+        + ",\"startFailed\":" + list(StartFailedNote, quoted) + "}";
     json += ",\"lessonProtocol\":" + lessonProtocol() + "}\n";
     std::fputs(json.c_str(), stdout);
     return 0;

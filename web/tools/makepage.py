@@ -6,6 +6,7 @@ script and style, and the icons as data addresses, so that it works offline from
 copied and fetches nothing. The scripts come as given (minified by the build)."""
 import argparse
 import base64
+import hashlib
 import html
 import json
 import pathlib
@@ -89,8 +90,15 @@ class Markup:
                       attribute("data-repeat-delay", self.numbers["arrowRepeatDelayMs"]),
                       attribute("data-repeat-interval", self.numbers["arrowRepeatIntervalMs"])]
         if role == "slider":
-            parts += [attribute("min", self.numbers["sliderMinimum"]), attribute("max", self.numbers["sliderMaximum"]),
-                      attribute("value", self.numbers["firstSliderPosition"]),
+            # Its values are the ratios the positions stand for (what a screen reader hears), one
+            # step apart; the positions are their places in data-values.
+            values = self.definition["sliderValues"].split(" ")
+            if float(values[0]) != 0:
+                raise SystemExit("makepage: the slider's first value must be 0, so that its step is its second")
+            first = self.numbers["firstSliderPosition"] - self.numbers["sliderMinimum"]
+            parts += [attribute("min", values[0]), attribute("max", values[-1]), attribute("step", values[1]),
+                      attribute("value", values[first]), attribute("data-values", " ".join(values)),
+                      attribute("data-minimum", self.numbers["sliderMinimum"]),
                       attribute("data-page-step", self.numbers["sliderPageStep"])]
         described = self.describedBy(name)
         if described:
@@ -165,11 +173,25 @@ class Markup:
                              html.escape(self.control(name)["plainCaption"])))
         return '<div %s class="statusbar">\n      %s\n    </div>' % (self.attributes("statusBar"), "\n      ".join(panels))
 
-    def unavailableNote(self) -> str:
-        first, *rest = self.definition["texts"]["unavailableNote"]
-        paragraphs = ["<p><strong>%s</strong></p>" % html.escape(first)] + ["<p>%s</p>" % html.escape(p) for p in rest]
-        return ('<div id="unavailableNote" class="unavailablenote" role="alert">\n      %s\n    </div>'
-                % "\n      ".join(paragraphs))
+    def pageNotes(self) -> str:
+        """What the page says where the lesson cannot run, one note for each cause. The one for no
+        script at all shows unless a script hides it; it reads centred in the window's client even
+        where no style applies (the align attribute is markup, not style)."""
+        notes = []
+        for cause, lines in self.definition["pageNotes"].items():
+            first, *rest = lines
+            paragraphs = ["<p><strong>%s</strong></p>" % html.escape(first)] + ["<p>%s</p>" % html.escape(p) for p in rest]
+            notes.append('<div %s class="pagenote" role="alert" align="center"%s>\n      %s\n    </div>'
+                         % (attribute("id", cause + "Note"), "" if cause == "noScript" else " hidden",
+                            "\n      ".join(paragraphs)))
+        return "\n    ".join(notes)
+
+    def sourceNote(self) -> str:
+        """The file's opening comment, for whoever sees the page as its source."""
+        lines = self.definition["texts"]["sourceNote"]
+        if any("--" in line for line in lines):
+            raise SystemExit("makepage: the source note may hold no '--'")
+        return "\n".join(("  " + line) if line else "" for line in lines)
 
     def descriptions(self) -> str:
         return "\n    ".join('<span %s>%s</span>' % (attribute("id", name + "Description"),
@@ -183,22 +205,31 @@ class Markup:
         return html.escape(texts[key])
 
     def clientSize(self) -> str:
+        """The client's designed size on the root element, where the first script reads it before
+        anything is laid out; the style sheet has it too. Not a style attribute: a strict content
+        policy refuses those."""
         box = self.control("mainWindow")["box"]
-        return "--client-width: %dpx; --client-height: %dpx" % (box["width"], box["height"])
+        return "%s %s" % (attribute("data-client-width", box["width"]), attribute("data-client-height", box["height"]))
 
     def geometry(self) -> str:
         """The designed numbers as style rules: the bars, the panels and the dialog's controls."""
         n = self.numbers
         toolBar = self.control("toolBar")["box"]["height"]
         statusBar = self.control("statusBar")["box"]["height"]
-        rules = [":root { font-size: %dpx; --tool-bar-height: %dpx; --status-bar-height: %dpx; --icon-size: %dpx; }"
-                 % (n["fontPixels"], toolBar, statusBar, n["toolIconSize"]),
+        client = self.control("mainWindow")["box"]
+        rules = [":root { font-size: %dpx; --tool-bar-height: %dpx; --status-bar-height: %dpx; --icon-size: %dpx; "
+                 "--client-width: %dpx; --client-height: %dpx; }"
+                 % (n["fontPixels"], toolBar, statusBar, n["toolIconSize"], client["width"], client["height"]),
+                 ".pagenote { font-size: %dpx; }" % n["pageNoteFontPixels"],
                  ".toolbar { height: %dpx; }" % toolBar,
                  ".toolbutton { width: %dpx; height: %dpx; }" % (n["toolButtonWidth"], n["toolButtonHeight"]),
                  ".toolbutton img { width: %dpx; height: %dpx; }" % (n["toolIconSize"], n["toolIconSize"]),
                  ".toolseparator { width: %dpx; height: %dpx; }" % (n["toolSeparatorWidth"], n["toolButtonHeight"])]
-        rules.append(".statusbar, .panel { height: %dpx; }" % statusBar)
-        rules.append(".panel { line-height: %dpx; padding: 0 %dpx; }" % (statusBar - 2, n["statusPanelIndent"]))
+        # Taller only where the browser's minimum font size is larger than the designed one. The ic
+        # unit (the width of a Japanese character) follows that minimum, where em does not.
+        rules.append(".statusbar, .panel { height: %dpx; height: max(%dpx, calc(1.2ic + 2px)); }" % (statusBar, statusBar))
+        rules.append(".panel { line-height: %dpx; line-height: max(%dpx, 1.2ic); padding: 0 %dpx; }"
+                     % (statusBar - 2, statusBar - 2, n["statusPanelIndent"]))
         # Every push button has the dialog's buttons' size.
         ok = self.control("okButton")["box"]
         rules.append(".pushbutton { width: %dpx; height: %dpx; }" % (ok["width"], ok["height"]))
@@ -218,8 +249,10 @@ class Markup:
                              % (name, box["left"], box["top"], box["width"], box["height"]))
             elif box["height"] > 0:
                 # A label's width follows its text from the designed corner.
-                rules.append("#%s { left: %dpx; top: %dpx; line-height: %dpx; }"
-                             % (name, box["left"], box["top"], box["height"]))
+                # A caption ends short of the dialog's edge; a value shows whole.
+                width = " max-width: %dpx;" % (dialog["width"] - box["left"] - 4) if control["caption"] else ""
+                rules.append("#%s { left: %dpx; top: %dpx; line-height: %dpx; line-height: max(%dpx, 1ic);%s }"
+                             % (name, box["left"], box["top"], box["height"], box["height"], width))
         rules.append("#ratioLabel { font-size: %dpx; }" % n["ratioFontPixels"])
         # The ticks, every so many positions, above and below the slider's groove as Qt draws them:
         # the handle's half width in from each end, two pixels in from the top and bottom.
@@ -231,12 +264,23 @@ class Markup:
         return "\n".join(rules)
 
 
+def hashedPolicy(page: str) -> str:
+    """The strictest content policy this very page runs under: its own scripts and style by their
+    hashes, nothing inline besides, WebAssembly compiled from its own bytes, pictures from data."""
+    def hashes(tag: str) -> str:
+        found = re.findall(r"<%s(?: [^>]*)?>(.*?)</%s>" % (tag, tag), page, re.S)
+        return " ".join("'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+                        for text in found)
+    return ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; img-src data:"
+            % (hashes("script"), hashes("style")))
+
+
 def fill(text: str, markup: Markup) -> str:
     """Puts the definition's markup in place of each {{kind}} or {{kind:name}}."""
     makers = {"control": markup.attributes, "caption": markup.caption, "describedby": markup.describedBy,
               "name": lambda name: html.escape(markup.control(name)["name"], quote=True),
               "text": markup.text, "menuBar": markup.menuBar, "toolBar": markup.toolBar,
-              "statusBar": markup.statusBar, "unavailableNote": markup.unavailableNote,
+              "statusBar": markup.statusBar, "pageNotes": markup.pageNotes, "sourceNote": markup.sourceNote,
               "clientSize": markup.clientSize, "geometry": markup.geometry}
 
     def replace(match):
@@ -253,6 +297,7 @@ def main() -> None:
     parser.add_argument("--icons", required=True, type=pathlib.Path)
     parser.add_argument("--compiler", required=True, type=pathlib.Path)
     parser.add_argument("--module", required=True, type=pathlib.Path)
+    parser.add_argument("--early", required=True, type=pathlib.Path)
     parser.add_argument("--start", required=True, type=pathlib.Path)
     parser.add_argument("--script", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
@@ -260,6 +305,7 @@ def main() -> None:
     parser.add_argument("--definition-tool", required=True, type=pathlib.Path)
     parser.add_argument("--definition-output", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
+    parser.add_argument("--policy-output", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
     # The definition, from the core's own tool; kept beside the page for the page's tests.
@@ -286,7 +332,8 @@ def main() -> None:
     for icon in sorted(args.icons.glob("*.png")):
         key = icon.stem.replace("@2x", "2x")
         page = page.replace("{{icon:" + key + "}}", dataAddress(icon))
-    pieces = {"{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
+    pieces = {"{{early}}": scriptSafe(args.early.read_text(encoding="utf-8")),
+              "{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
               "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script)}
     places = re.findall(r"\{\{.*?\}\}", page)
     for place in places:
@@ -297,6 +344,7 @@ def main() -> None:
     # In one pass: the text put in is not searched for places.
     page = re.sub(r"\{\{.*?\}\}", lambda match: pieces[match.group(0)], page)
     args.output.write_text(page, encoding="utf-8")
+    args.policy_output.write_text(hashedPolicy(page) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":
