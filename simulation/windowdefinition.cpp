@@ -127,7 +127,8 @@ std::span<const Control> everyControl()
             all.push_back(panel.control);
         all.insert(all.end(), {OptionsDialog, FrameRateLabel, frameRateEditControl(), FrameRateUpDown, UpArrow, DownArrow,
                                SpeedLabel, SpeedSlider, RatioLabel, OkButton, CancelButton, ErrorBox, ErrorOkButton,
-                               FullWindowButton, DialogCloseButton, RestartButton});
+                               FullWindowButton, DialogCloseButton, RestartButton, ShareButton, ShareBox,
+                               ShareCloseButton, ShareTitleClose});
         return all;
     }();
     return controls;

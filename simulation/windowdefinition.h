@@ -315,6 +315,18 @@ inline constexpr std::array<std::string_view, 7> SourceNote{
     "To open it: open the file in a web browser such as Chrome, Edge or Safari. A file preview or a learning platform's attachment view shows this text instead.",
     "iPad: an iPad cannot open a local HTML file. Put this file on the school's web server and hand out its link (an address beginning with https).",
 };
+// Served from a web server, the page hands out its own address: a button in its title bar opens a
+// box with the address as text and as a QR code, for pupils to open the same lesson.
+inline constexpr Control ShareButton{
+    .objectName = "shareButton", .role = Role::TitleButton, .caption = "共有(&L)", .name = "このページのリンクを共有",
+    .description = "このページのアドレスを文字と QR コードで表示します"};
+inline constexpr Control ShareBox{
+    .objectName = "shareBox", .role = Role::Dialog, .caption = "共有", .description = "このページのアドレス"};
+inline constexpr std::string_view ShareHint = "このアドレスか QR コードで、同じ授業を開けます。";
+inline constexpr std::string_view ShareCodeName = "このページのアドレスの QR コード";
+inline constexpr Control ShareCloseButton{.objectName = "shareCloseButton", .role = Role::PushButton, .caption = "閉じる"};
+inline constexpr Control ShareTitleClose{
+    .objectName = "shareTitleClose", .role = Role::TitleButton, .caption = "×", .name = "閉じる"};
 inline constexpr std::string_view EndedNote = "プログラムを終了しました。";
 inline constexpr Control RestartButton{.objectName = "restartButton", .role = Role::PushButton, .caption = "もう一度開く"};
 

@@ -309,7 +309,7 @@
             closeMenu(false);
         // A press outside the open box's controls leaves the focus where it was, as on the
         // desktop: Enter and Escape still answer the box.
-        const box = !errorBox.hidden ? errorBox : !optionsDialog.hidden ? optionsDialog : null;
+        const box = [errorBox, optionsDialog, shareBox].find((open) => !open.hidden) || null;
         const control = event.target.closest("button, input, select, textarea, [tabindex]");
         if (box && !(control && box.contains(control)))
             event.preventDefault();
@@ -319,6 +319,12 @@
     document.addEventListener("keydown", (event) => {
         if (!event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || modalOpen())
             return;
+        if (!shareButton.hidden && shareButton.dataset.key === event.code && !windowElement.hidden) {
+            event.preventDefault();
+            closeMenu(false);
+            openShareBox();
+            return;
+        }
         const title = menuTitles.find((t) => t.dataset.key === event.code);
         if (!title || windowElement.hidden)
             return;
@@ -330,11 +336,11 @@
     // ---- the options dialog ----
 
     function modalOpen() {
-        return !optionsDialog.hidden || !errorBox.hidden;
+        return !optionsDialog.hidden || !errorBox.hidden || !shareBox.hidden;
     }
 
     // Everything in the window but its title and the open dialog.
-    const heldWhileModal = ["fullWindowButton", "mainMenu", "settingsMenu", "actionMenu", "client"].map(byId);
+    const heldWhileModal = ["fullWindowButton", "shareButton", "mainMenu", "settingsMenu", "actionMenu", "client"].map(byId);
     function setPageInert(inert) {
         for (const element of heldWhileModal)
             element.inert = inert;
@@ -555,6 +561,74 @@
         }
     });
 
+    // ---- sharing: a served page hands out its own address, as text and as a QR code ----
+
+    const shareButton = byId("shareButton");
+    const shareBox = byId("shareBox");
+    const shareCode = byId("shareCode");
+    // A file has no address anyone else could open.
+    shareButton.hidden = !(location.protocol === "http:" || location.protocol === "https:");
+    const QuietModules = 4; // the blank margin a reader needs around the code
+
+    // As large as the browser's window allows, for the back of a classroom off a projector; each
+    // module whole device pixels, so that its edges stay sharp.
+    function drawShareCode(address) {
+        const code = qrcode(0, "M");
+        code.addData(address);
+        code.make();
+        const modules = code.getModuleCount() + 2 * QuietModules;
+        const ratio = window.devicePixelRatio || 1;
+        const room = Math.max(120, Math.min(innerWidth - 40, innerHeight - 160));
+        const cell = Math.max(2, Math.floor(room * ratio / modules));
+        shareCode.width = shareCode.height = cell * modules;
+        shareCode.style.width = shareCode.style.height = shareCode.width / ratio + "px";
+        const context = shareCode.getContext("2d", { alpha: false });
+        context.fillStyle = "#ffffff";
+        context.fillRect(0, 0, shareCode.width, shareCode.height);
+        context.fillStyle = "#000000";
+        for (let row = 0; row < code.getModuleCount(); row++) {
+            for (let column = 0; column < code.getModuleCount(); column++) {
+                if (code.isDark(row, column))
+                    context.fillRect((column + QuietModules) * cell, (row + QuietModules) * cell, cell, cell);
+            }
+        }
+    }
+
+    function openShareBox() {
+        if (modalOpen())
+            return;
+        const address = location.href.split("#")[0];
+        byId("shareAddress").textContent = address;
+        setPageInert(true);
+        shareBox.hidden = false;
+        drawShareCode(address);
+        byId("shareCloseButton").focus();
+    }
+
+    function closeShareBox() {
+        if (shareBox.hidden)
+            return;
+        shareBox.hidden = true;
+        setPageInert(false);
+        shareButton.focus();
+    }
+
+    shareButton.addEventListener("click", openShareBox);
+    byId("shareCloseButton").addEventListener("click", closeShareBox);
+    byId("shareTitleClose").addEventListener("click", closeShareBox);
+    shareBox.addEventListener("keydown", (event) => {
+        if (event.key === "Escape") {
+            event.preventDefault();
+            closeShareBox();
+        } else if (event.key === "Tab") {
+            keepFocusIn(shareBox, event);
+        }
+    });
+    window.addEventListener("resize", () => {
+        if (!shareBox.hidden)
+            drawShareCode(byId("shareAddress").textContent);
+    });
+
     // ---- full window: the browser's own fullscreen where it allows it, else the browser's window ----
 
     const fullWindowButton = byId("fullWindowButton");
@@ -621,7 +695,7 @@
         root.classList.add("lesson-unavailable");
         runTimer(false, 0);
         // Unstyled, the window's parts would stand in a column under the note: only the note shows.
-        for (const part of [byId("mainMenu"), fullWindowButton, ...client.children])
+        for (const part of [byId("mainMenu"), fullWindowButton, shareButton, ...client.children])
             part.hidden = true;
         const note = byId(causeOf(error) + "Note");
         note.hidden = false;

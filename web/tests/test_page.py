@@ -11,6 +11,7 @@ import json
 import os
 import pathlib
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -357,8 +358,9 @@ class Behaviour(PageTest):
     def test_page_is_one_small_file(self):
         size = PAGE.stat().st_size
         self.assertLessEqual(size, LargestPage)
-        text = PAGE.read_text(encoding="utf-8")
-        # Nothing is fetched from anywhere: no address is written into it.
+        # Nothing is fetched from anywhere: no address is written into it. The QR code library
+        # names SVG's namespace, a name that is never fetched.
+        text = PAGE.read_text(encoding="utf-8").replace("http://www.w3.org/2000/svg", "")
         for outside in ("http://", "https://", "url(//"):
             self.assertNotIn(outside, text)
 
@@ -475,7 +477,8 @@ class Behaviour(PageTest):
                                                            "optionsClose"]}
         inErrorBox = {"errorBox", "errorOkButton"}
         inMenus = {name for name in controls if controls[name]["role"] in ("menuItem", "separator", "menu")}
-        window = [name for name in controls if name not in desktopOnly | inDialog | inErrorBox | inMenus
+        inShareBox = {"shareButton", "shareBox", "shareCloseButton", "shareTitleClose"}
+        window = [name for name in controls if name not in desktopOnly | inDialog | inErrorBox | inMenus | inShareBox
                   | {"restartButton"}]
         self.assertAsDefined(window)
         self.click("settingsMenuTitle")
@@ -1064,6 +1067,51 @@ class Behaviour(PageTest):
                 finally:
                     server.shutdown()
                     server.server_close()
+
+    def test_a_served_page_shares_its_address(self):
+        # A file has no address to share; a served page shows its own, as text and as a QR code a
+        # phone reads, in a box that Esc and its button close, the focus back on the share button.
+        self.assertFalse(self.element("shareButton").is_displayed())
+        address, server = serve(HashedPolicy)
+        try:
+            self.load(address)
+            share = self.element("shareButton")
+            self.assertEqual(share.accessible_name, DEFINITION["controls"]["shareButton"]["name"])
+            for opening, closing in ((lambda: self.click("shareButton"), Keys.ESCAPE),
+                                     (lambda: ActionChains(self.driver).key_down(Keys.ALT).send_keys("l").key_up(Keys.ALT).perform(),
+                                      "button")):
+                opening()
+                self.assertTrue(self.element("shareBox").is_displayed())
+                self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "shareCloseButton")
+                self.assertEqual(self.element("shareAddress").text, address)
+                self.assertEqual(self.decodedShareCode(), address)
+                self.assertAsDefined(["shareBox", "shareCloseButton", "shareTitleClose"])
+                # Tab stays in the box.
+                self.driver.switch_to.active_element.send_keys(Keys.TAB)
+                self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "shareCloseButton")
+                if closing == "button":
+                    self.click("shareCloseButton")
+                else:
+                    self.driver.switch_to.active_element.send_keys(closing)
+                self.assertFalse(self.element("shareBox").is_displayed())
+                self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "shareButton")
+            # On a projector, the code takes most of the screen's height.
+            self.driver.set_window_size(1920, 1080)
+            self.click("shareButton")
+            self.assertGreaterEqual(self.element("shareCode").size["height"], 0.6 * self.js("return innerHeight"))
+            self.assertEqual(self.decodedShareCode(), address)
+        finally:
+            self.driver.set_window_size(800, 600)
+            server.shutdown()
+            server.server_close()
+
+    def decodedShareCode(self):
+        """What zbarimg reads in a screenshot of the share box's code."""
+        with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+            shot.write(self.element("shareCode").screenshot_as_png)
+            shot.flush()
+            read = subprocess.run(["zbarimg", "--raw", "-q", shot.name], capture_output=True, text=True)
+        return read.stdout.strip()
 
     def test_a_policy_that_stops_the_lesson_is_named(self):
         # Each refusal ends in the note that names its cause; none advises a policy where the

@@ -143,7 +143,8 @@ int main()
         + number("firstFrameRate", OptionsModel::FirstFrameRate) + "," + number("fontPixels", FontPixels) + "," + number("ratioFontPixels", RatioFontPixels) + ","
         + number("pageNoteFontPixels", PageNoteFontPixels) + "}";
     json += ",\"texts\":{\"applicationName\":" + quoted(ApplicationName) + ",\"normalSizeName\":" + quoted(NormalSizeName)
-        + ",\"endedNote\":" + quoted(EndedNote) + ",\"sourceNote\":" + list(SourceNote, quoted) + "}";
+        + ",\"endedNote\":" + quoted(EndedNote) + ",\"sourceNote\":" + list(SourceNote, quoted)
+        + ",\"shareHint\":" + quoted(ShareHint) + ",\"shareCodeName\":" + quoted(ShareCodeName) + "}";
     json += ",\"pageNotes\":{\"noScript\":" + list(NoScriptNote, quoted) + ",\"wasmRefused\":" + list(WasmRefusedNote, quoted)
         + ",\"wasmMissing\":" + list(WasmMissingNote, quoted) + ",\"stylesRefused\":" + list(StylesRefusedNote, quoted)
         + ",\"startFailed\":" + list(StartFailedNote, quoted) + "}";

@@ -300,6 +300,7 @@ def main() -> None:
     parser.add_argument("--early", required=True, type=pathlib.Path)
     parser.add_argument("--start", required=True, type=pathlib.Path)
     parser.add_argument("--script", required=True, type=pathlib.Path)
+    parser.add_argument("--qrcode", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
     parser.add_argument("--node", required=True)
     parser.add_argument("--definition-tool", required=True, type=pathlib.Path)
@@ -334,7 +335,8 @@ def main() -> None:
         page = page.replace("{{icon:" + key + "}}", dataAddress(icon))
     pieces = {"{{early}}": scriptSafe(args.early.read_text(encoding="utf-8")),
               "{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
-              "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script)}
+              "{{start}}": scriptSafe(start), "{{qrcode}}": scriptSafe(args.qrcode.read_text(encoding="utf-8")),
+              "{{script}}": scriptSafe(script)}
     places = re.findall(r"\{\{.*?\}\}", page)
     for place in places:
         if place not in pieces:
