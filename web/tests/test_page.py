@@ -1021,6 +1021,37 @@ class Behaviour(PageTest):
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
+    def test_installed_app_fills_an_ipad_either_way_up(self):
+        # Opened from an iPad's home screen or a Chromebook's shelf: the lesson fills the screen, its
+        # scene follows the screen's size, and a finger reaches every control, held either way up.
+        # Chromium emulates no display mode here: the page is told that it runs as an app.
+        added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            const matchMediaBefore = window.matchMedia.bind(window);
+            window.matchMedia = (query) => matchMediaBefore(/display-mode: standalone/.test(query) ? "all" : query);"""})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        try:
+            for width, height in ((1180, 820), (820, 1180)):
+                with self.subTest(f"{width} × {height}"):
+                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                                {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+                    self.load(PAGE.as_uri())
+                    self.assertEqual(self.element("fullWindowButton").get_attribute("aria-pressed"), "true")
+                    self.assertEqual(self.js("const r = document.getElementById('window').getBoundingClientRect();"
+                                             "return [r.left, r.top, r.width, r.height]"), [0, 0, width, height])
+                    canvas = self.canvasFrame()
+                    self.assertEqual(canvas[2], desktopFrames(canvas[0], canvas[1], -1, 0)[0])
+                    for id in ("fullWindowButton", "settingsMenuTitle", "actionMenuTitle", "resetButton",
+                               "startPauseButton", "stepButton", "optionsButton"):
+                        box = self.element(id).size
+                        self.assertGreaterEqual(min(box["width"], box["height"]), 24, id)
+                    self.tap("stepButton")
+                    self.tap("stepButton")
+                    self.assertEqual(self.canvasFrame()[2], desktopFrames(canvas[0], canvas[1], -1, 2)[2])
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", added)
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_full_window_asks_for_the_browsers_fullscreen(self):
         # On a projector: the browser's own fullscreen, without its tabs and address bar; Esc
         # leaves it, and full window with it.
