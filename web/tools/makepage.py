@@ -3,7 +3,8 @@
 definition (every text, role and designed number, as the desktop has them), the wasm (as base64 in
 the script that compiles it), the module's script, the script that starts the lesson, the page's
 script and style, and the icons as data addresses, so that it works offline from anywhere it is
-copied and fetches nothing. The scripts come as given (minified by the build)."""
+copied and fetches nothing (served from a web server, its install script offers the site's manifest
+and worker). The scripts come as given (minified by the build)."""
 import argparse
 import base64
 import html
@@ -255,6 +256,7 @@ def main() -> None:
     parser.add_argument("--module", required=True, type=pathlib.Path)
     parser.add_argument("--start", required=True, type=pathlib.Path)
     parser.add_argument("--script", required=True, type=pathlib.Path)
+    parser.add_argument("--install", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
     parser.add_argument("--node", required=True)
     parser.add_argument("--definition-tool", required=True, type=pathlib.Path)
@@ -278,6 +280,7 @@ def main() -> None:
     protocol = "const LessonProtocol=" + json.dumps(definition["lessonProtocol"], separators=(",", ":")) + ";"
     start = protocol + args.start.read_text(encoding="utf-8")
     script = args.script.read_text(encoding="utf-8")
+    install = args.install.read_text(encoding="utf-8")
     module = args.module.read_text(encoding="utf-8")
     compiler = args.compiler.read_text(encoding="utf-8")
     if compiler.count("{{wasm}}") != 1:
@@ -287,7 +290,8 @@ def main() -> None:
         key = icon.stem.replace("@2x", "2x")
         page = page.replace("{{icon:" + key + "}}", dataAddress(icon))
     pieces = {"{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
-              "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script)}
+              "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script),
+              "{{install}}": scriptSafe(install)}
     places = re.findall(r"\{\{.*?\}\}", page)
     for place in places:
         if place not in pieces:
