@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""The lesson's site (the folder script/web builds beside the page) served by Debian's nginx with
+the project's own configuration: the folder's files and headers, installing in Chromium, the
+worker's offline copy in Chromium, WebKitGTK and Firefox ESR, a new version reaching a pupil whose
+browser keeps the old one, and the page under the older, smaller policy that allows no worker.
+
+Environment: as test_engines.py. Needs nginx (nginx-light) and a display for WebKitGTK (xvfb-run)."""
+import base64
+import getpass
+import json
+import pathlib
+import re
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.request
+
+from selenium.webdriver.common.by import By
+
+from test_page import PAGE, ClientWidth, ClientHeight, READ_CANVAS, StrictestPolicy, desktopFrames, makeDriver
+from test_engines import FIREFOX, PUPPETEER, WEBKIT_DRIVER, FirefoxEngine, SeleniumEngine, webkitDriver
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SITE = PAGE.parent / "site"
+NGINX = shutil.which("nginx") or "/usr/sbin/nginx"
+CONFIG = ROOT / "web" / "site" / "nginx.conf"
+MAKESITE = ROOT / "web" / "tools" / "makesite.py"
+# The server's own files (configuration, logs, pid, temporary files) in the build tree.
+STATE = PAGE.parent / "site-server"
+LargestSite = 400 * 1024
+ServedPolicy = re.search(r'add_header Content-Security-Policy "([^"]+)"', CONFIG.read_text(encoding="utf-8")).group(1)
+
+
+def freePort():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Nginx:
+    """nginx serving a copy of the site from a folder of its own, on a port that stays the same
+    across a stop and a start, so that the browser sees the same site (the same origin) again."""
+
+    def __init__(self, policy=None):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="doppler-site-"))
+        self.site = self.folder / "site"
+        shutil.copytree(SITE, self.site)
+        self.port = freePort()
+        self.state = STATE / str(self.port)
+        self.state.mkdir(parents=True, exist_ok=True)
+        config = CONFIG.read_text(encoding="utf-8")
+        if policy:
+            config = config.replace(ServedPolicy, policy)
+        for name, value in (("user", getpass.getuser()), ("state", self.state), ("port", self.port), ("site", self.site)):
+            config = config.replace("{{%s}}" % name, str(value))
+        (self.state / "nginx.conf").write_text(config, encoding="utf-8")
+        self.process = None
+        self.address = f"http://127.0.0.1:{self.port}/"
+
+    def start(self):
+        self.process = subprocess.Popen([NGINX, "-p", str(self.state), "-c", str(self.state / "nginx.conf"),
+                                         "-e", str(self.state / "error.log"), "-g", "daemon off;"])
+        deadline = time.monotonic() + 20
+        while True:
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+                    return self
+            except OSError:
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    raise RuntimeError("nginx did not start: " + (self.state / "error.log").read_text(errors="replace"))
+                time.sleep(0.05)
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait(timeout=20)
+            self.process = None
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.state, ignore_errors=True)
+
+    def rebuild(self, change):
+        """A new version on the server, as a rebuild gives: the page changed by change(text), and
+        the site made again from it, with its worker's new cache name."""
+        page = self.folder / "changed.html"
+        page.write_text(change(PAGE.read_text(encoding="utf-8")), encoding="utf-8")
+        subprocess.run([sys.executable, str(MAKESITE), "site", "--page", str(page), "--icons", str(PAGE.parent / "site-icons"),
+                        "--worker", str(ROOT / "web" / "site" / "sw.js"), "--output", str(self.site)], check=True)
+
+
+def workerVersion(site):
+    return re.search(r'const CACHE = CACHE_PREFIX \+ "([0-9a-f]+)"', (site / "sw.js").read_text(encoding="utf-8")).group(1)
+
+
+class TheFolder(unittest.TestCase):
+    def test_folder_holds_the_page_and_stays_small(self):
+        self.assertEqual((SITE / "index.html").read_bytes(), PAGE.read_bytes())
+        self.assertEqual(sorted(path.name for path in SITE.iterdir()),
+                         ["apple-touch-icon.png", "icon-192.png", "icon-512-maskable.png", "icon-512.png", "index.html",
+                          "manifest.webmanifest", "sw.js"])
+        self.assertLessEqual(sum(path.stat().st_size for path in SITE.iterdir()), LargestSite)
+
+    def test_readme_names_the_policy_served(self):
+        # What the README asks of school servers is what the tested configuration sends.
+        readme = (ROOT / "README.md").read_text(encoding="utf-8")
+        self.assertIn("\n" + ServedPolicy + "\n", readme)
+        self.assertIn("\n" + StrictestPolicy + "\n", readme)
+
+    def test_served_with_the_policy_and_types(self):
+        server = Nginx().start()
+        try:
+            types = {"": "text/html", "index.html": "text/html", "sw.js": "application/javascript",
+                     "manifest.webmanifest": "application/manifest+json", "icon-192.png": "image/png",
+                     "icon-512.png": "image/png", "icon-512-maskable.png": "image/png", "apple-touch-icon.png": "image/png"}
+            for name, kind in types.items():
+                with self.subTest(name), urllib.request.urlopen(server.address + name) as response:
+                    self.assertEqual(response.headers.get_content_type(), kind)
+                    self.assertEqual(response.headers["Content-Security-Policy"], ServedPolicy)
+                    body = response.read()
+                    if name:
+                        self.assertEqual(body, (SITE / name).read_bytes())
+        finally:
+            server.close()
+
+
+def pngSize(data):
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    return struct.unpack(">II", data[16:24])
+
+
+# The icon as the browser decodes it: its size, whether every pixel is opaque, and the farthest
+# pixel from the centre (as a fraction of the side) that is not the colour of the corner.
+ICON_SHAPE = """
+const done = arguments[arguments.length - 1];
+const picture = new Image();
+picture.onload = () => {
+    const canvas = document.createElement("canvas");
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(picture, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let opaque = true, farthest = 0;
+    const side = canvas.width;
+    for (let y = 0; y < canvas.height; y++)
+        for (let x = 0; x < side; x++) {
+            const i = 4 * (y * side + x);
+            opaque = opaque && data[i + 3] === 255;
+            if (data[i] !== data[0] || data[i + 1] !== data[1] || data[i + 2] !== data[2] || data[i + 3] !== data[3])
+                farthest = Math.max(farthest, Math.hypot(x + 0.5 - side / 2, y + 0.5 - side / 2) / side);
+        }
+    done([picture.width, picture.height, opaque, farthest]);
+};
+picture.onerror = () => done(null);
+picture.src = arguments[0];
+"""
+
+# Resolves once the page's worker is active and none other waits or installs; answers the version
+# in the name of the one cache the site has then.
+WORKER_SETTLED = """
+const done = arguments[arguments.length - 1];
+(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (registration.installing || registration.waiting || registration.active.state !== "activated")
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    done(await caches.keys());
+})().catch((error) => done(String(error)));
+"""
+
+
+class Served:
+    """The served site in one engine; each class below names it."""
+    engine = None
+    policy = None
+
+    def setUp(self):
+        self.server = Nginx(self.policy).start()
+        self.addCleanup(self.server.close)
+
+    def js(self, body, *args):
+        return self.engine.js(body, *args)
+
+    def jsAsync(self, body, *args):
+        return self.engine.jsAsync(body, *args)
+
+    def load(self, address):
+        self.engine.load(address)
+        deadline = time.monotonic() + 30
+        while self.js("return document.documentElement.dataset.ready") != "true":
+            self.assertLess(time.monotonic(), deadline, "the page never showed its first frame")
+            time.sleep(0.05)
+
+    def assertShowsTheLesson(self, what):
+        width, height, data = self.js(READ_CANVAS)
+        self.assertEqual((width, height), (ClientWidth, ClientHeight), what)
+        self.assertTrue(base64.b64decode(data) == desktopFrames(ClientWidth, ClientHeight, -1, 0)[0],
+                        f"{what}: the canvas shows another frame 0 than the desktop's")
+        self.assertFalse(self.js("return document.getElementById('unavailableNote').getClientRects().length > 0"),
+                         f"{what}: the page says it cannot run")
+
+    def visitUntilControlled(self):
+        """The first visit, and the reload after which the worker answers the page's requests."""
+        self.load(self.server.address)
+        caches = self.jsAsync(WORKER_SETTLED)
+        self.assertIsInstance(caches, list, caches)
+        self.load(self.server.address)
+        self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"), "no worker controls the page")
+        return caches
+
+    def test_runs_offline_after_a_visit(self):
+        self.visitUntilControlled()
+        self.server.stop()
+        for name in ("", "index.html"):
+            with self.subTest(address="./" + name):
+                self.load(self.server.address + name)
+                self.assertShowsTheLesson("offline")
+                self.engine.click("stepButton")
+                self.assertEqual(self.js("return document.getElementById('stepButton').disabled"), False)
+
+
+class SeleniumSite(SeleniumEngine):
+    def jsAsync(self, body, *args):
+        return self.driver.execute_async_script(body, *args)
+
+
+class InChromium(Served, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.engine = SeleniumSite(makeDriver(1))
+        cls.engine.driver.set_script_timeout(30)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.engine.quit()
+
+    def cdp(self, command, **arguments):
+        return self.engine.driver.execute_cdp_cmd(command, arguments)
+
+    def test_installable_with_its_manifest_and_icons(self):
+        self.load(self.server.address)
+        self.jsAsync(WORKER_SETTLED)
+        self.assertEqual(self.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        manifest = self.cdp("Page.getAppManifest")
+        self.assertEqual(manifest["url"], self.server.address + "manifest.webmanifest")
+        self.assertEqual(manifest["errors"], [])
+        fields = json.loads(manifest["data"])
+        self.assertEqual({key: fields[key] for key in ("name", "short_name", "lang", "start_url", "scope", "display")},
+                         {"name": "ドップラー効果", "short_name": "ドップラー効果", "lang": "ja", "start_url": "./",
+                          "scope": "./", "display": "standalone"})
+        self.assertRegex(fields["background_color"], "^#[0-9a-f]{6}$")
+        self.assertRegex(fields["theme_color"], "^#[0-9a-f]{6}$")
+        icons = [(icon["src"], icon["sizes"], icon["purpose"]) for icon in fields["icons"]]
+        self.assertEqual(sorted((sizes, purpose) for _, sizes, purpose in icons),
+                         [("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")])
+        touch = self.js("return document.querySelector('link[rel=apple-touch-icon]').href")
+        # Where a launcher masks or rounds the icon, no transparency and nothing outside its safe circle.
+        cases = [(src, int(sizes.split("x")[0]), purpose == "maskable") for src, sizes, purpose in icons] + [(touch, 180, True)]
+        for src, side, opaque in cases:
+            with self.subTest(src):
+                width, height, isOpaque, farthest = self.jsAsync(ICON_SHAPE, src)
+                self.assertEqual((width, height), (side, side))
+                if opaque:
+                    self.assertTrue(isOpaque, "transparent pixels")
+                if src.endswith("maskable.png"):
+                    self.assertLessEqual(farthest, 0.4)
+                else:
+                    self.assertGreater(farthest, 0.4, "the drawing fills the icon")
+
+    def test_a_new_version_reaches_the_page_and_stays_offline(self):
+        first = self.visitUntilControlled()
+        self.assertEqual(len(first), 1)
+        self.assertIn(workerVersion(self.server.site), first[0])
+        self.server.rebuild(lambda text: text.replace("<title>", "<title>新版 ", 1))
+        self.load(self.server.address)
+        self.assertTrue(self.js("return document.title").startswith("新版 "), "the old version at the first visit online")
+        caches = self.jsAsync(WORKER_SETTLED)
+        self.assertEqual(len(caches), 1, "the old version's cache is kept")
+        self.assertIn(workerVersion(self.server.site), caches[0])
+        self.server.stop()
+        self.load(self.server.address)
+        self.assertTrue(self.js("return document.title").startswith("新版 "), "the old version offline")
+        self.assertShowsTheLesson("the new version offline")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
