@@ -36,3 +36,7 @@ DOPPLER_PAGE="$page" DOPPLER_FRAMEDUMP="$ROOT/build/web-native/framedump" DOPPLE
 # The main flows in Chromium, WebKitGTK (on a display of its own) and Firefox ESR.
 DOPPLER_PAGE="$page" DOPPLER_FRAMEDUMP="$ROOT/build/web-native/framedump" DOPPLER_PUPPETEER="$tools" \
     xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 web/tests/test_engines.py
+
+# The site folder served by nginx, in the three engines.
+DOPPLER_PAGE="$page" DOPPLER_FRAMEDUMP="$ROOT/build/web-native/framedump" DOPPLER_PUPPETEER="$tools" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 web/tests/test_site.py

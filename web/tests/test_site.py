@@ -20,9 +20,10 @@ import time
 import unittest
 import urllib.request
 
-from selenium.webdriver.common.by import By
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
 
-from test_page import PAGE, ClientWidth, ClientHeight, READ_CANVAS, StrictestPolicy, desktopFrames, makeDriver
+from test_page import PAGE, ClientWidth, ClientHeight, READ_CANVAS, StrictestPolicy, desktopFrames
 from test_engines import FIREFOX, PUPPETEER, WEBKIT_DRIVER, FirefoxEngine, SeleniumEngine, webkitDriver
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -93,6 +94,9 @@ class Nginx:
         page.write_text(change(PAGE.read_text(encoding="utf-8")), encoding="utf-8")
         subprocess.run([sys.executable, str(MAKESITE), "site", "--page", str(page), "--icons", str(PAGE.parent / "site-icons"),
                         "--worker", str(ROOT / "web" / "site" / "sw.js"), "--output", str(self.site)], check=True)
+
+
+CACHE_NAME = "doppler-effect / %s"
 
 
 def workerVersion(site):
@@ -220,9 +224,32 @@ class Served:
         for name in ("", "index.html"):
             with self.subTest(address="./" + name):
                 self.load(self.server.address + name)
+                self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"), "not from the worker")
                 self.assertShowsTheLesson("offline")
                 self.engine.click("stepButton")
                 self.assertEqual(self.js("return document.getElementById('stepButton').disabled"), False)
+
+
+    def consoleMessages(self):
+        """The browser's console messages since the last call, where the engine tells them."""
+        return None
+
+    def test_under_the_smaller_policy_the_page_just_runs(self):
+        server = Nginx(StrictestPolicy).start()
+        self.addCleanup(server.close)
+        self.consoleMessages()
+        self.load(server.address)
+        # Once the page has tried its worker: none is there and nothing is offered for installing.
+        self.assertEqual(self.jsAsync(
+            "const done = arguments[arguments.length - 1];"
+            "const settled = () => setTimeout(() => navigator.serviceWorker.getRegistrations().then((r) => done(r.length)), 500);"
+            "if (document.readyState === 'complete') settled(); else window.addEventListener('load', settled);"), 0)
+        self.assertFalse(self.js("return document.querySelector('link[rel=manifest]') !== null"))
+        # The only message is the browser's own note that the policy refused the worker.
+        messages = self.consoleMessages()
+        if messages is not None:
+            self.assertEqual([message for message in messages if "sw.js" not in message], [])
+        self.assertShowsTheLesson("under the smaller policy")
 
 
 class SeleniumSite(SeleniumEngine):
@@ -230,15 +257,28 @@ class SeleniumSite(SeleniumEngine):
         return self.driver.execute_async_script(body, *args)
 
 
+def chromiumDriver():
+    """Chromium as test_page.py drives it, and keeping the page's console messages."""
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=800,600",
+                     "--force-device-scale-factor=1", "--lang=ja"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
 class InChromium(Served, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.engine = SeleniumSite(makeDriver(1))
+        cls.engine = SeleniumSite(chromiumDriver())
         cls.engine.driver.set_script_timeout(30)
 
     @classmethod
     def tearDownClass(cls):
         cls.engine.quit()
+
+    def consoleMessages(self):
+        return [entry["message"] for entry in self.engine.driver.get_log("browser")]
 
     def cdp(self, command, **arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
@@ -275,18 +315,42 @@ class InChromium(Served, unittest.TestCase):
 
     def test_a_new_version_reaches_the_page_and_stays_offline(self):
         first = self.visitUntilControlled()
-        self.assertEqual(len(first), 1)
-        self.assertIn(workerVersion(self.server.site), first[0])
+        self.assertEqual(first, [CACHE_NAME % workerVersion(self.server.site)])
         self.server.rebuild(lambda text: text.replace("<title>", "<title>新版 ", 1))
         self.load(self.server.address)
         self.assertTrue(self.js("return document.title").startswith("新版 "), "the old version at the first visit online")
-        caches = self.jsAsync(WORKER_SETTLED)
-        self.assertEqual(len(caches), 1, "the old version's cache is kept")
-        self.assertIn(workerVersion(self.server.site), caches[0])
+        # The new worker takes over in the background; then only its cache is left.
+        expected = [CACHE_NAME % workerVersion(self.server.site)]
+        deadline = time.monotonic() + 30
+        while (caches := self.jsAsync(WORKER_SETTLED)) != expected:
+            self.assertLess(time.monotonic(), deadline, f"the site's caches stay {caches}, not {expected}")
+            time.sleep(0.2)
         self.server.stop()
         self.load(self.server.address)
         self.assertTrue(self.js("return document.title").startswith("新版 "), "the old version offline")
         self.assertShowsTheLesson("the new version offline")
+
+@unittest.skipUnless(WEBKIT_DRIVER, "webkit2gtk-driver is not installed")
+class InWebKit(Served, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.engine = SeleniumSite(webkitDriver())
+        cls.engine.driver.set_script_timeout(30)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.engine.quit()
+
+
+@unittest.skipUnless(FIREFOX and PUPPETEER, "firefox-esr or puppeteer-core is not there")
+class InFirefox(Served, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.engine = FirefoxEngine()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.engine.quit()
 
 
 if __name__ == "__main__":
