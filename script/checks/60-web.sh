@@ -2,7 +2,8 @@
 # The one-file page that script/web builds, in headless Chromium: its size, its frames pixel for
 # pixel against the desktop's at scale 1 and 2, the commands, the options dialog and its messages,
 # the timer, loading from a file and from a local server, and axe-core on the window, the dialog
-# and the error box. Then its main flows in WebKitGTK and Firefox ESR too.
+# and the error box. Then its main flows in WebKitGTK and Firefox ESR too, and the site folder built
+# beside it, served by nginx: installing, offline use and a new version, in all three engines.
 source "$(dirname "$0")/../common.sh"
 cd "$ROOT"
 
