@@ -6,9 +6,11 @@
 (() => {
     if (location.protocol !== "http:" && location.protocol !== "https:")
         return;
-    // Offered for installing only where it works offline too; nothing more for a policy to refuse.
+    // Offered for installing (and the tab's icon) only where it works offline too: nothing more for
+    // a policy to refuse.
     function offerInstalling() {
-        for (const [rel, href] of [["manifest", "manifest.webmanifest"], ["apple-touch-icon", "apple-touch-icon.png"]]) {
+        for (const [rel, href] of [["manifest", "manifest.webmanifest"], ["apple-touch-icon", "apple-touch-icon.png"],
+                                   ["icon", "icon-192.png"]]) {
             const link = document.createElement("link");
             link.rel = rel;
             link.href = href;

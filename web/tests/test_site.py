@@ -245,10 +245,10 @@ class Served:
             "const settled = () => setTimeout(() => navigator.serviceWorker.getRegistrations().then((r) => done(r.length)), 500);"
             "if (document.readyState === 'complete') settled(); else window.addEventListener('load', settled);"), 0)
         self.assertFalse(self.js("return document.querySelector('link[rel=manifest]') !== null"))
-        # The only message is the browser's own note that the policy refused the worker.
+        # No message but the browser's own note that the policy refused the worker.
         messages = self.consoleMessages()
         if messages is not None:
-            self.assertEqual([message for message in messages if "sw.js" not in message], [])
+            self.assertEqual(messages, [])
         self.assertShowsTheLesson("under the smaller policy")
 
 
@@ -278,10 +278,41 @@ class InChromium(Served, unittest.TestCase):
         cls.engine.quit()
 
     def consoleMessages(self):
-        return [entry["message"] for entry in self.engine.driver.get_log("browser")]
+        # Not the browser's own: its report of what the policy refused (a security message), and its
+        # asking the server's root for an icon before the page names one.
+        return [entry["message"] for entry in self.engine.driver.get_log("browser")
+                if not (entry["source"] == "security" and "sw.js" in entry["message"])
+                and not entry["message"].startswith(self.server.address + "favicon.ico ")]
 
     def cdp(self, command, **arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
+
+    def test_served_it_offers_itself_from_a_file_it_does_nothing(self):
+        # Every registration the page asks for is noted, whether or not the browser allows one.
+        noted = self.cdp("Page.addScriptToEvaluateOnNewDocument", source="""
+            window.registrationsAsked = [];
+            if (window.ServiceWorkerContainer) {
+                const register = ServiceWorkerContainer.prototype.register;
+                ServiceWorkerContainer.prototype.register = function (...args) {
+                    registrationsAsked.push(String(args[0]));
+                    return register.apply(this, args);
+                };
+            }""")
+        try:
+            for address, asked, links in ((PAGE.as_uri(), [], []),
+                                          (self.server.address, ["sw.js"], ["manifest", "apple-touch-icon", "icon"])):
+                with self.subTest(address):
+                    self.consoleMessages()
+                    self.load(address)
+                    self.jsAsync("const done = arguments[0];"
+                                 "const later = () => setTimeout(done, 500);"
+                                 "if (document.readyState === 'complete') later(); else addEventListener('load', later);")
+                    self.assertEqual(self.js("return registrationsAsked"), asked)
+                    self.assertEqual(self.js("return Array.from(document.querySelectorAll('link[rel=manifest], "
+                                             "link[rel=apple-touch-icon], link[rel=icon]'), (link) => link.rel)"), links)
+                    self.assertEqual(self.consoleMessages(), [])
+        finally:
+            self.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=noted["identifier"])
 
     def test_installable_with_its_manifest_and_icons(self):
         self.load(self.server.address)
