@@ -6,16 +6,11 @@ browser keeps the old one, and the page under the older, smaller policy that all
 
 Environment: as test_engines.py. Needs nginx (nginx-light) and a display for WebKitGTK (xvfb-run)."""
 import base64
-import getpass
 import json
 import pathlib
 import re
-import shutil
-import socket
-import struct
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import urllib.request
@@ -23,69 +18,24 @@ import urllib.request
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
+import nginxsite
+from nginxsite import ServedPolicy
 from test_page import PAGE, ClientWidth, ClientHeight, READ_CANVAS, StrictestPolicy, desktopFrames
 from test_engines import FIREFOX, PUPPETEER, WEBKIT_DRIVER, FirefoxEngine, SeleniumEngine, webkitDriver
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SITE = PAGE.parent / "site"
-NGINX = shutil.which("nginx") or "/usr/sbin/nginx"
-CONFIG = ROOT / "web" / "site" / "nginx.conf"
 MAKESITE = ROOT / "web" / "tools" / "makesite.py"
 # The server's own files (configuration, logs, pid, temporary files) in the build tree.
 STATE = PAGE.parent / "site-server"
 LargestSite = 400 * 1024
-ServedPolicy = re.search(r'add_header Content-Security-Policy "([^"]+)"', CONFIG.read_text(encoding="utf-8")).group(1)
 
 
-def freePort():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-class Nginx:
-    """nginx serving a copy of the site from a folder of its own, on a port that stays the same
-    across a stop and a start, so that the browser sees the same site (the same origin) again."""
+class Nginx(nginxsite.Nginx):
+    """The built site served."""
 
     def __init__(self, policy=None):
-        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="doppler-site-"))
-        self.site = self.folder / "site"
-        shutil.copytree(SITE, self.site)
-        self.port = freePort()
-        self.state = STATE / str(self.port)
-        self.state.mkdir(parents=True, exist_ok=True)
-        config = CONFIG.read_text(encoding="utf-8")
-        if policy:
-            config = config.replace(ServedPolicy, policy)
-        for name, value in (("user", getpass.getuser()), ("state", self.state), ("port", self.port), ("site", self.site)):
-            config = config.replace("{{%s}}" % name, str(value))
-        (self.state / "nginx.conf").write_text(config, encoding="utf-8")
-        self.process = None
-        self.address = f"http://127.0.0.1:{self.port}/"
-
-    def start(self):
-        self.process = subprocess.Popen([NGINX, "-p", str(self.state), "-c", str(self.state / "nginx.conf"),
-                                         "-e", str(self.state / "error.log"), "-g", "daemon off;"])
-        deadline = time.monotonic() + 20
-        while True:
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
-                    return self
-            except OSError:
-                if self.process.poll() is not None or time.monotonic() > deadline:
-                    raise RuntimeError("nginx did not start: " + (self.state / "error.log").read_text(errors="replace"))
-                time.sleep(0.05)
-
-    def stop(self):
-        if self.process:
-            self.process.terminate()
-            self.process.wait(timeout=20)
-            self.process = None
-
-    def close(self):
-        self.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
-        shutil.rmtree(self.state, ignore_errors=True)
+        super().__init__(SITE, STATE, policy)
 
     def rebuild(self, change):
         """A new version on the server, as a rebuild gives: the page changed by change(text), and
@@ -132,11 +82,6 @@ class TheFolder(unittest.TestCase):
                         self.assertEqual(body, (SITE / name).read_bytes())
         finally:
             server.close()
-
-
-def pngSize(data):
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    return struct.unpack(">II", data[16:24])
 
 
 # The icon as the browser decodes it: its size, whether every pixel is opaque, and the farthest
