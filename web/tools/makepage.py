@@ -256,9 +256,9 @@ def main() -> None:
     parser.add_argument("--module", required=True, type=pathlib.Path)
     parser.add_argument("--start", required=True, type=pathlib.Path)
     parser.add_argument("--script", required=True, type=pathlib.Path)
-    parser.add_argument("--install", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
     parser.add_argument("--node", required=True)
+    parser.add_argument("--install", required=True, type=pathlib.Path)
     parser.add_argument("--definition-tool", required=True, type=pathlib.Path)
     parser.add_argument("--definition-output", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
@@ -280,7 +280,6 @@ def main() -> None:
     protocol = "const LessonProtocol=" + json.dumps(definition["lessonProtocol"], separators=(",", ":")) + ";"
     start = protocol + args.start.read_text(encoding="utf-8")
     script = args.script.read_text(encoding="utf-8")
-    install = args.install.read_text(encoding="utf-8")
     module = args.module.read_text(encoding="utf-8")
     compiler = args.compiler.read_text(encoding="utf-8")
     if compiler.count("{{wasm}}") != 1:
@@ -290,8 +289,8 @@ def main() -> None:
         key = icon.stem.replace("@2x", "2x")
         page = page.replace("{{icon:" + key + "}}", dataAddress(icon))
     pieces = {"{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
-              "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script),
-              "{{install}}": scriptSafe(install)}
+              "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script)}
+    pieces["{{install}}"] = scriptSafe(args.install.read_text(encoding="utf-8"))
     places = re.findall(r"\{\{.*?\}\}", page)
     for place in places:
         if place not in pieces:
