@@ -146,11 +146,11 @@ class Served:
             self.assertLess(time.monotonic(), deadline, "the page never showed its first frame")
             time.sleep(0.05)
 
-    def assertShowsTheLesson(self, what):
+    def assertShowsTheLesson(self, what, step=0):
         width, height, data = self.js(READ_CANVAS)
         self.assertEqual((width, height), (ClientWidth, ClientHeight), what)
-        self.assertTrue(base64.b64decode(data) == desktopFrames(ClientWidth, ClientHeight, -1, 0)[0],
-                        f"{what}: the canvas shows another frame 0 than the desktop's")
+        self.assertTrue(base64.b64decode(data) == desktopFrames(ClientWidth, ClientHeight, -1, step)[step],
+                        f"{what}: the canvas shows another frame {step} than the desktop's")
         self.assertFalse(self.js("return document.getElementById('unavailableNote').getClientRects().length > 0"),
                          f"{what}: the page says it cannot run")
 
@@ -172,7 +172,7 @@ class Served:
                 self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"), "not from the worker")
                 self.assertShowsTheLesson("offline")
                 self.engine.click("stepButton")
-                self.assertEqual(self.js("return document.getElementById('stepButton').disabled"), False)
+                self.assertShowsTheLesson("a step offline", step=1)
 
 
     def consoleMessages(self):
