@@ -4,7 +4,8 @@ wave fronts that crowd ahead of it, as hicolor PNGs in resources/desktop/icons/.
 are committed: rerun it after editing the drawing.
 
 Plain Python 3 standard library only (PNG written by resources/tools/pngfile.py), like
-makepictures.py.
+makepictures.py. The page's site draws its icons with the same render() at build time
+(web/tools/makesite.py), so both editions show one picture.
 Usage: python3 resources/desktop/makeicons.py
 """
 

@@ -232,7 +232,7 @@ class InChromium(Served, unittest.TestCase):
     def cdp(self, command, **arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
 
-    def test_served_it_offers_itself_from_a_file_it_does_nothing(self):
+    def test_offered_when_served_and_nothing_from_a_file(self):
         # Every registration the page asks for is noted, whether or not the browser allows one.
         noted = self.cdp("Page.addScriptToEvaluateOnNewDocument", source="""
             window.registrationsAsked = [];
