@@ -111,8 +111,8 @@ picture.onerror = () => done(null);
 picture.src = arguments[0];
 """
 
-# Resolves once the page's worker is active and none other waits or installs; answers the version
-# in the name of the one cache the site has then.
+# Answers once the page's worker is active and none other waits or installs: the names of the
+# caches the site's origin has then.
 WORKER_SETTLED = """
 const done = arguments[arguments.length - 1];
 (async () => {
@@ -127,10 +127,9 @@ const done = arguments[arguments.length - 1];
 class Served:
     """The served site in one engine; each class below names it."""
     engine = None
-    policy = None
 
     def setUp(self):
-        self.server = Nginx(self.policy).start()
+        self.server = Nginx().start()
         self.addCleanup(self.server.close)
 
     def js(self, body, *args):
@@ -151,7 +150,9 @@ class Served:
         self.assertEqual((width, height), (ClientWidth, ClientHeight), what)
         self.assertTrue(base64.b64decode(data) == desktopFrames(ClientWidth, ClientHeight, -1, step)[step],
                         f"{what}: the canvas shows another frame {step} than the desktop's")
-        self.assertFalse(self.js("return document.getElementById('unavailableNote').getClientRects().length > 0"),
+        # The page's notes of why it cannot run (one, or one for each cause), none shown.
+        self.assertFalse(self.js("return Array.from(document.querySelectorAll('#unavailableNote, .pagenote'))"
+                                 ".some((note) => note.getClientRects().length > 0)"),
                          f"{what}: the page says it cannot run")
 
     def visitUntilControlled(self):
@@ -173,7 +174,6 @@ class Served:
                 self.assertShowsTheLesson("offline")
                 self.engine.click("stepButton")
                 self.assertShowsTheLesson("a step offline", step=1)
-
 
     def consoleMessages(self):
         """The browser's console messages since the last call, where the engine tells them."""
