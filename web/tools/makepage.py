@@ -290,8 +290,8 @@ def main() -> None:
         page = page.replace("{{icon:" + key + "}}", dataAddress(icon))
     pieces = {"{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
               "{{start}}": scriptSafe(start), "{{script}}": scriptSafe(script)}
-    pieces["{{install}}"] = scriptSafe(args.install.read_text(encoding="utf-8"))
     places = re.findall(r"\{\{.*?\}\}", page)
+    pieces["{{install}}"] = scriptSafe(args.install.read_text(encoding="utf-8"))
     for place in places:
         if place not in pieces:
             raise SystemExit("makepage: unfilled place " + place)
