@@ -51,8 +51,30 @@ async function fromCache(file) {
     return (await caches.match(file, { cacheName: CACHE })) || Response.error();
 }
 
+// How long the network may keep a page waiting before the kept copy answers: a network that
+// neither answers nor fails (a school's Wi-Fi at its edge) is as good as none. What the network
+// brings later still goes into the cache, for the next visit.
+const NETWORK_PATIENCE_MS = 4000;
+
+async function answer(event, file) {
+    const network = fromNetwork(event.request, file);
+    event.waitUntil(network.catch(() => {}));
+    let waited;
+    const patience = new Promise((resolve) => { waited = setTimeout(resolve, NETWORK_PATIENCE_MS); });
+    try {
+        const first = await Promise.race([network, patience]);
+        if (first)
+            return first;
+        return (await caches.match(file, { cacheName: CACHE })) || await network;
+    } catch (offline) {
+        return fromCache(file);
+    } finally {
+        clearTimeout(waited);
+    }
+}
+
 self.addEventListener("fetch", (event) => {
     const file = siteFile(event.request);
     if (file)
-        event.respondWith(fromNetwork(event.request, file).catch(() => fromCache(file)));
+        event.respondWith(answer(event, file));
 });

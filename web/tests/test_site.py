@@ -9,8 +9,10 @@ import base64
 import json
 import pathlib
 import re
+import socket
 import subprocess
 import sys
+import threading
 import time
 import unittest
 import urllib.request
@@ -288,6 +290,34 @@ class InChromium(Served, unittest.TestCase):
                     self.assertLessEqual(farthest, 0.4)
                 else:
                     self.assertGreater(farthest, 0.4, "the drawing fills the icon")
+
+    def test_a_network_that_never_answers_is_no_network(self):
+        self.visitUntilControlled()
+        self.server.stop()
+        # On the server's port, something that takes each connection and never answers.
+        silent = socket.socket()
+        silent.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        silent.bind(("127.0.0.1", self.server.port))
+        silent.listen(16)
+        held = []
+
+        def hold():
+            try:
+                while True:
+                    held.append(silent.accept()[0])
+            except OSError:  # closed at the end of the test
+                pass
+        threading.Thread(target=hold, daemon=True).start()
+        self.engine.driver.set_page_load_timeout(30)
+        try:
+            self.load(self.server.address)
+            self.assertShowsTheLesson("from a network that never answers")
+        finally:
+            self.engine.driver.set_page_load_timeout(300)
+            silent.shutdown(socket.SHUT_RDWR)  # wakes the accept waiting in hold()
+            silent.close()
+            for connection in held:
+                connection.close()
 
     def test_a_new_version_reaches_the_page_and_stays_offline(self):
         first = self.visitUntilControlled()
