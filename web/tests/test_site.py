@@ -229,7 +229,7 @@ class InChromium(Served, unittest.TestCase):
         # asking the server's root for an icon before the page names one.
         return [entry["message"] for entry in self.engine.driver.get_log("browser")
                 if not (entry["source"] == "security" and "sw.js" in entry["message"])
-                and not entry["message"].startswith(self.server.address + "favicon.ico ")]
+                and not re.match(r"http://127\.0\.0\.1:\d+/favicon\.ico ", entry["message"])]
 
     def cdp(self, command, **arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
