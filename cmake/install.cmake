@@ -72,8 +72,11 @@ if(DOPPLER_BUILD_SHELL)
     install(FILES "${PROJECT_BINARY_DIR}/debian/man/man1/doppler-effect.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES "${PROJECT_BINARY_DIR}/debian/man/ja/man1/doppler-effect.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 
-    # The same lesson for a browser, one file to copy to any machine.
+    # The same lesson for a browser, one file to copy to any machine, and the site folder built
+    # beside it, for a web server.
     if(DOPPLER_WEB_PAGE)
         install(FILES "${DOPPLER_WEB_PAGE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doppler-effect)
+        get_filename_component(DOPPLER_WEB_DIR "${DOPPLER_WEB_PAGE}" DIRECTORY)
+        install(DIRECTORY "${DOPPLER_WEB_DIR}/site/" DESTINATION ${CMAKE_INSTALL_DATADIR}/doppler-effect/site)
     endif()
 endif()

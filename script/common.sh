@@ -41,7 +41,12 @@ installed_files() {
     for size in "${icon_sizes[@]}"; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
-    [[ -z "$web_page" ]] || echo "usr/share/doppler-effect/doppler-effect.html"
+    if [[ -n "$web_page" ]]; then
+        echo "usr/share/doppler-effect/doppler-effect.html"
+        # The site folder built beside the page (web/tools/makesite.py).
+        printf 'usr/share/doppler-effect/site/%s\n' index.html manifest.webmanifest sw.js icon-192.png icon-512.png \
+            icon-512-maskable.png apple-touch-icon.png
+    fi
 }
 
 # Configures and builds a preset of CMakePresets.json; further arguments go to the configure step.

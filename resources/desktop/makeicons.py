@@ -4,7 +4,8 @@ wave fronts that crowd ahead of it, as hicolor PNGs in resources/desktop/icons/.
 are committed: rerun it after editing the drawing.
 
 Plain Python 3 standard library only (PNG written by resources/tools/pngfile.py), like
-makepictures.py.
+makepictures.py. The page's site draws its icons with the same render() at build time
+(web/tools/makesite.py), so both editions show one picture.
 Usage: python3 resources/desktop/makeicons.py
 """
 
@@ -97,9 +98,11 @@ def duck_width(size):
     return 0.56 if size <= 32 else 0.46
 
 
-def render(size, duck):
+def render(size, duck, scale=1.0, background=None):
     """Each pixel averages SUB x SUB samples: smooth arcs and tile, and the duck's pixel art
-    resampled by area, which keeps it crisp when enlarged and legible when shrunk."""
+    resampled by area, which keeps it crisp when enlarged and legible when shrunk. With a scale
+    below 1 the drawing shrinks about the centre; with a background colour the icon is opaque
+    (launchers that mask or round an icon themselves want both)."""
     sub = 8 if size <= 64 else 4
     px = 1.0 / size                      # one pixel in icon units
     edge = max(px, 1.0 / 128)            # tile border: one pixel, thicker on the big icons
@@ -112,7 +115,9 @@ def render(size, duck):
                for k in range(1, fronts + 1)]
 
     def sample(x, y):
-        pixel = (0.0, 0.0, 0.0, 0.0)
+        if scale != 1.0:
+            x, y = 0.5 + (x - 0.5) / scale, 0.5 + (y - 0.5) / scale
+        pixel = (0.0, 0.0, 0.0, 0.0) if background is None else tuple(c / 255 for c in background) + (1.0,)
         if in_rounded_tile(x, y, TILE_INSET, TILE_RADIUS):
             inner = in_rounded_tile(x, y, TILE_INSET + edge, TILE_RADIUS - edge)
             rgb = TILE_FILL if inner else TILE_EDGE

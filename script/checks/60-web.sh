@@ -2,7 +2,8 @@
 # The one-file page that script/web builds, in headless Chromium: its size, its frames pixel for
 # pixel against the desktop's at scale 1 and 2, the commands, the options dialog and its messages,
 # the timer, loading from a file and from a local server, and axe-core on the window, the dialog
-# and the error box. Then its main flows in WebKitGTK and Firefox ESR too.
+# and the error box. Then its main flows in WebKitGTK and Firefox ESR too, and the site folder built
+# beside it, served by nginx: installing, offline use and a new version, in all three engines.
 source "$(dirname "$0")/../common.sh"
 cd "$ROOT"
 
@@ -36,3 +37,7 @@ DOPPLER_PAGE="$page" DOPPLER_FRAMEDUMP="$ROOT/build/web-native/framedump" DOPPLE
 # The main flows in Chromium, WebKitGTK (on a display of its own) and Firefox ESR.
 DOPPLER_PAGE="$page" DOPPLER_FRAMEDUMP="$ROOT/build/web-native/framedump" DOPPLER_PUPPETEER="$tools" \
     xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 web/tests/test_engines.py
+
+# The site folder served by nginx, in the three engines.
+DOPPLER_PAGE="$page" DOPPLER_FRAMEDUMP="$ROOT/build/web-native/framedump" DOPPLER_PUPPETEER="$tools" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 web/tests/test_site.py

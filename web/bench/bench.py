@@ -12,10 +12,15 @@ windows, a floor window beside each page window. Each figure is the median of th
 Then the page in full window at projector sizes, 1920 × 1080 and 3840 × 2160, against two floors of
 that size: a whole white frame put on the canvas each tick, and one pixel changed each tick.
 
-Usage: bench.py PAGE [--seconds 20] [--windows 10] [--loads 25] [--scale 1] [--projector-only]"""
+Then the load from the worker's cache: the site folder built beside the page and the floor page in
+a folder of its own with the same worker, both served by nginx, each visited until its worker
+controls it; then the server is stopped, so that every load comes from the worker's cache.
+
+Usage: bench.py PAGE [--seconds 20] [--windows 10] [--loads 25] [--scale 1] [--projector-only] [--offline-only]"""
 import argparse
 import os
 import pathlib
+import shutil
 import statistics
 import sys
 import tempfile
@@ -71,6 +76,30 @@ document.getElementById("startPauseButton").addEventListener("click", () => {
     setTimeout(tick, 62);
 });
 </script></body></html>
+"""
+
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "web" / "tests"))
+import nginxsite  # noqa: E402  the site's server, as its tests run it
+
+# The floor page's own registration of the worker, as the page's install script registers it.
+REGISTER = """<script>addEventListener("load", () => navigator.serviceWorker.register("sw.js", { scope: "./" }));</script>"""
+
+# Answers once the page's worker is active and controls the page, or false after 30 s.
+WAIT_UNTIL_CONTROLLED = """
+const done = arguments[arguments.length - 1];
+const deadline = performance.now() + 30000;
+(async function check() {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (navigator.serviceWorker.controller && registration && registration.active && registration.active.state === "activated"
+        && !registration.installing && !registration.waiting)
+        done(true);
+    else if (performance.now() > deadline)
+        done(false);
+    else
+        setTimeout(check, 100);
+})();
 """
 
 
@@ -216,6 +245,40 @@ def projectorRows(page, folder, seconds, windows):
     return passed
 
 
+def offlineRows(page, folder, loads, scale):
+    """The page from its site folder and the floor from its own, each from its worker's cache with
+    the server stopped; true when within budget."""
+    root = pathlib.Path(folder) / "served"
+    shutil.copytree(page.parent / "site", root / "site")
+    (root / "floor").mkdir()
+    floorFile = pathlib.Path(floorPage(folder, "offlinefloor.html", "[490, 338]", True)[len("file://"):])
+    floorFile.write_text(floorFile.read_text(encoding="utf-8").replace("</body>", REGISTER + "</body>"), encoding="utf-8")
+    (root / "floor" / "index.html").write_bytes(floorFile.read_bytes())
+    # The same worker as the site's, keeping the floor's one page.
+    worker = (ROOT / "web" / "site" / "sw.js").read_text(encoding="utf-8")
+    (root / "floor" / "sw.js").write_text(worker.replace("{{version}}", "floor").replace("{{files}}", '["index.html"]'),
+                                          encoding="utf-8")
+    server = nginxsite.Nginx(root, page.parent / "bench-server").start()
+    browser = Browser(scale)
+    try:
+        site, floor = server.address + "site/", server.address + "floor/"
+        for url in (site, floor):
+            browser.open(url)
+            if not browser.driver.execute_async_script(WAIT_UNTIL_CONTROLLED):
+                browser.open(url)
+                if not browser.driver.execute_async_script(WAIT_UNTIL_CONTROLLED):
+                    raise SystemExit(f"bench: no worker controls {url}")
+        server.stop()
+        browser.loadTime(site)
+        browser.loadTime(floor)
+        times = turns(loads, lambda url: browser.loadTime(url), site, floor)
+    finally:
+        browser.quit()
+        server.close()
+    return figure(f"Navigation to first frame from the worker's cache, server stopped ({loads} loads each)", "ms",
+                  times[floor], times[site], LoadBudget)
+
+
 def figure(name, unit, floors, pages, budget):
     """Prints the medians, the median ratio of the turns and its spread; true when within budget."""
     ratios = sorted(page / floor for floor, page in zip(floors, pages))
@@ -236,6 +299,7 @@ def main():
     parser.add_argument("--loads", type=int, default=25, help="loads of each page")
     parser.add_argument("--scale", type=float, default=1)
     parser.add_argument("--projector-only", action="store_true", help="only the rows at projector sizes")
+    parser.add_argument("--offline-only", action="store_true", help="only the load from the worker's cache")
     args = parser.parse_args()
     loadBefore = os.getloadavg()[0]
     with tempfile.TemporaryDirectory() as folder:
@@ -243,6 +307,8 @@ def main():
         page = args.page.resolve().as_uri()
         if args.projector_only:
             sys.exit(0 if projectorRows(page, folder, args.seconds, args.windows) else 1)
+        if args.offline_only:
+            sys.exit(0 if offlineRows(args.page.resolve(), folder, args.loads, args.scale) else 1)
         browser = Browser(args.scale)
         try:
             # The first load of each starts what later loads find running (the renderer, ICU, fonts).
@@ -259,7 +325,9 @@ def main():
     loadPassed = figure(f"Navigation to first frame ({args.loads} loads each)", "ms", loads[floor], loads[page], LoadBudget)
     with tempfile.TemporaryDirectory() as folder:
         projectorPassed = projectorRows(page, folder, args.seconds, args.windows)
-    sys.exit(0 if cpuPassed and loadPassed and projectorPassed else 1)
+    with tempfile.TemporaryDirectory() as folder:
+        offlinePassed = offlineRows(args.page.resolve(), folder, args.loads, args.scale)
+    sys.exit(0 if cpuPassed and loadPassed and projectorPassed and offlinePassed else 1)
 
 
 if __name__ == "__main__":

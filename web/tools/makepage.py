@@ -3,7 +3,8 @@
 definition (every text, role and designed number, as the desktop has them), the wasm (as base64 in
 the script that compiles it), the module's script, the script that starts the lesson, the page's
 script and style, and the icons as data addresses, so that it works offline from anywhere it is
-copied and fetches nothing. The scripts come as given (minified by the build)."""
+copied and fetches nothing (served from a web server, its install script offers the site's manifest
+and worker). The scripts come as given (minified by the build)."""
 import argparse
 import base64
 import hashlib
@@ -303,6 +304,7 @@ def main() -> None:
     parser.add_argument("--qrcode", required=True, type=pathlib.Path)
     parser.add_argument("--wasm", required=True, type=pathlib.Path)
     parser.add_argument("--node", required=True)
+    parser.add_argument("--install", required=True, type=pathlib.Path)
     parser.add_argument("--definition-tool", required=True, type=pathlib.Path)
     parser.add_argument("--definition-output", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
@@ -338,6 +340,7 @@ def main() -> None:
               "{{start}}": scriptSafe(start), "{{qrcode}}": scriptSafe(args.qrcode.read_text(encoding="utf-8")),
               "{{script}}": scriptSafe(script)}
     places = re.findall(r"\{\{.*?\}\}", page)
+    pieces["{{install}}"] = scriptSafe(args.install.read_text(encoding="utf-8"))
     for place in places:
         if place not in pieces:
             raise SystemExit("makepage: unfilled place " + place)
