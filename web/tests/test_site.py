@@ -22,7 +22,7 @@ from selenium.webdriver.chrome.service import Service
 
 import nginxsite
 from nginxsite import ServedPolicy
-from test_page import PAGE, ClientWidth, ClientHeight, READ_CANVAS, StrictestPolicy, desktopFrames
+from test_page import PAGE, ClientWidth, ClientHeight, HashedPolicy, READ_CANVAS, StrictestPolicy, desktopFrames
 from test_engines import FIREFOX, PUPPETEER, WEBKIT_DRIVER, FirefoxEngine, SeleniumEngine, webkitDriver
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -176,6 +176,13 @@ class Served:
                 self.assertShowsTheLesson("offline")
                 self.engine.click("stepButton")
                 self.assertShowsTheLesson("a step offline", step=1)
+
+    def test_runs_offline_under_the_policy_with_hashes(self):
+        # The build's strictest policy allows the worker, the manifest and the icons too.
+        self.server.close()
+        self.server = Nginx(HashedPolicy).start()
+        self.addCleanup(self.server.close)
+        self.test_runs_offline_after_a_visit()
 
     def consoleMessages(self):
         """The browser's console messages since the last call, where the engine tells them."""

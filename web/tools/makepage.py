@@ -266,14 +266,16 @@ class Markup:
 
 
 def hashedPolicy(page: str) -> str:
-    """The strictest content policy this very page runs under: its own scripts and style by their
-    hashes, nothing inline besides, WebAssembly compiled from its own bytes, pictures from data."""
+    """The strictest content policy this very page runs under, also as the served site: its own
+    scripts and style by their hashes, nothing inline besides, WebAssembly compiled from its own
+    bytes, pictures from data."""
     def hashes(tag: str) -> str:
         found = re.findall(r"<%s(?: [^>]*)?>(.*?)</%s>" % (tag, tag), page, re.S)
         return " ".join("'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
                         for text in found)
-    return ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; img-src data:"
-            % (hashes("script"), hashes("style")))
+    # What the served site needs besides: its worker, manifest and icons from its own folder.
+    return ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; img-src 'self' data:; "
+            "connect-src 'self'; worker-src 'self'; manifest-src 'self'" % (hashes("script"), hashes("style")))
 
 
 def fill(text: str, markup: Markup) -> str:
@@ -338,9 +340,8 @@ def main() -> None:
     pieces = {"{{early}}": scriptSafe(args.early.read_text(encoding="utf-8")),
               "{{style}}": style, "{{compile}}": scriptSafe(compiler), "{{module}}": scriptSafe(module),
               "{{start}}": scriptSafe(start), "{{qrcode}}": scriptSafe(args.qrcode.read_text(encoding="utf-8")),
-              "{{script}}": scriptSafe(script)}
+              "{{script}}": scriptSafe(script), "{{install}}": scriptSafe(args.install.read_text(encoding="utf-8"))}
     places = re.findall(r"\{\{.*?\}\}", page)
-    pieces["{{install}}"] = scriptSafe(args.install.read_text(encoding="utf-8"))
     for place in places:
         if place not in pieces:
             raise SystemExit("makepage: unfilled place " + place)
