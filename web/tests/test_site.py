@@ -188,6 +188,31 @@ class Served:
         """The browser's console messages since the last call, where the engine tells them."""
         return None
 
+    def test_a_worker_that_may_not_fetch_is_dropped(self):
+        # Allowed to start but not to fetch, the worker cannot keep the site's files: its install
+        # fails, no worker stays, and the page runs as it does without one.
+        server = Nginx(ServedPolicy.replace(" connect-src 'self';", "")).start()
+        self.addCleanup(server.close)
+        self.load(server.address)
+        self.assertEqual(self.jsAsync("""
+            const done = arguments[arguments.length - 1];
+            (async () => {
+                // Registered: the page then names its manifest.
+                while (!document.querySelector("link[rel=manifest]"))
+                    await new Promise((resolve) => setTimeout(resolve, 50));
+                const registered = await navigator.serviceWorker.getRegistration();
+                const worker = registered && (registered.installing || registered.waiting || registered.active);
+                if (worker && worker.state !== "redundant")
+                    await new Promise((resolve) => worker.addEventListener("statechange", () => {
+                        if (worker.state === "redundant" || worker.state === "activated")
+                            resolve();
+                    }));
+                done((await navigator.serviceWorker.getRegistrations()).length);
+            })().catch((error) => done(String(error)));"""), 0)
+        self.load(server.address)
+        self.assertFalse(self.js("return navigator.serviceWorker.controller !== null"))
+        self.assertShowsTheLesson("with a worker that may not fetch")
+
     def test_under_the_smaller_policy_the_page_just_runs(self):
         server = Nginx(StrictestPolicy).start()
         self.addCleanup(server.close)
