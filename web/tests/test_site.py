@@ -202,7 +202,7 @@ class Served:
                     await new Promise((resolve) => setTimeout(resolve, 50));
                 const registered = await navigator.serviceWorker.getRegistration();
                 const worker = registered && (registered.installing || registered.waiting || registered.active);
-                if (worker && worker.state !== "redundant")
+                if (worker && worker.state !== "redundant" && worker.state !== "activated")
                     await new Promise((resolve) => worker.addEventListener("statechange", () => {
                         if (worker.state === "redundant" || worker.state === "activated")
                             resolve();
