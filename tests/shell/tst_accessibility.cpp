@@ -79,10 +79,12 @@ private slots:
         int checked = 0;
         for (const ui::Control& control : ui::everyControl()) {
             const QString name = text(control.objectName);
-            // The page's own, and the error box, which is Qt's message box.
+            // The page's own (its title-bar buttons, the note of its end, the box that shares its
+            // address), and the error box, which is Qt's message box.
             if (control.role == ui::Role::TitleButton || control.role == ui::Role::AlertDialog
                 || name == QLatin1String("restartButton") || name == QLatin1String("errorOkButton")
-                || name == QLatin1String("toolBarOverflow"))
+                || name == QLatin1String("toolBarOverflow") || name == QLatin1String("shareBox")
+                || name == QLatin1String("shareCloseButton"))
                 continue;
             QObject* object = mainWindow.objectName() == name ? &mainWindow : mainWindow.findChild<QObject*>(name);
             QVERIFY2(object != nullptr, qPrintable(name + ": not in the windows"));
