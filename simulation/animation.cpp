@@ -58,8 +58,8 @@ void Animation::tellControls()
         enabled = isEnabled(static_cast<Command>(command++));
     controls.running = running;
     controls.timerIntervalMs = intervalMs;
-    controls.ratioText = formatNumber(composer.state().speedRatio, separator);
-    controls.frameRateText = shownFrameRate;
+    for (const ui::StatusPanel& panel : ui::StatusPanels)
+        controls.panelTexts.push_back(panelText(panel));
     controls.options.sliderPosition = dialogValues.sliderPosition();
     controls.options.ratioText = dialogValues.ratioText(separator);
     controls.options.sliderDescription = ui::speedSliderDescription(dialogValues.sliderPosition(), separator);
@@ -70,6 +70,19 @@ void Animation::tellControls()
         return;
     told = controls;
     view.controlsChanged(*told);
+}
+
+std::string Animation::panelText(const ui::StatusPanel& panel) const
+{
+    switch (panel.value) {
+    case ui::PanelValue::Caption:
+        return std::string(panel.control.caption);
+    case ui::PanelValue::SpeedRatio:
+        return formatNumber(composer.state().speedRatio, separator);
+    case ui::PanelValue::FrameRate:
+        return shownFrameRate;
+    }
+    return {};
 }
 
 void Animation::present()
@@ -83,38 +96,35 @@ void Animation::setRunning(bool run)
     tellControls();
 }
 
-void Animation::start()
+bool Animation::run(Command command)
 {
-    if (isEnabled(Command::Start))
+    if (!isEnabled(command))
+        return false;
+    switch (command) {
+    case Command::Start:
         setRunning(true);
-}
-
-void Animation::pause()
-{
-    if (isEnabled(Command::Pause))
+        return true;
+    case Command::Pause:
         setRunning(false);
-}
-
-void Animation::step()
-{
-    if (!isEnabled(Command::Step))
-        return;
-    composer.stepCycle(*this);
-    view.sceneChanged(composer.state());
-}
-
-void Animation::reset()
-{
-    if (!isEnabled(Command::Reset))
-        return;
-    composer.resetCycle(*this);
-    view.sceneChanged(composer.state());
+        return true;
+    case Command::Step:
+        composer.stepCycle(*this);
+        view.sceneChanged(composer.state());
+        return true;
+    case Command::Reset:
+        composer.resetCycle(*this);
+        view.sceneChanged(composer.state());
+        return true;
+    case Command::Options:
+        return openOptions();
+    case Command::Exit:
+        return true;
+    }
+    return false;
 }
 
 bool Animation::openOptions()
 {
-    if (!isEnabled(Command::Options))
-        return false;
     composer.resetCycle(*this);
     view.sceneChanged(composer.state());
     modal = Modal::Options;

@@ -83,25 +83,41 @@ inline constexpr Control MainWindow{
 inline constexpr Control Scene{
     .objectName = "scene", .role = Role::Animation, .name = "ドップラー効果のアニメーション"};
 
+// What a view does with an action besides telling the animation: most do nothing more; one opens
+// the options dialog when the animation says it opened, one ends the program when it says so.
+enum class ActionKind { Plain, OpensDialog, EndsProgram };
+
+struct CommandAction {
+    Control control;
+    ActionKind kind = ActionKind::Plain;
+};
+
 // One action per command, in the commands' order; menu items and toolbar buttons show these.
-inline constexpr std::array<Control, CommandCount> Actions{{
-    {.objectName = "startAction", .role = Role::MenuItem, .caption = "スタート", .toolTip = "スタート",
-     .description = "アニメーションを始めます", .icon = "play"},
-    {.objectName = "pauseAction", .role = Role::MenuItem, .caption = "一時停止", .toolTip = "一時停止",
-     .description = "アニメーションを一時停止します", .icon = "pause"},
-    {.objectName = "stepAction", .role = Role::MenuItem, .caption = "１コマ進む", .toolTip = "１コマ進む",
-     .description = "アニメーションを1コマだけ進めます", .icon = "stepforward"},
-    {.objectName = "resetAction", .role = Role::MenuItem, .caption = "リセット", .toolTip = "リセット",
-     .description = "最初のコマに戻します", .icon = "backtostart"},
-    {.objectName = "optionsAction", .role = Role::MenuItem, .caption = "設定(&O)...", .toolTip = "設定",
-     .description = "音源の速さと表示の速さを設定します", .icon = "options"},
-    {.objectName = "exitAction", .role = Role::MenuItem, .caption = "終了(&X)",
-     .description = "プログラムを終了します"},
+inline constexpr std::array<CommandAction, CommandCount> Actions{{
+    {{.objectName = "startAction", .role = Role::MenuItem, .caption = "スタート", .toolTip = "スタート",
+      .description = "アニメーションを始めます", .icon = "play"}},
+    {{.objectName = "pauseAction", .role = Role::MenuItem, .caption = "一時停止", .toolTip = "一時停止",
+      .description = "アニメーションを一時停止します", .icon = "pause"}},
+    {{.objectName = "stepAction", .role = Role::MenuItem, .caption = "１コマ進む", .toolTip = "１コマ進む",
+      .description = "アニメーションを1コマだけ進めます", .icon = "stepforward"}},
+    {{.objectName = "resetAction", .role = Role::MenuItem, .caption = "リセット", .toolTip = "リセット",
+      .description = "最初のコマに戻します", .icon = "backtostart"}},
+    {{.objectName = "optionsAction", .role = Role::MenuItem, .caption = "設定(&O)...", .toolTip = "設定",
+      .description = "音源の速さと表示の速さを設定します", .icon = "options"},
+     ActionKind::OpensDialog},
+    {{.objectName = "exitAction", .role = Role::MenuItem, .caption = "終了(&X)",
+      .description = "プログラムを終了します"},
+     ActionKind::EndsProgram},
 }};
 
 constexpr const Control& actionFor(Command command)
 {
-    return Actions[indexOf(command)];
+    return Actions[indexOf(command)].control;
+}
+
+constexpr ActionKind kindOf(Command command)
+{
+    return Actions[indexOf(command)].kind;
 }
 
 // A place in a menu or on the toolbar: a separator, or something that shows a command's action.
@@ -175,9 +191,13 @@ inline constexpr Control StatusBar{
 
 enum class Alignment { Left, Centre };
 
+// What a status panel shows: its own caption, or one of the animation's values.
+enum class PanelValue { Caption, SpeedRatio, FrameRate };
+
 struct StatusPanel {
     Control control; // a heading's caption is its fixed text; a value's is empty, the animation fills it
     Alignment alignment;
+    PanelValue value = PanelValue::Caption;
     // True for the last: as the original platform draws a status bar, it runs to the bar's end,
     // whatever its designed width.
     bool fillsRest = false;
@@ -189,13 +209,13 @@ inline constexpr std::array<StatusPanel, 4> StatusPanels{{
      Alignment::Left},
     {{.objectName = "speedValue", .role = Role::StatusPanel, .description = "音源の速さ。音速を1とした倍率",
       .box = {150, 0, 75, 19}},
-     Alignment::Centre},
+     Alignment::Centre, PanelValue::SpeedRatio},
     {{.objectName = "frameRateHeading", .role = Role::StatusPanel, .caption = "表示の速さ（コマ/秒）",
       .description = "右の欄の見出し", .box = {225, 0, 120, 19}},
      Alignment::Left},
     {{.objectName = "frameRateValue", .role = Role::StatusPanel, .description = "表示の速さ。1秒あたりのコマ数",
       .box = {345, 0, 75, 19}},
-     Alignment::Centre, true},
+     Alignment::Centre, PanelValue::FrameRate, true},
 }};
 inline constexpr int StatusPanelIndent = 2;
 

@@ -82,7 +82,8 @@ private slots:
             // The page's own, and the error box, which is Qt's message box.
             if (control.role == ui::Role::TitleButton || control.role == ui::Role::AlertDialog
                 || name == QLatin1String("restartButton") || name == QLatin1String("errorOkButton")
-                || name == QLatin1String("toolBarOverflow"))
+                || name == QLatin1String("toolBarOverflow") || name == QLatin1String("shareBox")
+                || name == QLatin1String("shareCloseButton"))
                 continue;
             QObject* object = mainWindow.objectName() == name ? &mainWindow : mainWindow.findChild<QObject*>(name);
             QVERIFY2(object != nullptr, qPrintable(name + ": not in the windows"));
