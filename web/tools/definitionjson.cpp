@@ -50,12 +50,23 @@ std::string control(const Control& c)
         + ",\"description\":" + quoted(c.description) + ",\"icon\":" + quoted(c.icon) + ",\"box\":" + box(c.box) + "}";
 }
 
+// What a view does with the action besides telling the animation, as the page's script names it.
+std::string_view kindName(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::Plain: return "plain";
+    case ActionKind::OpensDialog: return "opensDialog";
+    case ActionKind::EndsProgram: return "endsProgram";
+    }
+    return "plain";
+}
+
 std::string slot(const Slot& s)
 {
     if (s.isSeparator)
         return "{\"separator\":" + quoted(s.objectName) + "}";
     std::string json = "{\"action\":" + quoted(actionFor(s.command).objectName)
-        + ",\"command\":" + std::to_string(doppler::indexOf(s.command));
+        + ",\"command\":" + std::to_string(doppler::indexOf(s.command)) + ",\"kind\":" + quoted(kindName(kindOf(s.command)));
     if (!s.objectName.empty())
         json += ",\"button\":" + quoted(s.objectName);
     if (s.command == doppler::Command::Start)
@@ -114,7 +125,7 @@ int main()
         json += (first ? "" : ",") + quoted(c.objectName) + ":" + control(c);
         first = false;
     }
-    json += "},\"actions\":" + list(Actions, [](const Control& c) { return quoted(c.objectName); });
+    json += "},\"actions\":" + list(Actions, [](const CommandAction& a) { return quoted(a.control.objectName); });
     json += ",\"menus\":" + list(Menus, [](const Menu& m) {
         return "{\"title\":" + quoted(m.title.objectName) + ",\"slots\":" + list(m.entries, slot) + "}";
     });

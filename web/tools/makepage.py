@@ -122,9 +122,9 @@ class Markup:
                     items.append('<div %s class="menuseparator"></div>' % self.attributes(slot["separator"]))
                 else:
                     action = slot["action"]
-                    items.append('<div %s class="menuitem" %s tabindex="-1">%s</div>'
+                    items.append('<div %s class="menuitem" %s %s tabindex="-1">%s</div>'
                                  % (self.attributes(action), attribute("data-command", slot["command"]),
-                                    self.caption(action)))
+                                    attribute("data-kind", slot["kind"]), self.caption(action)))
             menus.append('<div %s class="menu" hidden>\n    %s\n  </div>' % (self.attributes(title), "\n    ".join(items)))
         return ('<div %s class="menubar">\n    %s\n  </div>\n  %s'
                 % (self.attributes("mainMenu"), "\n    ".join(titles), "\n  ".join(menus)))
@@ -159,8 +159,9 @@ class Markup:
                          attribute("data-start-describedby", action + "Description"),
                          attribute("data-pause-describedby", running + "Description")]
             control = self.control(name)
-            buttons.append('<button type="button" %s class="toolbutton" %s %s %s %s %s><img %s></button>'
+            buttons.append('<button type="button" %s class="toolbutton" %s %s %s %s %s %s><img %s></button>'
                            % (attribute("id", name), attribute("data-command", slot["command"]),
+                              attribute("data-kind", slot["kind"]),
                               attribute("title", control["toolTip"]), attribute("aria-label", control["name"]),
                               self.describedBy(name, action), " ".join(extra), " ".join(image)))
         return '<div %s class="toolbar">\n      %s\n    </div>' % (self.attributes("toolBar"), "\n      ".join(buttons))
