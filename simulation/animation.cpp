@@ -12,14 +12,14 @@ namespace doppler {
 
 namespace {
 
-// The message as a view shows it, the text it quotes set apart: the rule's messages open with
-// '<typed>' when they quote the text at all.
-RejectedOptions splitMessage(const std::string& message, const std::string& typed, const TextBoundaries& boundaries)
+// The message as a view shows it, ending in its full stop, the text it quotes shortened and kept
+// apart as the platform cuts it.
+RejectedOptions rejected(const UserMessage& message, const TextBoundaries& boundaries)
 {
-    const std::string quoted = '\'' + typed + '\'';
-    if (message.compare(0, quoted.size(), quoted) != 0)
-        return RejectedOptions{message + '.', std::nullopt, {}, {}};
-    return RejectedOptions{"'", typed, quotedText(typed, boundaries), message.substr(typed.size() + 1) + '.'};
+    if (!message.quoted)
+        return RejectedOptions{message.before + std::string(ui::MessageEnd), std::nullopt, {}, {}};
+    return RejectedOptions{message.before, message.quoted, quotedText(*message.quoted, boundaries),
+                           message.after + std::string(ui::MessageEnd)};
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void Animation::acceptOptions()
     if (!outcome.accepted) {
         modal = Modal::Error;
         tellControls();
-        view.showError(splitMessage(outcome.error, typed, boundaries));
+        view.showError(rejected(outcome.error, boundaries));
         return;
     }
     applyAcceptedOptions(composer.state(), *outcome.accepted);

@@ -285,6 +285,29 @@ const Control& frameRateEditControl();
 // Where the slider stands, and how it moves, with the user's decimal separator.
 std::string speedSliderDescription(std::int32_t sliderPosition, std::string_view decimalSeparator);
 
+// ---- the lesson's words: a rejected setting's messages, and what a screen reader hears of the scene ----
+
+// A message that quotes the typed text sets it between these; every message ends in the last.
+inline constexpr std::string_view QuoteMark = "'";
+inline constexpr std::string_view MessageEnd = ".";
+inline constexpr std::string_view NotAnIntegerWords = " は整数ではありません";
+inline constexpr std::string_view ZeroDivideWords = "0 による浮動小数点数除算";
+// Around the slowest and the fastest frame rate the options rule takes.
+inline constexpr std::array<std::string_view, 3> FrameRateRangeWords{" は ", " から ", " までの整数ではありません"};
+
+// The scene, in words between its numbers: the frame, the source's speed as a ratio, in pixels a
+// frame, the sound's, the frames between fronts, the fronts drawn.
+inline constexpr std::array<std::string_view, 7> SceneWords{
+    "コマ", "。音源のアヒルは音速の", "倍（1コマに", "ピクセル、音は", "ピクセル）で右へ進み、", "コマごとに波面を出します。波面は", "個。"};
+// Then what the fronts look like, indexed by Regime: at rest, below, at and above the speed of sound.
+inline constexpr std::array<std::string_view, 4> RegimeWords{
+    "音源は止まっていて、波面は同じ中心の半円です。",
+    "波面は音源の前で詰まり、後ろで広がっています。",
+    "音源は音と同じ速さで、波面はすべて音源の位置で接しています。",
+    "音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。",
+};
+inline constexpr std::string_view SourceGoneWords = "音源は画面の右の外へ出ました。";
+
 // Said on the error stream when the program finds no display to show its window on.
 inline constexpr std::string_view NoDisplayMessage = "doppler-effect: ディスプレイを開けませんでした (could not open the display)";
 

@@ -12,6 +12,7 @@
 #include "animation.h"
 #include "commandsequences.h"
 #include "composersetup.h"
+#include "conversions.h"
 #include "windowdefinition.h"
 
 using namespace doppler;
@@ -150,18 +151,18 @@ struct Lesson {
     }
 };
 
-// The messages, written out here rather than taken from the code under test.
+// The messages as the rule writes them; tst_windowdefinition holds their words.
 QByteArray notAnInteger(const QByteArray& text)
 {
-    return "'" + text + "' は整数ではありません";
+    return QByteArray::fromStdString(notAnIntegerMessage(text.toStdString()).text());
 }
 QByteArray zeroDivide()
 {
-    return "0 による浮動小数点数除算";
+    return QByteArray::fromStdString(zeroDivideMessage().text());
 }
 QByteArray outOfRange(const QByteArray& text)
 {
-    return "'" + text + "' は 1 から 1999 までの整数ではありません";
+    return QByteArray::fromStdString(frameRateRangeMessage(text.toStdString()).text());
 }
 
 std::string bytes(const QByteArray& text)
@@ -581,24 +582,27 @@ void TestAnimation::errorParts_data()
     QTest::addColumn<bool>("quotes");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QByteArray>("shown"); // the typed text as the message shows it
+    // What follows the quoted text, with the full stop.
+    const QByteArray notAnIntegerAfter = QByteArray::fromStdString(notAnIntegerMessage("").after) + '.';
+    const QByteArray outOfRangeAfter = QByteArray::fromStdString(frameRateRangeMessage("").after) + '.';
 
-    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << QByteArray("' は整数ではありません.")
+    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << notAnIntegerAfter
                              << QByteArray("abc");
     QTest::newRow("long, with a line break: shortened, the break a space")
-        << QByteArray(40, '1') + "\n" + QByteArray(40, '2') << QByteArray("'") << true << QByteArray("' は整数ではありません.")
+        << QByteArray(40, '1') + "\n" + QByteArray(40, '2') << QByteArray("'") << true << notAnIntegerAfter
         << QByteArray(32, '1') + "\u2026" + QByteArray(32, '2');
     QTest::newRow("nothing typed, still quoted") << QByteArray("") << QByteArray("'") << true
-                                                 << QByteArray("' は整数ではありません.") << QByteArray();
+                                                 << notAnIntegerAfter << QByteArray();
     QTest::newRow("out of range") << QByteArray("-5") << QByteArray("'") << true
-                                  << QByteArray("' は 1 から 1999 までの整数ではありません.") << QByteArray("-5");
+                                  << outOfRangeAfter << QByteArray("-5");
     QTest::newRow("zero quotes nothing") << QByteArray("0") << zeroDivide() + '.' << false << QByteArray() << QByteArray();
     QTest::newRow("quote marks inside") << QByteArray("'1' '") << QByteArray("'") << true
-                                        << QByteArray("' は整数ではありません.") << QByteArray("'1' '");
+                                        << notAnIntegerAfter << QByteArray("'1' '");
     QTest::newRow("the message's own words typed") << QByteArray("' は整数ではありません") << QByteArray("'") << true
-                                                   << QByteArray("' は整数ではありません.")
+                                                   << notAnIntegerAfter
                                                    << QByteArray("' は整数ではありません");
     QTest::newRow("a pop that would end the quote early") << QByteArray("1\u2069") << QByteArray("'") << true
-                                                           << QByteArray("' は整数ではありません.") << QByteArray("1");
+                                                           << notAnIntegerAfter << QByteArray("1");
 }
 
 void TestAnimation::errorParts()

@@ -1,4 +1,4 @@
-// The window's definition on its own: captions and access keys, the descriptions made from the
+// The window's definition on its own, and the one place its words and ranges are written out: captions and access keys, the descriptions made from the
 // rules' numbers, and the definition's own consistency (names once, every command reachable, the
 // panels and the dialog's controls where they fit).
 #include <QTest>
@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "conversions.h"
 #include "optionsmodel.h"
 #include "optionsrule.h"
 #include "windowdefinition.h"
@@ -25,6 +26,9 @@ private slots:
     void toolBarShowsTheRunCommands();
     void statusPanelsFollowEachOther();
     void dialogControlsLieInsideIt();
+    void messagesAsWritten_data();
+    void messagesAsWritten();
+    void rangesAndScene();
 };
 
 void TestWindowDefinition::captions_data()
@@ -166,6 +170,59 @@ void TestWindowDefinition::dialogControlsLieInsideIt()
     QCOMPARE(ui::FrameRateUpDown.box.left, ui::FrameRateEdit.box.left + ui::FrameRateEdit.box.width);
     QCOMPARE(ui::FrameRateUpDown.box.top, ui::FrameRateEdit.box.top);
     QCOMPARE(ui::FrameRateUpDown.box.height, ui::FrameRateEdit.box.height);
+}
+
+// The messages a rejected setting is reported with, in the parts they are written in: the one place
+// their words and the frame-rate range's bounds are written out; the other tests take them from here.
+void TestWindowDefinition::messagesAsWritten_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("quotes");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("not an integer") << "notAnInteger" << "abc" << "'" << true << "' は整数ではありません";
+    QTest::newRow("not an integer, empty") << "notAnInteger" << "" << "'" << true << "' は整数ではありません";
+    QTest::newRow("the message's own words typed")
+        << "notAnInteger" << "' は整数ではありません" << "'" << true << "' は整数ではありません";
+    QTest::newRow("zero") << "zeroDivide" << "" << "0 による浮動小数点数除算" << false << "";
+    QTest::newRow("out of range") << "frameRateRange" << "-5" << "'" << true << "' は 1 から 1999 までの整数ではありません";
+    QTest::newRow("out of range, above") << "frameRateRange" << "2000" << "'" << true
+                                         << "' は 1 から 1999 までの整数ではありません";
+}
+
+void TestWindowDefinition::messagesAsWritten()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, typed);
+    QFETCH(QString, before);
+    QFETCH(bool, quotes);
+    QFETCH(QString, after);
+    const std::string text = typed.toStdString();
+    const UserMessage made = message == QLatin1String("notAnInteger") ? notAnIntegerMessage(text)
+        : message == QLatin1String("zeroDivide")                       ? zeroDivideMessage()
+                                                                       : frameRateRangeMessage(text);
+    QCOMPARE(QString::fromStdString(made.before), before);
+    QCOMPARE(made.quoted.has_value(), quotes);
+    if (quotes)
+        QCOMPARE(QString::fromStdString(*made.quoted), typed);
+    QCOMPARE(QString::fromStdString(made.after), after);
+    QCOMPARE(QString::fromStdString(made.text()), before + (quotes ? typed : QString()) + after);
+    QCOMPARE(QString::fromUtf8(ui::MessageEnd.data(), qsizetype(ui::MessageEnd.size())), QStringLiteral("."));
+}
+
+// The ranges the dialog's controls and the options rule take, as the rule's message and the edit's
+// description say them.
+void TestWindowDefinition::rangesAndScene()
+{
+    QCOMPARE(SlowestFrameRate, 1);
+    QCOMPARE(FastestFrameRate, 1999);
+    QCOMPARE(OptionsModel::SliderMinimum, 0);
+    QCOMPARE(OptionsModel::SliderMaximum, 20);
+    QCOMPARE(OptionsModel::FirstFrameRate, 16);
+    QCOMPARE(ui::RegimeWords.size(), std::size_t{4});
+    for (const std::string_view words : ui::RegimeWords)
+        QVERIFY(!words.empty() && words.ends_with("。"));
 }
 
 QTEST_APPLESS_MAIN(TestWindowDefinition)
