@@ -29,6 +29,9 @@ private slots:
     void messagesAsWritten_data();
     void messagesAsWritten();
     void rangesAndScene();
+    void actionsAsWritten_data();
+    void actionsAsWritten();
+    void barsAsDesigned();
 };
 
 void TestWindowDefinition::captions_data()
@@ -223,6 +226,88 @@ void TestWindowDefinition::rangesAndScene()
     QCOMPARE(ui::RegimeWords.size(), std::size_t{4});
     for (const std::string_view words : ui::RegimeWords)
         QVERIFY(!words.empty() && words.ends_with("。"));
+}
+
+// The actions' words and pictures, written out once: the views' tests take them from the definition.
+void TestWindowDefinition::actionsAsWritten_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<int>("kind");
+    const int plain = int(ui::ActionKind::Plain);
+    QTest::newRow("start") << int(Command::Start) << "startAction" << "スタート" << "スタート" << "play" << plain;
+    QTest::newRow("pause") << int(Command::Pause) << "pauseAction" << "一時停止" << "一時停止" << "pause" << plain;
+    QTest::newRow("single step") << int(Command::Step) << "stepAction" << "１コマ進む" << "１コマ進む" << "stepforward"
+                                 << plain;
+    QTest::newRow("reset") << int(Command::Reset) << "resetAction" << "リセット" << "リセット" << "backtostart" << plain;
+    QTest::newRow("options: the menu item's caption") << int(Command::Options) << "optionsAction" << "設定(&O)..."
+                                                      << "設定" << "options" << int(ui::ActionKind::OpensDialog);
+    QTest::newRow("exit: no hint, no icon") << int(Command::Exit) << "exitAction" << "終了(&X)" << "" << ""
+                                            << int(ui::ActionKind::EndsProgram);
+}
+
+void TestWindowDefinition::actionsAsWritten()
+{
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, icon);
+    QFETCH(int, kind);
+    const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    const ui::Control& action = ui::actionFor(static_cast<Command>(command));
+    QCOMPARE(text(action.objectName), name);
+    QCOMPARE(text(action.caption), caption);
+    QCOMPARE(text(action.toolTip), toolTip);
+    QCOMPARE(text(action.icon), icon);
+    QCOMPARE(int(ui::kindOf(static_cast<Command>(command))), kind);
+}
+
+// The menus, the toolbar and the status bar as designed, written out once.
+void TestWindowDefinition::barsAsDesigned()
+{
+    const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    QStringList menus;
+    for (const ui::Menu& menu : ui::Menus) {
+        QStringList entries{text(menu.title.caption)};
+        for (const ui::Slot& slot : menu.entries)
+            entries << (slot.isSeparator ? text(slot.objectName) : text(ui::actionFor(slot.command).objectName));
+        menus << entries.join(QLatin1Char(' '));
+    }
+    QCOMPARE(menus, (QStringList{QStringLiteral("設定(&O) optionsAction settingsSeparator exitAction"),
+                                 QStringLiteral("アクション(&A) startAction pauseAction stepAction actionSeparator resetAction")}));
+
+    // Buttons 23 wide and separators 8: reset, a gap, start, step, a gap, options.
+    QStringList tools;
+    int left = 0;
+    for (const ui::Slot& slot : ui::ToolBarSlots) {
+        tools << text(slot.objectName) + QLatin1Char('@') + QString::number(left);
+        left += slot.isSeparator ? ui::ToolSeparatorWidth : ui::ToolButtonWidth;
+    }
+    QCOMPARE(tools, (QStringList{QStringLiteral("resetButton@0"), QStringLiteral("resetSeparator@23"),
+                                 QStringLiteral("startPauseButton@31"), QStringLiteral("stepButton@54"),
+                                 QStringLiteral("stepSeparator@77"), QStringLiteral("optionsButton@85")}));
+    QCOMPARE(ui::ToolButtonHeight, 24);
+    QCOMPARE(ui::ToolBar.box.height, 26);
+    QCOMPARE(ui::StatusBar.box.height, 19);
+
+    QStringList panels;
+    for (const ui::StatusPanel& panel : ui::StatusPanels) {
+        const ui::Box box = panel.control.box;
+        panels << QStringLiteral("%1 %2+%3 %4 %5")
+                      .arg(text(panel.control.objectName))
+                      .arg(box.left)
+                      .arg(box.width)
+                      .arg(panel.alignment == ui::Alignment::Left ? QStringLiteral("left") : QStringLiteral("centre"),
+                           text(panel.control.caption));
+    }
+    QCOMPARE(panels, (QStringList{QStringLiteral("speedHeading 0+150 left 音源の速さ（音速=1）"),
+                                  QStringLiteral("speedValue 150+75 centre "),
+                                  QStringLiteral("frameRateHeading 225+120 left 表示の速さ（コマ/秒）"),
+                                  QStringLiteral("frameRateValue 345+75 centre ")}));
 }
 
 QTEST_APPLESS_MAIN(TestWindowDefinition)
