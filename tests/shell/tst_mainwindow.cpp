@@ -1025,7 +1025,7 @@ void TestMainWindow::lastPanelFollowsResizes()
                 }
         QVERIFY2(leftInk >= 0, qPrintable(QStringLiteral("no number in the last panel at width %1").arg(width)));
         const double inkCentre = (leftInk + rightInk + 1) / 2.0 / ratio;
-        const double panelCentre = 345 + (width - 345) / 2.0;
+        const double panelCentre = lastLeft + (width - lastLeft) / 2.0;
         QVERIFY2(std::abs(inkCentre - panelCentre) <= 3,
                  qPrintable(QStringLiteral("width %1: number centred at %2, panel at %3").arg(width).arg(inkCentre).arg(panelCentre)));
     }
