@@ -345,6 +345,12 @@ inline constexpr std::array<std::string_view, 2> StartFailedNote{
     "アニメーションを始められませんでした。",
     "ページを開き直してください。直らないときは、新しい版の Chrome、Edge、Safari で開いてください。",
 };
+// The page's own frame round the window, in CSS pixels: its title bar and its menu bar's height,
+// and how wide its error box may grow and must stay.
+inline constexpr int PageTitleBarHeight = 26;
+inline constexpr int PageMenuBarHeight = 20;
+inline constexpr int PageErrorBoxMaxWidth = 420;
+inline constexpr int PageErrorBoxMinWidth = 260;
 // The notes' text size in the page, in CSS pixels: readable on a tablet held at arm's length.
 inline constexpr int PageNoteFontPixels = 15;
 // At the head of the page's file, for a teacher whose learning platform shows the file as its

@@ -131,7 +131,8 @@ int main()
     });
     json += ",\"toolBarSlots\":" + list(ToolBarSlots, slot);
     json += ",\"statusPanels\":" + list(StatusPanels, [](const StatusPanel& p) {
-        return "{\"control\":" + quoted(p.control.objectName) + ",\"alignment\":"
+        return "{\"control\":" + quoted(p.control.objectName) + ",\"showsValue\":"
+            + (p.value == PanelValue::Caption ? "false" : "true") + ",\"alignment\":"
             + quoted(p.alignment == Alignment::Left ? "left" : "centre") + ",\"fillsRest\":" + (p.fillsRest ? "true" : "false") + "}";
     });
     // The ratio each slider position stands for, written with a full stop: the page's slider takes
@@ -152,7 +153,9 @@ int main()
         + number("steppedFrameRateMaximum", OptionsModel::SteppedFrameRateMaximum) + ","
         + number("firstSliderPosition", OptionsModel::FirstSliderPosition) + ","
         + number("firstFrameRate", OptionsModel::FirstFrameRate) + "," + number("fontPixels", FontPixels) + "," + number("ratioFontPixels", RatioFontPixels) + ","
-        + number("pageNoteFontPixels", PageNoteFontPixels) + "}";
+        + number("pageNoteFontPixels", PageNoteFontPixels) + "," + number("pageTitleBarHeight", PageTitleBarHeight) + ","
+        + number("pageMenuBarHeight", PageMenuBarHeight) + "," + number("pageErrorBoxMaxWidth", PageErrorBoxMaxWidth) + ","
+        + number("pageErrorBoxMinWidth", PageErrorBoxMinWidth) + "}";
     json += ",\"texts\":{\"applicationName\":" + quoted(ApplicationName) + ",\"normalSizeName\":" + quoted(NormalSizeName)
         + ",\"endedNote\":" + quoted(EndedNote) + ",\"sourceNote\":" + list(SourceNote, quoted)
         + ",\"shareHint\":" + quoted(ShareHint) + ",\"shareCodeName\":" + quoted(ShareCodeName) + "}";

@@ -239,6 +239,26 @@ class Markup:
             box = self.control(panel["control"])["box"]
             size = "right: 0" if panel["fillsRest"] else "width: %dpx" % box["width"]
             rules.append("#%s { left: %dpx; %s; }" % (panel["control"], box["left"], size))
+        # A narrow screen in full window (a phone, an iPad's split view): narrower than the panels'
+        # designed widths, they share the bar's width, the values keep theirs and the headings are
+        # shortened in proportion, so that nothing lies past the screen's edge.
+        panels = self.definition["statusPanels"]
+        designed = sum(self.control(panel["control"])["box"]["width"] for panel in panels)
+        narrow = ["body.full .statusbar { display: flex; }",
+                  "body.full .panel { position: static; width: auto; min-width: 0; text-overflow: ellipsis; }"]
+        for panel in panels:
+            name = panel["control"]
+            if panel["showsValue"]:
+                narrow.append("body.full #%s { flex: 0 1 auto; min-width: 3em; }" % name)
+            else:
+                narrow.append("body.full #%s { flex: %d 1 0; }" % (name, self.control(name)["box"]["width"]))
+        rules.append("@media (max-width: %.2fpx) { %s }" % (designed - 0.02, " ".join(narrow)))
+        # The page's own frame: its title bar, its menu bar and its error box.
+        rules.append(".titlebar { height: %dpx; }" % n["pageTitleBarHeight"])
+        rules.append(".title { font-size: %dpx; }" % n["fontPixels"])
+        rules.append(".menubar, .menutitle { height: %dpx; }" % n["pageMenuBarHeight"])
+        rules.append(".errorbox { max-width: min(%dpx, 100vw); }" % n["pageErrorBoxMaxWidth"])
+        rules.append(".errorclient { min-width: %dpx; }" % n["pageErrorBoxMinWidth"])
         dialog = self.control("optionsDialog")["box"]
         rules.append(".dialogclient { width: %dpx; height: %dpx; }" % (dialog["width"], dialog["height"]))
         for name, control in self.controls.items():
