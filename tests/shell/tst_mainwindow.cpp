@@ -12,6 +12,7 @@
 #include "shownscene.h"
 #include "modalwatch.h"
 #include "windowcontrols.h"
+#include "conversions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,22 @@ namespace ui = doppler::ui;
 QString utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A rejected setting's message as the window shows it: the rule's parts, the typed text between
+// U+2068 and U+2069, and the full stop. tst_windowdefinition holds the words.
+QString shownMessage(const doppler::UserMessage& message)
+{
+    QString shown = QString::fromStdString(message.before);
+    if (message.quoted)
+        shown += QChar(u'\u2068') + QString::fromStdString(*message.quoted) + QChar(u'\u2069');
+    return shown + QString::fromStdString(message.after) + utf8(ui::MessageEnd);
+}
+
+// What follows the typed text in the message that says it is not an integer.
+QString notAnIntegerEnd()
+{
+    return QChar(u'\u2069') + QString::fromStdString(doppler::notAnIntegerMessage("").after) + utf8(ui::MessageEnd);
 }
 
 // The program, and what the screen shows of it.
@@ -596,11 +613,11 @@ void TestMainWindow::optionsRejected_data()
     QTest::addColumn<QString>("message");
 
     // The typed text is quoted isolated, between U+2068 and U+2069.
-    QTest::newRow("not an integer") << "abc" << "'\u2068abc\u2069' は整数ではありません.";
-    QTest::newRow("zero") << "0" << "0 による浮動小数点数除算.";
-    QTest::newRow("negative") << "-5" << "'\u2068-5\u2069' は 1 から 1999 までの整数ではありません.";
-    QTest::newRow("interval would round to 0 ms") << "2000" << "'\u20682000\u2069' は 1 から 1999 までの整数ではありません.";
-    QTest::newRow("markup is just text") << "<b>1</b>" << "'\u2068<b>1</b>\u2069' は整数ではありません.";
+    QTest::newRow("not an integer") << "abc" << shownMessage(doppler::notAnIntegerMessage("abc"));
+    QTest::newRow("zero") << "0" << shownMessage(doppler::zeroDivideMessage());
+    QTest::newRow("negative") << "-5" << shownMessage(doppler::frameRateRangeMessage("-5"));
+    QTest::newRow("interval would round to 0 ms") << "2000" << shownMessage(doppler::frameRateRangeMessage("2000"));
+    QTest::newRow("markup is just text") << "<b>1</b>" << shownMessage(doppler::notAnIntegerMessage("<b>1</b>"));
 }
 
 void TestMainWindow::optionsRejected()
@@ -822,7 +839,7 @@ void TestMainWindow::errorBoxFitsTheScreen()
     QVERIFY2(text.size() < 200, qPrintable(QString::number(text.size())));
     QVERIFY2(text.startsWith(QStringLiteral("\u200E'\u2068") + beginning), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\u2026")), qPrintable(text));
-    QVERIFY2(text.endsWith(end + QStringLiteral("\u2069' は整数ではありません.")), qPrintable(text));
+    QVERIFY2(text.endsWith(end + notAnIntegerEnd()), qPrintable(text));
     // No half of a surrogate pair is quoted.
     for (qsizetype i = 0; i < text.size(); ++i) {
         QVERIFY(!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()));
@@ -856,7 +873,7 @@ void TestMainWindow::longTextCutBetweenCharactersAsQtSeesThem()
     QVERIFY(program.answerOptions(5, QString(31, u'x') + QStringLiteral("e\u0301") + QString(60, u'y'), true));
     QCOMPARE(program.reporter->messages,
              QStringList{QStringLiteral("'\u2068") + QString(31, u'x') + QStringLiteral("\u2026") + QString(32, u'y')
-                         + QStringLiteral("\u2069' は整数ではありません.")});
+                         + notAnIntegerEnd()});
 }
 
 void TestMainWindow::directionMarksStayInTheQuote()
@@ -888,7 +905,7 @@ void TestMainWindow::directionMarksStayInTheQuote()
         const QTextLine line = layout->lineForTextPosition(static_cast<int>(at));
         return std::pair{line.lineNumber(), line.cursorToX(static_cast<int>(at))};
     };
-    const QString words = QStringLiteral("は整数ではありません.");
+    const QString words = utf8(ui::NotAnIntegerWords).trimmed() + utf8(ui::MessageEnd);
     const qsizetype wordsAt = shown.indexOf(words);
     QVERIFY2(wordsAt > 0, qPrintable(shown));
     const qsizetype quoteAt = shown.indexOf(QLatin1Char('\''));
