@@ -111,12 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectedError = "'" + typed + "' は 1 から 1999 までの整数ではありません";
 
     if (!expectedError.empty()) {
-        if (outcome.error != expectedError)
-            fail("wrong error \"" + escaped(outcome.error) + "\"", text, position);
+        if (outcome.error.text() != expectedError)
+            fail("wrong error \"" + escaped(outcome.error.text()) + "\"", text, position);
         return 0;
     }
     if (!outcome.accepted)
-        fail("rejected an integer frame rate with \"" + escaped(outcome.error) + "\"", text, position);
+        fail("rejected an integer frame rate with \"" + escaped(outcome.error.text()) + "\"", text, position);
     const doppler::AcceptedOptions& accepted = *outcome.accepted;
     // 1000 ÷ n in extended precision, rounded half to even (the default rounding mode).
     std::fesetround(FE_TONEAREST);

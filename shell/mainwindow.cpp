@@ -107,16 +107,12 @@ MainWindow::MainWindow(QWidget* parent)
         animation->tick();
     });
 
+    buildActions();
+    buildMenus();
     // The scene is the whole client area; the bars lie over its strips rather than beside it.
-    sceneArea = new SceneWidget(this);
+    sceneArea = new SceneWidget(buildToolBar(), buildStatusBar(), this);
     sceneArea->setObjectName(QLatin1String(ui::Scene.objectName));
     setCentralWidget(sceneArea);
-
-    buildActions();
-    buildToolBar();
-    buildMenus();
-    buildStatusBar();
-    sceneArea->setBars(toolBar, ui::ToolBar.box.height, panels[0]->parentWidget(), ui::StatusBar.box.height);
     // The toolbar lies over the scene, outside any layout that could unfold its overflow button:
     // the window is never made narrower than its buttons, so it never hides one.
     sceneArea->setMinimumWidth(toolBar->sizeHint().width());
@@ -129,8 +125,7 @@ MainWindow::MainWindow(QWidget* parent)
     // Lay out now, so that the bitmap starts at the designed client area.
     layout()->activate();
 
-    // Hidden until the options command; the animation keeps its values between openings. Made
-    // first, as the animation tells it the values to show as soon as it is made.
+    // Hidden until the options command; the animation keeps its values between openings.
     optionsDialog = new OptionsDialog(this);
 
     // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale. The animation
@@ -187,36 +182,17 @@ void MainWindow::setErrorReporter(std::unique_ptr<ErrorReporter> replacement)
 
 void MainWindow::buildActions()
 {
-    using doppler::Command;
-    const auto run = [this](Command command) {
-        switch (command) {
-        case Command::Start:
-            return animation->start();
-        case Command::Pause:
-            return animation->pause();
-        case Command::Step:
-            return animation->step();
-        case Command::Reset:
-            return animation->reset();
-        case Command::Options:
-            return runOptionsDialog();
-        case Command::Exit:
-            if (animation->exit())
-                close();
-            return;
-        }
-    };
     for (std::size_t i = 0; i < ui::Actions.size(); ++i) {
-        const ui::Control& look = ui::Actions[i];
-        const auto command = static_cast<Command>(i);
+        const ui::Control& look = ui::Actions[i].control;
+        const auto command = static_cast<doppler::Command>(i);
         auto* action = new QAction(definedText(look.caption), this);
         action->setObjectName(QLatin1String(look.objectName));
         // Hints are tooltips only: a status tip would hide the panels.
         action->setToolTip(definedText(look.toolTip));
         if (!look.icon.empty())
             action->setIcon(toolIcon(look.icon));
-        connect(action, &QAction::triggered, this, [run, command] { run(command); });
-        commandActions[i] = action;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        commandActions.push_back(action);
     }
 }
 
@@ -239,9 +215,9 @@ void MainWindow::buildMenus()
     }
 }
 
-void MainWindow::buildToolBar()
+QToolBar* MainWindow::buildToolBar()
 {
-    toolBar = new QToolBar(sceneArea);
+    toolBar = new QToolBar;
     describe(toolBar, ui::ToolBar);
     auto* style = new ToolbarStyle;
     style->setParent(toolBar);
@@ -276,18 +252,18 @@ void MainWindow::buildToolBar()
         extension->setAccessibleName(definedText(ui::ToolBarOverflow.name));
         extension->setAccessibleDescription(definedText(ui::ToolBarOverflow.description));
     }
+    return toolBar;
 }
 
-void MainWindow::buildStatusBar()
+QWidget* MainWindow::buildStatusBar()
 {
-    auto* bar = new QStatusBar(sceneArea);
+    auto* bar = new QStatusBar;
     describe(bar, ui::StatusBar);
     bar->setSizeGripEnabled(false);
     bar->setAutoFillBackground(true);
     // Placed by hand: the status bar's own layout would indent its items. The panels keep their
     // texts as names; the descriptions say what the values measure.
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        const ui::StatusPanel& panel = ui::StatusPanels[i];
+    for (const ui::StatusPanel& panel : ui::StatusPanels) {
         auto* label = new QLabel(bar);
         describe(label, panel.control);
         label->setGeometry(designedRect(panel.control.box));
@@ -298,8 +274,9 @@ void MainWindow::buildStatusBar()
         label->setText(definedText(panel.control.caption));
         if (panel.fillsRest)
             new LastPanelFollower(bar, label);
-        panels[i] = label;
+        panels.push_back(label);
     }
+    return bar;
 }
 
 void MainWindow::present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed)
@@ -335,19 +312,26 @@ void MainWindow::controlsChanged(const doppler::ControlsState& controls)
     else if (!timer->isActive())
         timer->start();
 
-    panels[1]->setText(QString::fromStdString(controls.ratioText));
-    panels[3]->setText(QString::fromStdString(controls.frameRateText));
+    for (std::size_t i = 0; i < panels.size() && i < controls.panelTexts.size(); ++i)
+        panels[i]->setText(QString::fromStdString(controls.panelTexts[i]));
     optionsDialog->showValues(controls.options);
 }
 
+// What the definition marks an action's kind to ask of the window, once the animation has said yes.
 // The dialog opens and the command returns: whoever pressed it, a screen reader included, is not
 // kept waiting while the user answers. The dialog is modal to this window.
-void MainWindow::runOptionsDialog()
+void MainWindow::runCommand(doppler::Command command)
 {
+    const ui::ActionKind kind = ui::kindOf(command);
     // The ratio texts follow the locale as the dialog opens.
-    animation->setDecimalSeparator(decimalSeparator());
-    if (animation->openOptions())
+    if (kind == ui::ActionKind::OpensDialog)
+        animation->setDecimalSeparator(decimalSeparator());
+    if (!animation->run(command))
+        return;
+    if (kind == ui::ActionKind::OpensDialog)
         optionsDialog->open();
+    else if (kind == ui::ActionKind::EndsProgram)
+        close();
 }
 
 void MainWindow::optionsDialogFinished(int result)

@@ -4,10 +4,10 @@
 
 #include <QMainWindow>
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "animation.h"
 #include "errorreporter.h"
@@ -47,17 +47,17 @@ private:
 
     void buildActions();
     void buildMenus();
-    void buildToolBar();
-    void buildStatusBar();
-    void runOptionsDialog();
+    QToolBar* buildToolBar();
+    QWidget* buildStatusBar();
+    void runCommand(doppler::Command command);
     void optionsDialogFinished(int result);
 
-    SceneWidget* sceneArea = nullptr;
     QTimer* timer = nullptr;
-    std::array<QAction*, 6> commandActions{}; // indexed by doppler::Command
+    std::vector<QAction*> commandActions; // indexed by doppler::Command
     QToolBar* toolBar = nullptr;
     QToolButton* startPauseButton = nullptr;
-    std::array<QLabel*, 4> panels{};         // the status bar's, left to right
+    std::vector<QLabel*> panels; // indexed like the window definition's status panels
+    SceneWidget* sceneArea = nullptr;
     OptionsDialog* optionsDialog = nullptr;
     std::unique_ptr<ErrorReporter> reporter;
 

@@ -11,20 +11,24 @@
 
 #include "rastersurface.h"
 #include "repaintregion.h"
+#include "windowdefinition.h"
 
 SceneWidget::SceneWidget(QWidget* parent)
+    : SceneWidget(nullptr, nullptr, parent)
+{
+}
+
+SceneWidget::SceneWidget(QWidget* top, QWidget* bottom, QWidget* parent)
     : QWidget(parent)
+    , topBar(top)
+    , bottomBar(bottom)
 {
     // Every pixel comes from the bitmap (or white), so Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void SceneWidget::setBars(QWidget* top, int topStrip, QWidget* bottom, int bottomStrip)
-{
-    topBar = top;
-    topHeight = topStrip;
-    bottomBar = bottom;
-    bottomHeight = bottomStrip;
+    for (QWidget* bar : {topBar, bottomBar}) {
+        if (bar != nullptr)
+            bar->setParent(this);
+    }
     placeBars();
 }
 
@@ -117,9 +121,9 @@ void SceneWidget::watchScreen(QScreen* screen)
 void SceneWidget::placeBars()
 {
     if (topBar != nullptr)
-        topBar->setGeometry(0, 0, width(), topHeight);
+        topBar->setGeometry(0, 0, width(), doppler::ui::ToolBar.box.height);
     if (bottomBar != nullptr)
-        bottomBar->setGeometry(0, height() - bottomHeight, width(), bottomHeight);
+        bottomBar->setGeometry(0, height() - doppler::ui::StatusBar.box.height, width(), doppler::ui::StatusBar.box.height);
 }
 
 void SceneWidget::drawBitmap(QPainter& painter, const QImage& image)

@@ -21,9 +21,9 @@ class SceneWidget final : public QWidget {
     Q_OBJECT
 public:
     explicit SceneWidget(QWidget* parent = nullptr);
-
-    // The bars laid over the top and bottom strips, full width, placed again on every resize.
-    void setBars(QWidget* topBar, int topHeight, QWidget* bottomBar, int bottomHeight);
+    // With the toolbar and the status bar laid over its top and bottom strips, full width, at their
+    // designed heights, placed again on every resize; it takes them as its children.
+    SceneWidget(QWidget* top, QWidget* bottom, QWidget* parent);
     // Until the first frame is presented, and after hideBitmap(), the scene is plain white.
     void hideBitmap();
     // The client area in device pixels, the size the bitmap is composed at.
@@ -57,8 +57,6 @@ private:
 
     QWidget* topBar = nullptr;
     QWidget* bottomBar = nullptr;
-    int topHeight = 0;
-    int bottomHeight = 0;
     const doppler::RasterSurface* raster = nullptr;
     QImage wrapper;
     QMetaObject::Connection screenChangedConnection;

@@ -12,14 +12,14 @@ namespace doppler {
 
 namespace {
 
-// The message as a view shows it, the text it quotes set apart: the rule's messages open with
-// '<typed>' when they quote the text at all.
-RejectedOptions splitMessage(const std::string& message, const std::string& typed, const TextBoundaries& boundaries)
+// The message as a view shows it, ending in its full stop, the text it quotes shortened and kept
+// apart as the platform cuts it.
+RejectedOptions rejected(const UserMessage& message, const TextBoundaries& boundaries)
 {
-    const std::string quoted = '\'' + typed + '\'';
-    if (message.compare(0, quoted.size(), quoted) != 0)
-        return RejectedOptions{message + '.', std::nullopt, {}, {}};
-    return RejectedOptions{"'", typed, quotedText(typed, boundaries), message.substr(typed.size() + 1) + '.'};
+    if (!message.quoted)
+        return RejectedOptions{message.before + std::string(ui::MessageEnd), std::nullopt, {}, {}};
+    return RejectedOptions{message.before, message.quoted, quotedText(*message.quoted, boundaries),
+                           message.after + std::string(ui::MessageEnd)};
 }
 
 } // namespace
@@ -58,8 +58,8 @@ void Animation::tellControls()
         enabled = isEnabled(static_cast<Command>(command++));
     controls.running = running;
     controls.timerIntervalMs = intervalMs;
-    controls.ratioText = formatNumber(composer.state().speedRatio, separator);
-    controls.frameRateText = shownFrameRate;
+    for (const ui::StatusPanel& panel : ui::StatusPanels)
+        controls.panelTexts.push_back(panelText(panel));
     controls.options.sliderPosition = dialogValues.sliderPosition();
     controls.options.ratioText = dialogValues.ratioText(separator);
     controls.options.sliderDescription = ui::speedSliderDescription(dialogValues.sliderPosition(), separator);
@@ -70,6 +70,19 @@ void Animation::tellControls()
         return;
     told = controls;
     view.controlsChanged(*told);
+}
+
+std::string Animation::panelText(const ui::StatusPanel& panel) const
+{
+    switch (panel.value) {
+    case ui::PanelValue::Caption:
+        return std::string(panel.control.caption);
+    case ui::PanelValue::SpeedRatio:
+        return formatNumber(composer.state().speedRatio, separator);
+    case ui::PanelValue::FrameRate:
+        return shownFrameRate;
+    }
+    return {};
 }
 
 void Animation::present()
@@ -83,38 +96,35 @@ void Animation::setRunning(bool run)
     tellControls();
 }
 
-void Animation::start()
+bool Animation::run(Command command)
 {
-    if (isEnabled(Command::Start))
+    if (!isEnabled(command))
+        return false;
+    switch (command) {
+    case Command::Start:
         setRunning(true);
-}
-
-void Animation::pause()
-{
-    if (isEnabled(Command::Pause))
+        return true;
+    case Command::Pause:
         setRunning(false);
-}
-
-void Animation::step()
-{
-    if (!isEnabled(Command::Step))
-        return;
-    composer.stepCycle(*this);
-    view.sceneChanged(composer.state());
-}
-
-void Animation::reset()
-{
-    if (!isEnabled(Command::Reset))
-        return;
-    composer.resetCycle(*this);
-    view.sceneChanged(composer.state());
+        return true;
+    case Command::Step:
+        composer.stepCycle(*this);
+        view.sceneChanged(composer.state());
+        return true;
+    case Command::Reset:
+        composer.resetCycle(*this);
+        view.sceneChanged(composer.state());
+        return true;
+    case Command::Options:
+        return openOptions();
+    case Command::Exit:
+        return true;
+    }
+    return false;
 }
 
 bool Animation::openOptions()
 {
-    if (!isEnabled(Command::Options))
-        return false;
     composer.resetCycle(*this);
     view.sceneChanged(composer.state());
     modal = Modal::Options;
@@ -132,7 +142,7 @@ void Animation::acceptOptions()
     if (!outcome.accepted) {
         modal = Modal::Error;
         tellControls();
-        view.showError(splitMessage(outcome.error, typed, boundaries));
+        view.showError(rejected(outcome.error, boundaries));
         return;
     }
     applyAcceptedOptions(composer.state(), *outcome.accepted);

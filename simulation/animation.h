@@ -1,4 +1,4 @@
-// The whole lesson without a window: the animation's state, its bitmap and frames, the six
+// The whole lesson without a window: the animation's state, its bitmap and frames, the
 // commands and when each is offered, the timer's interval, the status texts and the options
 // dialog's values. A view forwards the user's commands and the timer's ticks here, and shows what
 // it is told to: each frame, the controls' state and an error, as values.
@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "changetracker.h"
 #include "command.h"
@@ -22,6 +23,10 @@
 #include "simulationstate.h"
 
 namespace doppler {
+
+namespace ui {
+struct StatusPanel;
+}
 
 // The options dialog's values as it shows them.
 struct DialogValues {
@@ -39,10 +44,9 @@ struct ControlsState {
     std::array<bool, CommandCount> enabled{}; // indexed by Command
     bool running = false;
     std::uint32_t timerIntervalMs = 0; // ticks while running, at this interval
-    // The status bar's values: the speed ratio with the user's decimal separator, and the accepted
-    // frame-rate text as it was typed.
-    std::string ratioText;
-    std::string frameRateText;
+    // Each status panel's text, indexed like the window definition's panels: a heading's caption,
+    // the speed ratio with the user's decimal separator, the accepted frame-rate text as typed.
+    std::vector<std::string> panelTexts;
     DialogValues options;
 
     bool isEnabled(Command command) const { return enabled[static_cast<std::size_t>(command)]; }
@@ -90,23 +94,17 @@ public:
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
 
-    // The commands; one that is not enabled does nothing. Running offers only pause and exit,
-    // stopped offers all six; while the options dialog or an error about it is open, none.
-    void start();
-    void pause();
-    void step();
-    void reset();
-    // Resets, then holds every command until the dialog is accepted or cancelled. False when the
-    // command is not enabled: the view shows no dialog.
-    bool openOptions();
+    // A command; one that is not enabled does nothing. Running offers only pause and exit,
+    // stopped offers them all; while the options dialog or an error about it is open, none. The
+    // options command resets, then holds every command until the dialog is accepted or cancelled.
+    // True when the view is to do what the command's kind of action asks: the options command
+    // opened (show the dialog), the exit command is offered (end the program).
+    bool run(Command command);
     // Applies all of the dialog's values, or none: then the view is shown the error, and the
     // commands stay held until it is dismissed.
     void acceptOptions();
     void cancelOptions();
     void dismissError();
-    // True when the program should end.
-    bool exit() const { return isEnabled(Command::Exit); }
-
     // The dialog's values as the user changes them. Moving the slider and stepping the up-down
     // tell the view the values to show; typing does not, the edit box shows it already.
     void moveSlider(std::int32_t position);
@@ -127,6 +125,8 @@ private:
     enum class Modal { None, Options, Error };
 
     bool isEnabled(Command command) const;
+    std::string panelText(const ui::StatusPanel& panel) const;
+    bool openOptions();
     void setRunning(bool run);
     void tellControls();
     void present() override;

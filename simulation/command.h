@@ -1,4 +1,4 @@
-// The six commands a user gives the animation, in the order the window defines them.
+// The commands a user gives the animation, in the order the window defines them.
 #pragma once
 
 #include <cstddef>

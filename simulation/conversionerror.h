@@ -1,20 +1,22 @@
-// The error a failed conversion raises: its message is the exact text the user is shown.
+// The error a failed conversion raises: its message is the exact text the user is shown, in its parts.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
+#include "usermessage.h"
+
 namespace doppler {
 
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const std::string& message) : std::runtime_error(message), text(message) {}
+    explicit ConversionError(const UserMessage& message) : std::runtime_error(message.text()), parts(message) {}
 
-    // The whole message: what() ends at a NUL character the typed text may hold.
-    const std::string& message() const { return text; }
+    // The message in its parts: what() ends at a NUL character the typed text may hold.
+    const UserMessage& message() const { return parts; }
 
 private:
-    std::string text;
+    UserMessage parts;
 };
 
 } // namespace doppler

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "conversionerror.h"
+#include "optionsrule.h"
+#include "windowdefinition.h"
 #include "wideint.h"
 #include "wrapping.h"
 
@@ -17,11 +19,12 @@ namespace {
 
 // The user's text in quotes, then the rest of the message. Built by appending: GCC 12 warns
 // falsely (-Wrestrict) on a literal + std::string at -O2.
-std::string QuotedMessage(std::string_view text, std::string_view rest)
+UserMessage quotedMessage(std::string_view text, std::string_view rest)
 {
-    std::string message;
-    message.reserve(text.size() + rest.size() + 2);
-    message.append("'").append(text).append("'").append(rest);
+    UserMessage message;
+    message.before.append(ui::QuoteMark);
+    message.quoted = std::string(text);
+    message.after.append(ui::QuoteMark).append(rest);
     return message;
 }
 
@@ -120,19 +123,23 @@ std::string significantDigits(double value, int& exponent)
 
 } // namespace
 
-std::string notAnIntegerMessage(std::string_view text)
+UserMessage notAnIntegerMessage(std::string_view text)
 {
-    return QuotedMessage(text, " は整数ではありません");
+    return quotedMessage(text, ui::NotAnIntegerWords);
 }
 
-std::string zeroDivideMessage()
+UserMessage zeroDivideMessage()
 {
-    return "0 による浮動小数点数除算";
+    return UserMessage{std::string(ui::ZeroDivideWords), std::nullopt, {}};
 }
 
-std::string frameRateRangeMessage(std::string_view text)
+UserMessage frameRateRangeMessage(std::string_view text)
 {
-    return QuotedMessage(text, " は 1 から 1999 までの整数ではありません");
+    std::string rest;
+    rest.append(ui::FrameRateRangeWords[0]).append(std::to_string(SlowestFrameRate));
+    rest.append(ui::FrameRateRangeWords[1]).append(std::to_string(FastestFrameRate));
+    rest.append(ui::FrameRateRangeWords[2]);
+    return quotedMessage(text, rest);
 }
 
 namespace {

@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "usermessage.h"
+
 namespace doppler {
 
 // The messages a rejected setting is reported with, the user's text in place.
-std::string notAnIntegerMessage(std::string_view text);   // "'<text>' は整数ではありません"
-std::string zeroDivideMessage();                          // "0 による浮動小数点数除算"
-std::string frameRateRangeMessage(std::string_view text); // "'<text>' は 1 から 1999 までの整数ではありません"
+// The words are the window definition's.
+UserMessage notAnIntegerMessage(std::string_view text);   // "'<text>' は整数ではありません"
+UserMessage zeroDivideMessage();                          // "0 による浮動小数点数除算"
+UserMessage frameRateRangeMessage(std::string_view text); // "'<text>' は <slowest> から <fastest> までの整数ではありません"
 
 // Reads a 32-bit integer: optional spaces or tabs, one optional sign, then decimal digits that fit
 // the signed range, or "$", "x", "X", "0x", "0X" and hexadecimal digits read as a 32-bit pattern.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "simulationstate.h"
+#include "usermessage.h"
 
 namespace doppler {
 
@@ -19,7 +20,7 @@ struct AcceptedOptions {
 
 struct OptionsOutcome {
     std::optional<AcceptedOptions> accepted; // set when the options apply
-    std::string error;                       // the exact message otherwise
+    UserMessage error;                       // the exact message otherwise, in its parts
 };
 
 // The frame rates that give a usable interval: 2000 would round the interval to 0 ms.

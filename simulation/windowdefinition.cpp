@@ -109,7 +109,8 @@ std::span<const Control> everyControl()
 {
     static const std::vector<Control> controls = [] {
         std::vector<Control> all{MainWindow, Scene};
-        all.insert(all.end(), Actions.begin(), Actions.end());
+        for (const CommandAction& action : Actions)
+            all.push_back(action.control);
         all.push_back(MenuBar);
         for (const Menu& menu : Menus) {
             all.push_back(menu.title);

@@ -83,25 +83,41 @@ inline constexpr Control MainWindow{
 inline constexpr Control Scene{
     .objectName = "scene", .role = Role::Animation, .name = "ドップラー効果のアニメーション"};
 
+// What a view does with an action besides telling the animation: most do nothing more; one opens
+// the options dialog when the animation says it opened, one ends the program when it says so.
+enum class ActionKind { Plain, OpensDialog, EndsProgram };
+
+struct CommandAction {
+    Control control;
+    ActionKind kind = ActionKind::Plain;
+};
+
 // One action per command, in the commands' order; menu items and toolbar buttons show these.
-inline constexpr std::array<Control, CommandCount> Actions{{
-    {.objectName = "startAction", .role = Role::MenuItem, .caption = "スタート", .toolTip = "スタート",
-     .description = "アニメーションを始めます", .icon = "play"},
-    {.objectName = "pauseAction", .role = Role::MenuItem, .caption = "一時停止", .toolTip = "一時停止",
-     .description = "アニメーションを一時停止します", .icon = "pause"},
-    {.objectName = "stepAction", .role = Role::MenuItem, .caption = "１コマ進む", .toolTip = "１コマ進む",
-     .description = "アニメーションを1コマだけ進めます", .icon = "stepforward"},
-    {.objectName = "resetAction", .role = Role::MenuItem, .caption = "リセット", .toolTip = "リセット",
-     .description = "最初のコマに戻します", .icon = "backtostart"},
-    {.objectName = "optionsAction", .role = Role::MenuItem, .caption = "設定(&O)...", .toolTip = "設定",
-     .description = "音源の速さと表示の速さを設定します", .icon = "options"},
-    {.objectName = "exitAction", .role = Role::MenuItem, .caption = "終了(&X)",
-     .description = "プログラムを終了します"},
+inline constexpr std::array<CommandAction, CommandCount> Actions{{
+    {{.objectName = "startAction", .role = Role::MenuItem, .caption = "スタート", .toolTip = "スタート",
+      .description = "アニメーションを始めます", .icon = "play"}},
+    {{.objectName = "pauseAction", .role = Role::MenuItem, .caption = "一時停止", .toolTip = "一時停止",
+      .description = "アニメーションを一時停止します", .icon = "pause"}},
+    {{.objectName = "stepAction", .role = Role::MenuItem, .caption = "１コマ進む", .toolTip = "１コマ進む",
+      .description = "アニメーションを1コマだけ進めます", .icon = "stepforward"}},
+    {{.objectName = "resetAction", .role = Role::MenuItem, .caption = "リセット", .toolTip = "リセット",
+      .description = "最初のコマに戻します", .icon = "backtostart"}},
+    {{.objectName = "optionsAction", .role = Role::MenuItem, .caption = "設定(&O)...", .toolTip = "設定",
+      .description = "音源の速さと表示の速さを設定します", .icon = "options"},
+     ActionKind::OpensDialog},
+    {{.objectName = "exitAction", .role = Role::MenuItem, .caption = "終了(&X)",
+      .description = "プログラムを終了します"},
+     ActionKind::EndsProgram},
 }};
 
 constexpr const Control& actionFor(Command command)
 {
-    return Actions[indexOf(command)];
+    return Actions[indexOf(command)].control;
+}
+
+constexpr ActionKind kindOf(Command command)
+{
+    return Actions[indexOf(command)].kind;
 }
 
 // A place in a menu or on the toolbar: a separator, or something that shows a command's action.
@@ -175,9 +191,13 @@ inline constexpr Control StatusBar{
 
 enum class Alignment { Left, Centre };
 
+// What a status panel shows: its own caption, or one of the animation's values.
+enum class PanelValue { Caption, SpeedRatio, FrameRate };
+
 struct StatusPanel {
     Control control; // a heading's caption is its fixed text; a value's is empty, the animation fills it
     Alignment alignment;
+    PanelValue value = PanelValue::Caption;
     // True for the last: as the original platform draws a status bar, it runs to the bar's end,
     // whatever its designed width.
     bool fillsRest = false;
@@ -189,13 +209,13 @@ inline constexpr std::array<StatusPanel, 4> StatusPanels{{
      Alignment::Left},
     {{.objectName = "speedValue", .role = Role::StatusPanel, .description = "音源の速さ。音速を1とした倍率",
       .box = {150, 0, 75, 19}},
-     Alignment::Centre},
+     Alignment::Centre, PanelValue::SpeedRatio},
     {{.objectName = "frameRateHeading", .role = Role::StatusPanel, .caption = "表示の速さ（コマ/秒）",
       .description = "右の欄の見出し", .box = {225, 0, 120, 19}},
      Alignment::Left},
     {{.objectName = "frameRateValue", .role = Role::StatusPanel, .description = "表示の速さ。1秒あたりのコマ数",
       .box = {345, 0, 75, 19}},
-     Alignment::Centre, true},
+     Alignment::Centre, PanelValue::FrameRate, true},
 }};
 inline constexpr int StatusPanelIndent = 2;
 
@@ -265,6 +285,29 @@ const Control& frameRateEditControl();
 // Where the slider stands, and how it moves, with the user's decimal separator.
 std::string speedSliderDescription(std::int32_t sliderPosition, std::string_view decimalSeparator);
 
+// ---- the lesson's words: a rejected setting's messages, and what a screen reader hears of the scene ----
+
+// A message that quotes the typed text sets it between these; every message ends in the last.
+inline constexpr std::string_view QuoteMark = "'";
+inline constexpr std::string_view MessageEnd = ".";
+inline constexpr std::string_view NotAnIntegerWords = " は整数ではありません";
+inline constexpr std::string_view ZeroDivideWords = "0 による浮動小数点数除算";
+// Around the slowest and the fastest frame rate the options rule takes.
+inline constexpr std::array<std::string_view, 3> FrameRateRangeWords{" は ", " から ", " までの整数ではありません"};
+
+// The scene, in words between its numbers: the frame, the source's speed as a ratio, in pixels a
+// frame, the sound's, the frames between fronts, the fronts drawn.
+inline constexpr std::array<std::string_view, 7> SceneWords{
+    "コマ", "。音源のアヒルは音速の", "倍（1コマに", "ピクセル、音は", "ピクセル）で右へ進み、", "コマごとに波面を出します。波面は", "個。"};
+// Then what the fronts look like, indexed by Regime: at rest, below, at and above the speed of sound.
+inline constexpr std::array<std::string_view, 4> RegimeWords{
+    "音源は止まっていて、波面は同じ中心の半円です。",
+    "波面は音源の前で詰まり、後ろで広がっています。",
+    "音源は音と同じ速さで、波面はすべて音源の位置で接しています。",
+    "音源は音より速く、波面は後ろに残って衝撃波の円錐の縁を作っています。",
+};
+inline constexpr std::string_view SourceGoneWords = "音源は画面の右の外へ出ました。";
+
 // Said on the error stream when the program finds no display to show its window on.
 inline constexpr std::string_view NoDisplayMessage = "doppler-effect: ディスプレイを開けませんでした (could not open the display)";
 
@@ -302,6 +345,12 @@ inline constexpr std::array<std::string_view, 2> StartFailedNote{
     "アニメーションを始められませんでした。",
     "ページを開き直してください。直らないときは、新しい版の Chrome、Edge、Safari で開いてください。",
 };
+// The page's own frame round the window, in CSS pixels: its title bar and its menu bar's height,
+// and how wide its error box may grow and must stay.
+inline constexpr int PageTitleBarHeight = 26;
+inline constexpr int PageMenuBarHeight = 20;
+inline constexpr int PageErrorBoxMaxWidth = 420;
+inline constexpr int PageErrorBoxMinWidth = 260;
 // The notes' text size in the page, in CSS pixels: readable on a tablet held at arm's length.
 inline constexpr int PageNoteFontPixels = 15;
 // At the head of the page's file, for a teacher whose learning platform shows the file as its

@@ -85,8 +85,13 @@ public:
             words[EnabledCommands] = enabled;
             words[Running] = controls.running ? 1 : 0;
             words[IntervalMs] = static_cast<std::int32_t>(controls.timerIntervalMs);
-            setText(RatioAt, controls.ratioText);
-            setText(FrameRateAt, controls.frameRateText);
+            panelWords.clear();
+            for (const std::string& text : controls.panelTexts) {
+                panelWords.push_back(address(text.data()));
+                panelWords.push_back(length(text));
+            }
+            words[PanelsAt] = address(panelWords.data());
+            words[PanelCount] = static_cast<std::int32_t>(controls.panelTexts.size());
             words[SliderPosition] = controls.options.sliderPosition;
             setText(SliderRatioAt, controls.options.ratioText);
             setText(SliderDescriptionAt, controls.options.sliderDescription);
@@ -127,6 +132,7 @@ private:
     PageFrame frame;
     doppler::SimulationState scene{0, 0};
     doppler::ControlsState controls;
+    std::vector<std::int32_t> panelWords; // the panels' texts in controls, as word pairs
     doppler::RejectedOptions error;
     std::string description;
 };
@@ -205,12 +211,10 @@ EMSCRIPTEN_KEEPALIVE std::int32_t lessonRun(std::int32_t action, std::int32_t va
     Animation& animation = lesson->animation;
     bool answer = false;
     switch (static_cast<Action>(action)) {
-    case Action::Start: animation.start(); break;
-    case Action::Pause: animation.pause(); break;
-    case Action::Step: animation.step(); break;
-    case Action::Reset: animation.reset(); break;
-    case Action::OpenOptions: answer = animation.openOptions(); break;
-    case Action::Exit: answer = animation.exit(); break;
+    case Action::RunCommand:
+        answer = value >= 0 && static_cast<std::size_t>(value) < doppler::CommandCount
+            && animation.run(static_cast<doppler::Command>(value));
+        break;
     case Action::Tick: animation.tick(); break;
     case Action::AcceptOptions: animation.acceptOptions(); break;
     case Action::CancelOptions: animation.cancelOptions(); break;

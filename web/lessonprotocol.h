@@ -8,18 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "command.h"
-
 namespace lessonprotocol {
 
-// The first six are doppler::Command's, in its order.
 #define DOPPLER_LESSON_ACTIONS(X)                                                                          \
-    X(Start)                                                                                               \
-    X(Pause)                                                                                               \
-    X(Step)                                                                                                \
-    X(Reset)                                                                                               \
-    X(OpenOptions)                                                                                         \
-    X(Exit)                                                                                                \
+    X(RunCommand) /* the doppler::Command numbered by the value */                                         \
     X(Tick)                                                                                                \
     X(AcceptOptions)                                                                                       \
     X(CancelOptions)                                                                                       \
@@ -39,10 +31,8 @@ namespace lessonprotocol {
     X(EnabledCommands) /* bit i for doppler::Command i */                                                  \
     X(Running)                                                                                             \
     X(IntervalMs)                                                                                          \
-    X(RatioAt)                                                                                             \
-    X(RatioLength)                                                                                         \
-    X(FrameRateAt)                                                                                         \
-    X(FrameRateLength)                                                                                     \
+    X(PanelsAt) /* each status panel's text as a word pair, in the definition's order: PanelCount pairs */ \
+    X(PanelCount)                                                                                          \
     X(SliderPosition)                                                                                      \
     X(SliderRatioAt)                                                                                       \
     X(SliderRatioLength)                                                                                   \
@@ -71,13 +61,6 @@ inline constexpr std::string_view WordNames[] = {DOPPLER_LESSON_WORDS(DOPPLER_LE
 
 #undef DOPPLER_LESSON_NAME
 #undef DOPPLER_LESSON_ENUMERATOR
-
-static_assert(static_cast<std::size_t>(Action::Start) == doppler::indexOf(doppler::Command::Start)
-              && static_cast<std::size_t>(Action::Pause) == doppler::indexOf(doppler::Command::Pause)
-              && static_cast<std::size_t>(Action::Step) == doppler::indexOf(doppler::Command::Step)
-              && static_cast<std::size_t>(Action::Reset) == doppler::indexOf(doppler::Command::Reset)
-              && static_cast<std::size_t>(Action::OpenOptions) == doppler::indexOf(doppler::Command::Options)
-              && static_cast<std::size_t>(Action::Exit) == doppler::indexOf(doppler::Command::Exit));
 
 // What a call changed, as the bits of its result.
 enum Told : std::int32_t {

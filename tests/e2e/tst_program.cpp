@@ -9,10 +9,13 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <optional>
 #include <utility>
 
 #include "appfont.h"
+#include "windowdefinition.h"
 
 namespace {
 
@@ -24,6 +27,19 @@ constexpr int StatusBarHeight = 19;
 constexpr int StartX = 98;
 constexpr int LineY = 270;
 constexpr int WaveSpeed = 5;
+
+// The middle of a toolbar button, across, as the definition lays the buttons side by side.
+int toolButtonMiddle(std::string_view objectName)
+{
+    namespace ui = doppler::ui;
+    int left = 0;
+    for (const ui::Slot& slot : ui::ToolBarSlots) {
+        if (slot.objectName == objectName)
+            return left + ui::ToolButtonWidth / 2;
+        left += slot.isSeparator ? ui::ToolSeparatorWidth : ui::ToolButtonWidth;
+    }
+    qFatal("no toolbar button %s", std::string(objectName).c_str());
+}
 
 struct CommandResult {
     bool finished = false;
@@ -345,13 +361,13 @@ void TestProgram::runPauseAndExit()
 
     // Start on the toolbar, and wait until the duck has moved on a few frames.
     const int buttonY = start->top + ToolBarHeight / 2 + 1;
-    click(31 + 11, buttonY);
+    click(toolButtonMiddle("startPauseButton"), buttonY);
     const int top = start->top;
     QVERIFY2(screenshotWhen([top](const QImage& shot) { return duckBox(Scene{top, shot}).right() >= StartX + 4; }),
              "the duck did not move after Start");
 
     // Pause: the picture stands still.
-    click(31 + 11, buttonY);
+    click(toolButtonMiddle("startPauseButton"), buttonY);
     QTest::qWait(300);
     const std::optional<QImage> pausedShot = screenshot();
     QVERIFY(pausedShot);
@@ -436,7 +452,7 @@ void TestProgram::errorMessageReadsLeftToRight()
     for (int attempt = 0; attempt < 3; ++attempt) {
         // The options button, then the edit (at (32, 40) in the dialog, 41 × 20: a click, since the
         // dialog opens again on the control it closed on), the text, and Enter.
-        click(85 + 11, top + ToolBarHeight / 2);
+        click(toolButtonMiddle("optionsButton"), top + ToolBarHeight / 2);
         const CommandResult dialog = runCommand(QStringLiteral("xdotool"),
             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^設定$")});
         QVERIFY2(dialog.finished && dialog.exitCode == 0, "the options dialog did not appear");

@@ -16,11 +16,14 @@
 #include <QToolButton>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "mainwindow.h"
 #include "optionsdialog.h"
 #include "scenewidget.h"
 #include "updown.h"
+#include "windowdefinition.h"
 
 // The named child of the given type; a missing one fails the test at once.
 template <typename T>
@@ -30,6 +33,15 @@ T* control(const QObject& window, const char* name)
     if (found == nullptr)
         qFatal("no control named %s", name);
     return found;
+}
+
+// The status bar's panels, as the window definition names them.
+inline std::vector<QLabel*> statusPanels(const QObject& window)
+{
+    std::vector<QLabel*> panels;
+    for (const doppler::ui::StatusPanel& panel : doppler::ui::StatusPanels)
+        panels.push_back(control<QLabel>(window, std::string(panel.control.objectName).c_str()));
+    return panels;
 }
 
 struct MainWindowControls {
@@ -53,8 +65,7 @@ struct MainWindowControls {
         , actionMenu(control<QMenu>(window, "actionMenu"))
         , actionSeparator(control<QAction>(window, "actionSeparator"))
         , statusPanelBar(control<QStatusBar>(window, "statusBar"))
-        , panels{control<QLabel>(window, "speedHeading"), control<QLabel>(window, "speedValue"), control<QLabel>(window, "frameRateHeading"),
-                 control<QLabel>(window, "frameRateValue")}
+        , panels(statusPanels(window))
         , timer(control<QTimer>(window, "timer"))
         , dialog(control<OptionsDialog>(window, "optionsDialog"))
     {
@@ -79,7 +90,7 @@ struct MainWindowControls {
     QMenu* actionMenu;
     QAction* actionSeparator;
     QStatusBar* statusPanelBar;
-    std::array<QLabel*, 4> panels;
+    std::vector<QLabel*> panels; // indexed like the window definition's status panels
     QTimer* timer;
     OptionsDialog* dialog;
 };

@@ -12,6 +12,7 @@
 #include "shownscene.h"
 #include "modalwatch.h"
 #include "windowcontrols.h"
+#include "conversions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,29 @@
 #include <memory>
 
 namespace {
+
+namespace ui = doppler::ui;
+
+QString utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A rejected setting's message as the window shows it: the rule's parts, the typed text between
+// U+2068 and U+2069, and the full stop. tst_windowdefinition holds the words.
+QString shownMessage(const doppler::UserMessage& message)
+{
+    QString shown = QString::fromStdString(message.before);
+    if (message.quoted)
+        shown += QChar(u'\u2068') + QString::fromStdString(*message.quoted) + QChar(u'\u2069');
+    return shown + QString::fromStdString(message.after) + utf8(ui::MessageEnd);
+}
+
+// What follows the typed text in the message that says it is not an integer.
+QString notAnIntegerEnd()
+{
+    return QChar(u'\u2069') + QString::fromStdString(doppler::notAnIntegerMessage("").after) + utf8(ui::MessageEnd);
+}
 
 // The program, and what the screen shows of it.
 struct Program : TestProgram {
@@ -258,6 +282,7 @@ void TestMainWindow::startUp()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+// Each action as the definition has it; tst_windowdefinition pins the definition's own words.
 void TestMainWindow::actions_data()
 {
     QTest::addColumn<QString>("name");
@@ -265,12 +290,11 @@ void TestMainWindow::actions_data()
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("icon"); // the picture in resources/icons/, or none
 
-    QTest::newRow("start") << "startAction" << "スタート" << "スタート" << "play";
-    QTest::newRow("single step") << "stepAction" << "１コマ進む" << "１コマ進む" << "stepforward";
-    QTest::newRow("reset") << "resetAction" << "リセット" << "リセット" << "backtostart";
-    QTest::newRow("pause") << "pauseAction" << "一時停止" << "一時停止" << "pause";
-    QTest::newRow("options: the menu item's caption") << "optionsAction" << "設定(&O)..." << "設定" << "options";
-    QTest::newRow("exit: no hint, no icon") << "exitAction" << "終了(&X)" << "" << "";
+    for (const ui::CommandAction& action : ui::Actions) {
+        const ui::Control& look = action.control;
+        QTest::newRow(std::string(look.objectName).c_str()) << utf8(look.objectName) << utf8(look.caption)
+                                                            << utf8(look.toolTip) << utf8(look.icon);
+    }
 }
 
 void TestMainWindow::actions()
@@ -309,14 +333,21 @@ void TestMainWindow::menus()
     QCOMPARE(mainWindow.menuBar(), controlsOf(mainWindow).mainMenu);
     // In the window, above the scene, on desktops that offer a global menu bar too.
     QVERIFY(!controlsOf(mainWindow).mainMenu->isNativeMenuBar());
-    QCOMPARE(controlsOf(mainWindow).mainMenu->actions(), (QList<QAction*>{controlsOf(mainWindow).settingsMenu->menuAction(), controlsOf(mainWindow).actionMenu->menuAction()}));
-    QCOMPARE(controlsOf(mainWindow).settingsMenu->title(), QStringLiteral("設定(&O)"));
-    QCOMPARE(controlsOf(mainWindow).settingsMenu->actions(), (QList<QAction*>{controlsOf(mainWindow).optionsAction, controlsOf(mainWindow).settingsSeparator, controlsOf(mainWindow).exitAction}));
-    QCOMPARE(controlsOf(mainWindow).actionMenu->title(), QStringLiteral("アクション(&A)"));
-    QCOMPARE(controlsOf(mainWindow).actionMenu->actions(),
-             (QList<QAction*>{controlsOf(mainWindow).startAction, controlsOf(mainWindow).pauseAction, controlsOf(mainWindow).stepAction, controlsOf(mainWindow).actionSeparator, controlsOf(mainWindow).resetAction}));
-    QVERIFY(controlsOf(mainWindow).settingsSeparator->isSeparator());
-    QVERIFY(controlsOf(mainWindow).actionSeparator->isSeparator());
+    // The menus and their items in the definition's order, each item its command's action.
+    QList<QAction*> titles;
+    for (const ui::Menu& definition : ui::Menus) {
+        auto* menu = control<QMenu>(mainWindow, std::string(definition.title.objectName).c_str());
+        titles << menu->menuAction();
+        QCOMPARE(menu->title(), utf8(definition.title.caption));
+        QList<QAction*> expected;
+        for (const ui::Slot& slot : definition.entries) {
+            const std::string name(slot.isSeparator ? slot.objectName : ui::actionFor(slot.command).objectName);
+            expected << control<QAction>(mainWindow, name.c_str());
+            QCOMPARE(expected.back()->isSeparator(), slot.isSeparator);
+        }
+        QCOMPARE(menu->actions(), expected);
+    }
+    QCOMPARE(controlsOf(mainWindow).mainMenu->actions(), titles);
     QCOMPARE(mainWindow.findChild<QAction*>(QStringLiteral("settingsSeparator")), controlsOf(mainWindow).settingsSeparator);
 }
 
@@ -333,11 +364,18 @@ void TestMainWindow::layout()
     QVERIFY(!controlsOf(mainWindow).toolBar->isMovable());
     QVERIFY(!controlsOf(mainWindow).statusPanelBar->isSizeGripEnabled());
 
-    const QList<QPair<QWidget*, int>> buttons{
-        {controlsOf(mainWindow).resetButton, 0}, {controlsOf(mainWindow).startPauseButton, 31}, {controlsOf(mainWindow).stepButton, 54}, {controlsOf(mainWindow).optionsButton, 85}};
+    // Side by side in the definition's order, at their designed widths.
+    QList<QPair<QWidget*, int>> buttons;
+    QList<QPair<QWidget*, int>> separators;
+    int toolLeft = 0;
+    for (const ui::Slot& slot : ui::ToolBarSlots) {
+        auto* widget = control<QWidget>(mainWindow, std::string(slot.objectName).c_str());
+        (slot.isSeparator ? separators : buttons) << qMakePair(widget, toolLeft);
+        toolLeft += slot.isSeparator ? ui::ToolSeparatorWidth : ui::ToolButtonWidth;
+    }
     for (const auto& [button, left] : buttons) {
         QCOMPARE(button->x(), left);
-        QCOMPARE(button->size(), QSize(23, 24));
+        QCOMPARE(button->size(), QSize(ui::ToolButtonWidth, ui::ToolButtonHeight));
         // The image list's icons at their own 16 × 16: any other size would draw them scaled, blurred.
         QCOMPARE(qobject_cast<QToolButton*>(button)->iconSize(), QSize(16, 16));
     }
@@ -359,24 +397,26 @@ void TestMainWindow::layout()
             QCOMPARE(barPixel(r.right() - 0.5, y), barColour);
         }
     }
-    QCOMPARE(controlsOf(mainWindow).resetSeparator->geometry().left(), 23);
-    QCOMPARE(controlsOf(mainWindow).resetSeparator->width(), 8);
-    QCOMPARE(controlsOf(mainWindow).stepSeparator->geometry().left(), 77);
-    QCOMPARE(controlsOf(mainWindow).stepSeparator->width(), 8);
+    for (const auto& [separator, left] : separators) {
+        QCOMPARE(separator->geometry().left(), left);
+        QCOMPARE(separator->width(), ui::ToolSeparatorWidth);
+    }
     QCOMPARE(controlsOf(mainWindow).startPauseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
 
-    const int lefts[] = {0, 150, 225, 345};
-    // The last panel runs to the bar's right end.
-    const int widths[] = {150, 75, 120, 490 - 345};
-    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter};
-    for (int i = 0; i < 4; ++i) {
-        const QLabel* panel = controlsOf(mainWindow).panels[static_cast<std::size_t>(i)];
-        QCOMPARE(panel->mapTo(controlsOf(mainWindow).statusPanelBar, QPoint(0, 0)).x(), lefts[i]);
-        QCOMPARE(panel->width(), widths[i]);
-        QCOMPARE(panel->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
+    // Each panel where the definition puts it, aligned as it says; the last runs to the bar's right
+    // end. A heading shows its caption.
+    QCOMPARE(controlsOf(mainWindow).panels.size(), ui::StatusPanels.size());
+    for (std::size_t i = 0; i < ui::StatusPanels.size(); ++i) {
+        const ui::StatusPanel& definition = ui::StatusPanels[i];
+        const ui::Box box = definition.control.box;
+        const QLabel* panel = controlsOf(mainWindow).panels[i];
+        QCOMPARE(panel->mapTo(controlsOf(mainWindow).statusPanelBar, QPoint(0, 0)).x(), box.left);
+        QCOMPARE(panel->width(), definition.fillsRest ? ui::MainWindow.box.width - box.left : box.width);
+        QCOMPARE(panel->alignment() & Qt::AlignHorizontal_Mask,
+                 definition.alignment == ui::Alignment::Left ? Qt::AlignLeft : Qt::AlignHCenter);
+        if (definition.value == ui::PanelValue::Caption)
+            QCOMPARE(panel->text(), utf8(definition.control.caption));
     }
-    QCOMPARE(controlsOf(mainWindow).panels[0]->text(), QStringLiteral("音源の速さ（音速=1）"));
-    QCOMPARE(controlsOf(mainWindow).panels[2]->text(), QStringLiteral("表示の速さ（コマ/秒）"));
 
     // The source line comes from the client area in device pixels.
     const QSize device = mainWindow.scene()->deviceSize();
@@ -573,11 +613,11 @@ void TestMainWindow::optionsRejected_data()
     QTest::addColumn<QString>("message");
 
     // The typed text is quoted isolated, between U+2068 and U+2069.
-    QTest::newRow("not an integer") << "abc" << "'\u2068abc\u2069' は整数ではありません.";
-    QTest::newRow("zero") << "0" << "0 による浮動小数点数除算.";
-    QTest::newRow("negative") << "-5" << "'\u2068-5\u2069' は 1 から 1999 までの整数ではありません.";
-    QTest::newRow("interval would round to 0 ms") << "2000" << "'\u20682000\u2069' は 1 から 1999 までの整数ではありません.";
-    QTest::newRow("markup is just text") << "<b>1</b>" << "'\u2068<b>1</b>\u2069' は整数ではありません.";
+    QTest::newRow("not an integer") << "abc" << shownMessage(doppler::notAnIntegerMessage("abc"));
+    QTest::newRow("zero") << "0" << shownMessage(doppler::zeroDivideMessage());
+    QTest::newRow("negative") << "-5" << shownMessage(doppler::frameRateRangeMessage("-5"));
+    QTest::newRow("interval would round to 0 ms") << "2000" << shownMessage(doppler::frameRateRangeMessage("2000"));
+    QTest::newRow("markup is just text") << "<b>1</b>" << shownMessage(doppler::notAnIntegerMessage("<b>1</b>"));
 }
 
 void TestMainWindow::optionsRejected()
@@ -799,7 +839,7 @@ void TestMainWindow::errorBoxFitsTheScreen()
     QVERIFY2(text.size() < 200, qPrintable(QString::number(text.size())));
     QVERIFY2(text.startsWith(QStringLiteral("\u200E'\u2068") + beginning), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\u2026")), qPrintable(text));
-    QVERIFY2(text.endsWith(end + QStringLiteral("\u2069' は整数ではありません.")), qPrintable(text));
+    QVERIFY2(text.endsWith(end + notAnIntegerEnd()), qPrintable(text));
     // No half of a surrogate pair is quoted.
     for (qsizetype i = 0; i < text.size(); ++i) {
         QVERIFY(!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()));
@@ -833,7 +873,7 @@ void TestMainWindow::longTextCutBetweenCharactersAsQtSeesThem()
     QVERIFY(program.answerOptions(5, QString(31, u'x') + QStringLiteral("e\u0301") + QString(60, u'y'), true));
     QCOMPARE(program.reporter->messages,
              QStringList{QStringLiteral("'\u2068") + QString(31, u'x') + QStringLiteral("\u2026") + QString(32, u'y')
-                         + QStringLiteral("\u2069' は整数ではありません.")});
+                         + notAnIntegerEnd()});
 }
 
 void TestMainWindow::directionMarksStayInTheQuote()
@@ -865,7 +905,7 @@ void TestMainWindow::directionMarksStayInTheQuote()
         const QTextLine line = layout->lineForTextPosition(static_cast<int>(at));
         return std::pair{line.lineNumber(), line.cursorToX(static_cast<int>(at))};
     };
-    const QString words = QStringLiteral("は整数ではありません.");
+    const QString words = utf8(ui::NotAnIntegerWords).trimmed() + utf8(ui::MessageEnd);
     const qsizetype wordsAt = shown.indexOf(words);
     QVERIFY2(wordsAt > 0, qPrintable(shown));
     const qsizetype quoteAt = shown.indexOf(QLatin1Char('\''));
@@ -977,11 +1017,15 @@ void TestMainWindow::lastPanelFollowsResizes()
     for (const int width : {490, 800, 420, 300, 700}) {
         mainWindow.resize(width, mainWindow.height());
         QTRY_COMPARE(controlsOf(mainWindow).statusPanelBar->width(), width);
-        for (std::size_t i = 0; i < 3; ++i)
-            QCOMPARE(controlsOf(mainWindow).panels[i]->geometry(), (QRect(std::array{0, 150, 225}[i], 0, std::array{150, 75, 120}[i], 19)));
-        QLabel* last = controlsOf(mainWindow).panels[3];
-        QCOMPARE(last->geometry(), QRect(345, 0, std::max(0, width - 345), 19));
-        if (width <= 345)
+        const std::size_t lastIndex = ui::StatusPanels.size() - 1;
+        for (std::size_t i = 0; i < lastIndex; ++i) {
+            const ui::Box box = ui::StatusPanels[i].control.box;
+            QCOMPARE(controlsOf(mainWindow).panels[i]->geometry(), QRect(box.left, 0, box.width, ui::StatusBar.box.height));
+        }
+        QLabel* last = controlsOf(mainWindow).panels[lastIndex];
+        const int lastLeft = ui::StatusPanels[lastIndex].control.box.left;
+        QCOMPARE(last->geometry(), QRect(lastLeft, 0, std::max(0, width - lastLeft), ui::StatusBar.box.height));
+        if (width <= lastLeft)
             continue;
 
         // Its number is drawn in the middle of the panel, not of the designed 75 pixels.
@@ -998,7 +1042,7 @@ void TestMainWindow::lastPanelFollowsResizes()
                 }
         QVERIFY2(leftInk >= 0, qPrintable(QStringLiteral("no number in the last panel at width %1").arg(width)));
         const double inkCentre = (leftInk + rightInk + 1) / 2.0 / ratio;
-        const double panelCentre = 345 + (width - 345) / 2.0;
+        const double panelCentre = lastLeft + (width - lastLeft) / 2.0;
         QVERIFY2(std::abs(inkCentre - panelCentre) <= 3,
                  qPrintable(QStringLiteral("width %1: number centred at %2, panel at %3").arg(width).arg(inkCentre).arg(panelCentre)));
     }

@@ -2,6 +2,7 @@
 // shows, the options dialog's values and what accepting them does, hostile texts included.
 #include <QTest>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -11,6 +12,8 @@
 #include "animation.h"
 #include "commandsequences.h"
 #include "composersetup.h"
+#include "conversions.h"
+#include "windowdefinition.h"
 
 using namespace doppler;
 
@@ -62,6 +65,15 @@ public:
     std::vector<RejectedOptions> errors;
 };
 
+// The text of the status panel that the window definition gives that value.
+std::string panelShowing(const ControlsState& controls, ui::PanelValue value)
+{
+    const auto panel = std::ranges::find(ui::StatusPanels, value, &ui::StatusPanel::value);
+    if (panel == ui::StatusPanels.end() || controls.panelTexts.size() != ui::StatusPanels.size())
+        return "(no such panel)";
+    return controls.panelTexts[static_cast<std::size_t>(panel - ui::StatusPanels.begin())];
+}
+
 struct Lesson {
     RecordingView view;
     Animation animation;
@@ -76,7 +88,7 @@ struct Lesson {
     // Accepts the options with these values; the error is the one the view was shown, if any.
     std::optional<RejectedOptions> acceptOptions(std::int32_t position, const std::string& frameRate)
     {
-        if (!animation.openOptions())
+        if (!animation.run(Command::Options))
             return RejectedOptions{"the options command was not offered", {}, {}, {}};
         animation.moveSlider(position);
         animation.typeFrameRate(frameRate);
@@ -93,15 +105,15 @@ struct Lesson {
         for (const QString& step : steps) {
             const QStringList words = step.split(QLatin1Char(' '));
             if (step == QLatin1String("start"))
-                animation.start();
+                animation.run(Command::Start);
             else if (step == QLatin1String("pause"))
-                animation.pause();
+                animation.run(Command::Pause);
             else if (step == QLatin1String("step"))
-                animation.step();
+                animation.run(Command::Step);
             else if (step == QLatin1String("reset"))
-                animation.reset();
+                animation.run(Command::Reset);
             else if (step == QLatin1String("options"))
-                animation.openOptions();
+                animation.run(Command::Options);
             else if (step == QLatin1String("ok"))
                 animation.acceptOptions();
             else if (step == QLatin1String("cancel"))
@@ -139,18 +151,18 @@ struct Lesson {
     }
 };
 
-// The messages, written out here rather than taken from the code under test.
+// The messages as the rule writes them; tst_windowdefinition holds their words.
 QByteArray notAnInteger(const QByteArray& text)
 {
-    return "'" + text + "' は整数ではありません";
+    return QByteArray::fromStdString(notAnIntegerMessage(text.toStdString()).text());
 }
 QByteArray zeroDivide()
 {
-    return "0 による浮動小数点数除算";
+    return QByteArray::fromStdString(zeroDivideMessage().text());
 }
 QByteArray outOfRange(const QByteArray& text)
 {
-    return "'" + text + "' は 1 から 1999 までの整数ではありません";
+    return QByteArray::fromStdString(frameRateRangeMessage(text.toStdString()).text());
 }
 
 std::string bytes(const QByteArray& text)
@@ -214,14 +226,14 @@ void TestAnimation::startsStoppedWithItsFirstFrameShown()
     QVERIFY(!lesson.controls().running);
     // The status bar shows 16 frames a second, and the timer runs at that rate from the start.
     QCOMPARE(lesson.controls().timerIntervalMs, 62u);
-    QCOMPARE(lesson.controls().frameRateText, std::string("16"));
-    QCOMPARE(lesson.controls().ratioText, std::string("0.2"));
+    QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::FrameRate), std::string("16"));
+    QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::SpeedRatio), std::string("0.2"));
     // The first opening proposes 0.5 and 16, whatever runs.
     QCOMPARE(lesson.controls().options.sliderPosition, 5);
     QCOMPARE(lesson.controls().options.ratioText, std::string("0.5"));
     QCOMPARE(lesson.controls().options.stepPosition, 16);
     QCOMPARE(lesson.controls().options.frameRateText, std::string("16"));
-    QVERIFY(lesson.animation.exit());
+    QVERIFY(lesson.animation.run(Command::Exit));
 }
 
 void TestAnimation::runControl_data()
@@ -264,7 +276,7 @@ void TestAnimation::runControl()
     QCOMPARE(lesson.enabled(), enabled);
     QCOMPARE(lesson.controls().running, running);
     QCOMPARE(lesson.scene().frame, frame);
-    QCOMPARE(lesson.animation.exit(), enabled.contains(QLatin1String("exit")));
+    QCOMPARE(lesson.animation.run(Command::Exit), enabled.contains(QLatin1String("exit")));
     QCOMPARE(int(lesson.view.shown.size() - shownBefore), framesShown);
     QCOMPARE(int(lesson.view.errors.size()), errorsShown);
 }
@@ -326,8 +338,8 @@ void TestAnimation::controlsTold()
             if (state.isEnabled(static_cast<Command>(i)))
                 on << QLatin1String(names[i]);
         return QStringList{on.join(QLatin1Char(' ')), QLatin1String(state.running ? "running" : "stopped"),
-                           QString::number(state.timerIntervalMs), QString::fromStdString(state.ratioText),
-                           QString::fromStdString(state.frameRateText), QString::number(state.options.sliderPosition),
+                           QString::number(state.timerIntervalMs), QString::fromStdString(panelShowing(state, ui::PanelValue::SpeedRatio)),
+                           QString::fromStdString(panelShowing(state, ui::PanelValue::FrameRate)), QString::number(state.options.sliderPosition),
                            QString::fromStdString(state.options.ratioText),
                            QString::number(state.options.stepPosition),
                            QString::fromStdString(state.options.frameRateText)}
@@ -350,12 +362,12 @@ void TestAnimation::stepShowsTheFrameComposedBefore()
     Lesson lesson;
     const std::vector<std::uint32_t> frame0 = lesson.bitmap();
     QCOMPARE(lesson.view.shown.size(), std::size_t{1}); // frame 0, shown as the lesson is made
-    lesson.animation.step();
+    lesson.animation.run(Command::Step);
     const std::vector<std::uint32_t> frame1 = lesson.bitmap();
     QVERIFY(frame1 != frame0);
     QVERIFY(lesson.view.shown.back() == frame0); // one step late
     QCOMPARE(lesson.scene().frame, 1);
-    lesson.animation.start();
+    lesson.animation.run(Command::Start);
     lesson.animation.tick();
     QVERIFY(lesson.view.shown.back() == frame1);
     QCOMPARE(lesson.scene().frame, 2);
@@ -541,8 +553,8 @@ void TestAnimation::options()
         QCOMPARE(lesson.controls().timerIntervalMs, intervalMs);
         QCOMPARE(state.speedRatio, position / 10.0);
         QCOMPARE(state.sourceSpeed, (std::initializer_list<int>{0, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10}.begin())[position]);
-        QCOMPARE(lesson.controls().ratioText, OptionsModel::ratioTextFor(position, "."));
-        QCOMPARE(lesson.controls().frameRateText, bytes(text));
+        QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::SpeedRatio), OptionsModel::ratioTextFor(position, "."));
+        QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::FrameRate), bytes(text));
         QCOMPARE(lesson.enabled(), QStringLiteral("start pause step reset options exit"));
     } else {
         QVERIFY(rejected.has_value());
@@ -555,8 +567,8 @@ void TestAnimation::options()
         QCOMPARE(lesson.controls().timerIntervalMs, 62u);
         QCOMPARE(state.speedRatio, 0.2);
         QCOMPARE(state.sourceSpeed, 1);
-        QCOMPARE(lesson.controls().ratioText, std::string("0.2"));
-        QCOMPARE(lesson.controls().frameRateText, std::string("16"));
+        QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::SpeedRatio), std::string("0.2"));
+        QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::FrameRate), std::string("16"));
         QCOMPARE(lesson.enabled(), QString()); // until the error is dismissed
     }
 }
@@ -570,24 +582,27 @@ void TestAnimation::errorParts_data()
     QTest::addColumn<bool>("quotes");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QByteArray>("shown"); // the typed text as the message shows it
+    // What follows the quoted text, with the full stop.
+    const QByteArray notAnIntegerAfter = QByteArray::fromStdString(notAnIntegerMessage("").after) + '.';
+    const QByteArray outOfRangeAfter = QByteArray::fromStdString(frameRateRangeMessage("").after) + '.';
 
-    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << QByteArray("' は整数ではありません.")
+    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << notAnIntegerAfter
                              << QByteArray("abc");
     QTest::newRow("long, with a line break: shortened, the break a space")
-        << QByteArray(40, '1') + "\n" + QByteArray(40, '2') << QByteArray("'") << true << QByteArray("' は整数ではありません.")
+        << QByteArray(40, '1') + "\n" + QByteArray(40, '2') << QByteArray("'") << true << notAnIntegerAfter
         << QByteArray(32, '1') + "\u2026" + QByteArray(32, '2');
     QTest::newRow("nothing typed, still quoted") << QByteArray("") << QByteArray("'") << true
-                                                 << QByteArray("' は整数ではありません.") << QByteArray();
+                                                 << notAnIntegerAfter << QByteArray();
     QTest::newRow("out of range") << QByteArray("-5") << QByteArray("'") << true
-                                  << QByteArray("' は 1 から 1999 までの整数ではありません.") << QByteArray("-5");
+                                  << outOfRangeAfter << QByteArray("-5");
     QTest::newRow("zero quotes nothing") << QByteArray("0") << zeroDivide() + '.' << false << QByteArray() << QByteArray();
     QTest::newRow("quote marks inside") << QByteArray("'1' '") << QByteArray("'") << true
-                                        << QByteArray("' は整数ではありません.") << QByteArray("'1' '");
+                                        << notAnIntegerAfter << QByteArray("'1' '");
     QTest::newRow("the message's own words typed") << QByteArray("' は整数ではありません") << QByteArray("'") << true
-                                                   << QByteArray("' は整数ではありません.")
+                                                   << notAnIntegerAfter
                                                    << QByteArray("' は整数ではありません");
     QTest::newRow("a pop that would end the quote early") << QByteArray("1\u2069") << QByteArray("'") << true
-                                                           << QByteArray("' は整数ではありません.") << QByteArray("1");
+                                                           << notAnIntegerAfter << QByteArray("1");
 }
 
 void TestAnimation::errorParts()
@@ -644,9 +659,9 @@ void TestAnimation::cancelAppliesNothingButKeepsTheValues()
     QCOMPARE(lesson.scene().frame, 0);
     QCOMPARE(lesson.scene().speedRatio, 0.2);
     QCOMPARE(lesson.controls().timerIntervalMs, 62u);
-    QCOMPARE(lesson.controls().frameRateText, std::string("16"));
+    QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::FrameRate), std::string("16"));
     // The next opening shows the cancelled values, and OK then applies them.
-    QVERIFY(lesson.animation.openOptions());
+    QVERIFY(lesson.animation.run(Command::Options));
     QCOMPARE(lesson.controls().options.sliderPosition, 20);
     QCOMPARE(lesson.controls().options.ratioText, std::string("2"));
     QCOMPARE(lesson.controls().options.frameRateText, std::string("5"));
@@ -654,7 +669,7 @@ void TestAnimation::cancelAppliesNothingButKeepsTheValues()
     QVERIFY(lesson.view.errors.empty());
     QCOMPARE(lesson.scene().sourceSpeed, 10);
     QCOMPARE(lesson.controls().timerIntervalMs, 200u);
-    QCOMPARE(lesson.controls().frameRateText, std::string("5"));
+    QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::FrameRate), std::string("5"));
 }
 
 void TestAnimation::dialogRatioText_data()

@@ -1,4 +1,4 @@
-// The window's definition on its own: captions and access keys, the descriptions made from the
+// The window's definition on its own, and the one place its words and ranges are written out: captions and access keys, the descriptions made from the
 // rules' numbers, and the definition's own consistency (names once, every command reachable, the
 // panels and the dialog's controls where they fit).
 #include <QTest>
@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "conversions.h"
 #include "optionsmodel.h"
 #include "optionsrule.h"
 #include "windowdefinition.h"
@@ -25,6 +26,12 @@ private slots:
     void toolBarShowsTheRunCommands();
     void statusPanelsFollowEachOther();
     void dialogControlsLieInsideIt();
+    void messagesAsWritten_data();
+    void messagesAsWritten();
+    void rangesAndScene();
+    void actionsAsWritten_data();
+    void actionsAsWritten();
+    void barsAsDesigned();
 };
 
 void TestWindowDefinition::captions_data()
@@ -166,6 +173,141 @@ void TestWindowDefinition::dialogControlsLieInsideIt()
     QCOMPARE(ui::FrameRateUpDown.box.left, ui::FrameRateEdit.box.left + ui::FrameRateEdit.box.width);
     QCOMPARE(ui::FrameRateUpDown.box.top, ui::FrameRateEdit.box.top);
     QCOMPARE(ui::FrameRateUpDown.box.height, ui::FrameRateEdit.box.height);
+}
+
+// The messages a rejected setting is reported with, in the parts they are written in: the one place
+// their words and the frame-rate range's bounds are written out; the other tests take them from here.
+void TestWindowDefinition::messagesAsWritten_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("quotes");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("not an integer") << "notAnInteger" << "abc" << "'" << true << "' は整数ではありません";
+    QTest::newRow("not an integer, empty") << "notAnInteger" << "" << "'" << true << "' は整数ではありません";
+    QTest::newRow("the message's own words typed")
+        << "notAnInteger" << "' は整数ではありません" << "'" << true << "' は整数ではありません";
+    QTest::newRow("zero") << "zeroDivide" << "" << "0 による浮動小数点数除算" << false << "";
+    QTest::newRow("out of range") << "frameRateRange" << "-5" << "'" << true << "' は 1 から 1999 までの整数ではありません";
+    QTest::newRow("out of range, above") << "frameRateRange" << "2000" << "'" << true
+                                         << "' は 1 から 1999 までの整数ではありません";
+}
+
+void TestWindowDefinition::messagesAsWritten()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, typed);
+    QFETCH(QString, before);
+    QFETCH(bool, quotes);
+    QFETCH(QString, after);
+    const std::string text = typed.toStdString();
+    const UserMessage made = message == QLatin1String("notAnInteger") ? notAnIntegerMessage(text)
+        : message == QLatin1String("zeroDivide")                       ? zeroDivideMessage()
+                                                                       : frameRateRangeMessage(text);
+    QCOMPARE(QString::fromStdString(made.before), before);
+    QCOMPARE(made.quoted.has_value(), quotes);
+    if (quotes)
+        QCOMPARE(QString::fromStdString(*made.quoted), typed);
+    QCOMPARE(QString::fromStdString(made.after), after);
+    QCOMPARE(QString::fromStdString(made.text()), before + (quotes ? typed : QString()) + after);
+    QCOMPARE(QString::fromUtf8(ui::MessageEnd.data(), qsizetype(ui::MessageEnd.size())), QStringLiteral("."));
+}
+
+// The ranges the dialog's controls and the options rule take, as the rule's message and the edit's
+// description say them.
+void TestWindowDefinition::rangesAndScene()
+{
+    QCOMPARE(SlowestFrameRate, 1);
+    QCOMPARE(FastestFrameRate, 1999);
+    QCOMPARE(OptionsModel::SliderMinimum, 0);
+    QCOMPARE(OptionsModel::SliderMaximum, 20);
+    QCOMPARE(OptionsModel::FirstFrameRate, 16);
+    QCOMPARE(ui::RegimeWords.size(), std::size_t{4});
+    for (const std::string_view words : ui::RegimeWords)
+        QVERIFY(!words.empty() && words.ends_with("。"));
+}
+
+// The actions' words and pictures, written out once: the views' tests take them from the definition.
+void TestWindowDefinition::actionsAsWritten_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<int>("kind");
+    const int plain = int(ui::ActionKind::Plain);
+    QTest::newRow("start") << int(Command::Start) << "startAction" << "スタート" << "スタート" << "play" << plain;
+    QTest::newRow("pause") << int(Command::Pause) << "pauseAction" << "一時停止" << "一時停止" << "pause" << plain;
+    QTest::newRow("single step") << int(Command::Step) << "stepAction" << "１コマ進む" << "１コマ進む" << "stepforward"
+                                 << plain;
+    QTest::newRow("reset") << int(Command::Reset) << "resetAction" << "リセット" << "リセット" << "backtostart" << plain;
+    QTest::newRow("options: the menu item's caption") << int(Command::Options) << "optionsAction" << "設定(&O)..."
+                                                      << "設定" << "options" << int(ui::ActionKind::OpensDialog);
+    QTest::newRow("exit: no hint, no icon") << int(Command::Exit) << "exitAction" << "終了(&X)" << "" << ""
+                                            << int(ui::ActionKind::EndsProgram);
+}
+
+void TestWindowDefinition::actionsAsWritten()
+{
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, icon);
+    QFETCH(int, kind);
+    const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    const ui::Control& action = ui::actionFor(static_cast<Command>(command));
+    QCOMPARE(text(action.objectName), name);
+    QCOMPARE(text(action.caption), caption);
+    QCOMPARE(text(action.toolTip), toolTip);
+    QCOMPARE(text(action.icon), icon);
+    QCOMPARE(int(ui::kindOf(static_cast<Command>(command))), kind);
+}
+
+// The menus, the toolbar and the status bar as designed, written out once.
+void TestWindowDefinition::barsAsDesigned()
+{
+    const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    QStringList menus;
+    for (const ui::Menu& menu : ui::Menus) {
+        QStringList entries{text(menu.title.caption)};
+        for (const ui::Slot& slot : menu.entries)
+            entries << (slot.isSeparator ? text(slot.objectName) : text(ui::actionFor(slot.command).objectName));
+        menus << entries.join(QLatin1Char(' '));
+    }
+    QCOMPARE(menus, (QStringList{QStringLiteral("設定(&O) optionsAction settingsSeparator exitAction"),
+                                 QStringLiteral("アクション(&A) startAction pauseAction stepAction actionSeparator resetAction")}));
+
+    // Buttons 23 wide and separators 8: reset, a gap, start, step, a gap, options.
+    QStringList tools;
+    int left = 0;
+    for (const ui::Slot& slot : ui::ToolBarSlots) {
+        tools << text(slot.objectName) + QLatin1Char('@') + QString::number(left);
+        left += slot.isSeparator ? ui::ToolSeparatorWidth : ui::ToolButtonWidth;
+    }
+    QCOMPARE(tools, (QStringList{QStringLiteral("resetButton@0"), QStringLiteral("resetSeparator@23"),
+                                 QStringLiteral("startPauseButton@31"), QStringLiteral("stepButton@54"),
+                                 QStringLiteral("stepSeparator@77"), QStringLiteral("optionsButton@85")}));
+    QCOMPARE(ui::ToolButtonHeight, 24);
+    QCOMPARE(ui::ToolBar.box.height, 26);
+    QCOMPARE(ui::StatusBar.box.height, 19);
+
+    QStringList panels;
+    for (const ui::StatusPanel& panel : ui::StatusPanels) {
+        const ui::Box box = panel.control.box;
+        panels << QStringLiteral("%1 %2+%3 %4 %5")
+                      .arg(text(panel.control.objectName))
+                      .arg(box.left)
+                      .arg(box.width)
+                      .arg(panel.alignment == ui::Alignment::Left ? QStringLiteral("left") : QStringLiteral("centre"),
+                           text(panel.control.caption));
+    }
+    QCOMPARE(panels, (QStringList{QStringLiteral("speedHeading 0+150 left 音源の速さ（音速=1）"),
+                                  QStringLiteral("speedValue 150+75 centre "),
+                                  QStringLiteral("frameRateHeading 225+120 left 表示の速さ（コマ/秒）"),
+                                  QStringLiteral("frameRateValue 345+75 centre ")}));
 }
 
 QTEST_APPLESS_MAIN(TestWindowDefinition)

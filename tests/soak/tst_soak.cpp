@@ -347,10 +347,11 @@ void runOnRaster(std::uint64_t steps)
 // Some memory is taken once for the life of the process: the C++ runtime keeps its unwinding caches
 // from the first exception thrown (a rejected frame rate throws inside the options rule), and glibc
 // counts some bookkeeping as in use when its heap first grows. A short run before the measured
-// one, and one rejected text, take all of it.
+// one, and a text of each kind the rule rejects, take all of it.
 void warmUp()
 {
-    applyOptionsRule(5, 20, "not a number");
+    for (const char* rejected : {"not a number", "0", "-5"})
+        applyOptionsRule(5, 20, rejected);
 }
 
 class TestSoak : public QObject {

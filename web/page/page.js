@@ -4,16 +4,15 @@
 "use strict";
 
 (function () {
-    // The lesson's own names: what a call told, and its actions, the first six of which are the
-    // commands that data-command numbers.
-    const { Told, Action } = LessonProtocol;
+    // The lesson's own names: what a call told.
+    const { Told } = LessonProtocol;
 
     const byId = (id) => document.getElementById(id);
     const scene = byId("scene");
     const windowElement = byId("window");
     const client = byId("client");
-    const speedValue = byId("speedValue");
-    const frameRateValue = byId("frameRateValue");
+    // In the definition's order, as the lesson tells their texts.
+    const statusPanels = Array.from(document.querySelectorAll(".statusbar .panel"));
     const startPauseButton = byId("startPauseButton");
     const toolButtons = Array.from(document.querySelectorAll(".toolbutton"));
     const menuItems = Array.from(document.querySelectorAll(".menuitem"));
@@ -101,8 +100,10 @@
         }
         for (const button of toolButtons)
             button.disabled = !lesson.isEnabled(Number(button.dataset.command));
-        speedValue.textContent = lesson.ratioText();
-        frameRateValue.textContent = lesson.frameRateText();
+        lesson.panelTexts().forEach((text, i) => {
+            if (statusPanels[i] && statusPanels[i].textContent !== text)
+                statusPanels[i].textContent = text;
+        });
         runTimer(running, lesson.timerIntervalMs());
         describeScene();
     }
@@ -160,19 +161,17 @@
 
     // ---- commands ----
 
-    function runCommand(command) {
-        switch (command) {
-        case Action.Start: return call(() => lesson.start());
-        case Action.Pause: return call(() => lesson.pause());
-        case Action.Step: return call(() => lesson.step());
-        case Action.Reset: return call(() => lesson.reset());
-        case Action.OpenOptions: return openOptionsDialog();
-        case Action.Exit: return exitProgram();
+    // What the definition marks an action's kind to ask of the page, once the lesson has said yes.
+    function runCommand(command, kind) {
+        switch (kind) {
+        case "opensDialog": return openOptionsDialog(command);
+        case "endsProgram": return exitProgram(command);
+        default: return call(() => lesson.runCommand(command));
         }
     }
 
-    function exitProgram() {
-        if (!(lesson.exit() & Told.Answered))
+    function exitProgram(command) {
+        if (!(lesson.runCommand(command) & Told.Answered))
             return;
         runTimer(false, 0);
         windowElement.hidden = true;
@@ -182,7 +181,7 @@
     }
 
     for (const button of toolButtons)
-        button.addEventListener("click", () => runCommand(Number(button.dataset.command)));
+        button.addEventListener("click", () => runCommand(Number(button.dataset.command), button.dataset.kind));
     byId("restartButton").addEventListener("click", () => location.reload());
 
     // ---- menus: the arrows move, Enter or Space chooses, Esc closes; Alt with the underlined letter opens ----
@@ -236,7 +235,7 @@
             return;
         // The focus goes back to the menu bar, so that a dialog the command opens returns it there.
         closeMenu(true);
-        runCommand(Number(item.dataset.command));
+        runCommand(Number(item.dataset.command), item.dataset.kind);
     }
 
     function neighbourTitle(title, delta) {
@@ -388,10 +387,10 @@
             target.focus();
     }
 
-    function openOptionsDialog() {
+    function openOptionsDialog(command) {
         const active = document.activeElement;
         const inMenu = active && active.closest(".menu");
-        if (!(call(() => lesson.openOptions()) & Told.Answered))
+        if (!(call(() => lesson.runCommand(command)) & Told.Answered))
             return;
         focusBefore = inMenu ? byId(inMenu.id + "Title") : active;
         showOptions();

@@ -102,13 +102,9 @@ window.dopplerStarted = (() => {
             return run(action);
         };
         return {
-            // The commands; each returns what it changed.
-            start: () => run(Action.Start),
-            pause: () => run(Action.Pause),
-            step: () => run(Action.Step),
-            reset: () => run(Action.Reset),
-            openOptions: () => run(Action.OpenOptions),
-            exit: () => run(Action.Exit),
+            // The command that the definition numbers so (a menu item's or button's data-command);
+            // each call returns what it changed.
+            runCommand: (command) => run(Action.RunCommand, command),
             tick: () => run(Action.Tick),
             acceptOptions: () => run(Action.AcceptOptions),
             cancelOptions: () => run(Action.CancelOptions),
@@ -123,8 +119,15 @@ window.dopplerStarted = (() => {
             isEnabled: (command) => (word(Word.EnabledCommands) & (1 << command)) !== 0,
             isRunning: () => word(Word.Running) !== 0,
             timerIntervalMs: () => word(Word.IntervalMs) >>> 0,
-            ratioText: () => text(Word.RatioAt),
-            frameRateText: () => text(Word.FrameRateAt),
+            // Each status panel's text, in the order the markup has the panels.
+            panelTexts: () => {
+                const at = word(Word.PanelsAt) >> 2;
+                const pairs = module.HEAP32.subarray(at, at + 2 * word(Word.PanelCount));
+                const texts = [];
+                for (let i = 0; i < pairs.length; i += 2)
+                    texts.push(decoder.decode(module.HEAPU8.subarray(pairs[i], pairs[i] + pairs[i + 1])));
+                return texts;
+            },
             sliderPosition: () => word(Word.SliderPosition),
             optionsRatioText: () => text(Word.SliderRatioAt),
             sliderDescription: () => text(Word.SliderDescriptionAt),

@@ -67,13 +67,13 @@ int main(int argc, char** argv)
     doppler::Animation animation(width, height, readPicture(PICTURES_DIR "/BITMAP_1.bmp"),
                                  readPicture(PICTURES_DIR "/BITMAP_2.bmp"), view);
     if (slider >= 0) {
-        animation.openOptions();
+        animation.run(doppler::Command::Options);
         animation.moveSlider(slider);
         animation.acceptOptions();
         view.enabled = true;
-        animation.reset();
+        animation.run(doppler::Command::Reset);
     }
     for (int i = 0; i < steps; ++i)
-        animation.step();
+        animation.run(doppler::Command::Step);
     return 0;
 }

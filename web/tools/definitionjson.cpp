@@ -50,12 +50,23 @@ std::string control(const Control& c)
         + ",\"description\":" + quoted(c.description) + ",\"icon\":" + quoted(c.icon) + ",\"box\":" + box(c.box) + "}";
 }
 
+// What a view does with the action besides telling the animation, as the page's script names it.
+std::string_view kindName(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::Plain: return "plain";
+    case ActionKind::OpensDialog: return "opensDialog";
+    case ActionKind::EndsProgram: return "endsProgram";
+    }
+    return "plain";
+}
+
 std::string slot(const Slot& s)
 {
     if (s.isSeparator)
         return "{\"separator\":" + quoted(s.objectName) + "}";
     std::string json = "{\"action\":" + quoted(actionFor(s.command).objectName)
-        + ",\"command\":" + std::to_string(doppler::indexOf(s.command));
+        + ",\"command\":" + std::to_string(doppler::indexOf(s.command)) + ",\"kind\":" + quoted(kindName(kindOf(s.command)));
     if (!s.objectName.empty())
         json += ",\"button\":" + quoted(s.objectName);
     if (s.command == doppler::Command::Start)
@@ -114,13 +125,14 @@ int main()
         json += (first ? "" : ",") + quoted(c.objectName) + ":" + control(c);
         first = false;
     }
-    json += "},\"actions\":" + list(Actions, [](const Control& c) { return quoted(c.objectName); });
+    json += "},\"actions\":" + list(Actions, [](const CommandAction& a) { return quoted(a.control.objectName); });
     json += ",\"menus\":" + list(Menus, [](const Menu& m) {
         return "{\"title\":" + quoted(m.title.objectName) + ",\"slots\":" + list(m.entries, slot) + "}";
     });
     json += ",\"toolBarSlots\":" + list(ToolBarSlots, slot);
     json += ",\"statusPanels\":" + list(StatusPanels, [](const StatusPanel& p) {
-        return "{\"control\":" + quoted(p.control.objectName) + ",\"alignment\":"
+        return "{\"control\":" + quoted(p.control.objectName) + ",\"showsValue\":"
+            + (p.value == PanelValue::Caption ? "false" : "true") + ",\"alignment\":"
             + quoted(p.alignment == Alignment::Left ? "left" : "centre") + ",\"fillsRest\":" + (p.fillsRest ? "true" : "false") + "}";
     });
     // The ratio each slider position stands for, written with a full stop: the page's slider takes
@@ -141,7 +153,9 @@ int main()
         + number("steppedFrameRateMaximum", OptionsModel::SteppedFrameRateMaximum) + ","
         + number("firstSliderPosition", OptionsModel::FirstSliderPosition) + ","
         + number("firstFrameRate", OptionsModel::FirstFrameRate) + "," + number("fontPixels", FontPixels) + "," + number("ratioFontPixels", RatioFontPixels) + ","
-        + number("pageNoteFontPixels", PageNoteFontPixels) + "}";
+        + number("pageNoteFontPixels", PageNoteFontPixels) + "," + number("pageTitleBarHeight", PageTitleBarHeight) + ","
+        + number("pageMenuBarHeight", PageMenuBarHeight) + "," + number("pageErrorBoxMaxWidth", PageErrorBoxMaxWidth) + ","
+        + number("pageErrorBoxMinWidth", PageErrorBoxMinWidth) + "}";
     json += ",\"texts\":{\"applicationName\":" + quoted(ApplicationName) + ",\"normalSizeName\":" + quoted(NormalSizeName)
         + ",\"endedNote\":" + quoted(EndedNote) + ",\"sourceNote\":" + list(SourceNote, quoted)
         + ",\"shareHint\":" + quoted(ShareHint) + ",\"shareCodeName\":" + quoted(ShareCodeName) + "}";

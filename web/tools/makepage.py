@@ -122,9 +122,9 @@ class Markup:
                     items.append('<div %s class="menuseparator"></div>' % self.attributes(slot["separator"]))
                 else:
                     action = slot["action"]
-                    items.append('<div %s class="menuitem" %s tabindex="-1">%s</div>'
+                    items.append('<div %s class="menuitem" %s %s tabindex="-1">%s</div>'
                                  % (self.attributes(action), attribute("data-command", slot["command"]),
-                                    self.caption(action)))
+                                    attribute("data-kind", slot["kind"]), self.caption(action)))
             menus.append('<div %s class="menu" hidden>\n    %s\n  </div>' % (self.attributes(title), "\n    ".join(items)))
         return ('<div %s class="menubar">\n    %s\n  </div>\n  %s'
                 % (self.attributes("mainMenu"), "\n    ".join(titles), "\n  ".join(menus)))
@@ -159,8 +159,9 @@ class Markup:
                          attribute("data-start-describedby", action + "Description"),
                          attribute("data-pause-describedby", running + "Description")]
             control = self.control(name)
-            buttons.append('<button type="button" %s class="toolbutton" %s %s %s %s %s><img %s></button>'
+            buttons.append('<button type="button" %s class="toolbutton" %s %s %s %s %s %s><img %s></button>'
                            % (attribute("id", name), attribute("data-command", slot["command"]),
+                              attribute("data-kind", slot["kind"]),
                               attribute("title", control["toolTip"]), attribute("aria-label", control["name"]),
                               self.describedBy(name, action), " ".join(extra), " ".join(image)))
         return '<div %s class="toolbar">\n      %s\n    </div>' % (self.attributes("toolBar"), "\n      ".join(buttons))
@@ -238,6 +239,26 @@ class Markup:
             box = self.control(panel["control"])["box"]
             size = "right: 0" if panel["fillsRest"] else "width: %dpx" % box["width"]
             rules.append("#%s { left: %dpx; %s; }" % (panel["control"], box["left"], size))
+        # A narrow screen in full window (a phone, an iPad's split view): narrower than the panels'
+        # designed widths, they share the bar's width, the values keep theirs and the headings are
+        # shortened in proportion, so that nothing lies past the screen's edge.
+        panels = self.definition["statusPanels"]
+        designed = sum(self.control(panel["control"])["box"]["width"] for panel in panels)
+        narrow = ["body.full .statusbar { display: flex; }",
+                  "body.full .panel { position: static; width: auto; min-width: 0; text-overflow: ellipsis; }"]
+        for panel in panels:
+            name = panel["control"]
+            if panel["showsValue"]:
+                narrow.append("body.full #%s { flex: 0 1 auto; min-width: 3em; }" % name)
+            else:
+                narrow.append("body.full #%s { flex: %d 1 0; }" % (name, self.control(name)["box"]["width"]))
+        rules.append("@media (max-width: %.2fpx) { %s }" % (designed - 0.02, " ".join(narrow)))
+        # The page's own frame: its title bar, its menu bar and its error box.
+        rules.append(".titlebar { height: %dpx; }" % n["pageTitleBarHeight"])
+        rules.append(".title { font-size: %dpx; }" % n["fontPixels"])
+        rules.append(".menubar, .menutitle { height: %dpx; }" % n["pageMenuBarHeight"])
+        rules.append(".errorbox { max-width: min(%dpx, 100vw); }" % n["pageErrorBoxMaxWidth"])
+        rules.append(".errorclient { min-width: %dpx; }" % n["pageErrorBoxMinWidth"])
         dialog = self.control("optionsDialog")["box"]
         rules.append(".dialogclient { width: %dpx; height: %dpx; }" % (dialog["width"], dialog["height"]))
         for name, control in self.controls.items():
