@@ -67,7 +67,8 @@ window.dopplerStarted = (() => {
         const windowWidth = Number(document.documentElement.dataset.clientWidth) + 2; // and its border
         const installed = typeof matchMedia === "function"
             && matchMedia("(display-mode: standalone), (display-mode: fullscreen)").matches;
-        return installed || document.documentElement.clientWidth < windowWidth;
+        // The browser's window's width, which asks for no layout before the first frame.
+        return installed || window.innerWidth < windowWidth;
     }
 
     // What a call changed, the actions and where the lesson's words lie: the module's own list,

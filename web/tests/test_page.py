@@ -1168,15 +1168,17 @@ class Behaviour(PageTest):
                     server.server_close()
 
     def test_the_file_reads_as_a_lesson_before_its_code(self):
-        # As a learning platform shows it: the note to a teacher first, then the window's markup,
-        # the note for no script among it, and only then the module's bytes.
+        # As a learning platform shows it: the note to a teacher first, then the window's markup
+        # up to the scene, every note of why the lesson cannot run among it, and only then the
+        # module's bytes.
         lines = PAGE.read_text(encoding="utf-8").splitlines()
         opening = "\n".join(lines[:30])
         for line in filter(None, DEFINITION["texts"]["sourceNote"]):
             self.assertIn(line, opening)
         payload = next(i for i, line in enumerate(lines) if len(line) > 20000)
-        self.assertLess(next(i for i, line in enumerate(lines) if 'id="noScriptNote"' in line), payload)
-        self.assertLess(next(i for i, line in enumerate(lines) if "</main>" in line), payload)
+        for cause in DEFINITION["pageNotes"]:
+            self.assertLess(next(i for i, line in enumerate(lines) if 'id="%sNote"' % cause in line), payload, cause)
+        self.assertLess(next(i for i, line in enumerate(lines) if "<canvas" in line), payload)
 
     @unittest.skipUnless(AXE, "axe-core not given")
     def test_axe_finds_nothing(self):
