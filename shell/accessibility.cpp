@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "mainwindow.h"
 #include "ratiotext.h"
 #include "scenedescription.h"
 #include "scenewidget.h"
@@ -26,10 +25,8 @@ public:
         if (kind == QAccessible::Name)
             return definedText(doppler::ui::Scene.name);
         if (kind == QAccessible::Description) {
-            const auto* mainWindow = qobject_cast<const MainWindow*>(widget()->window());
             const auto* scene = static_cast<const SceneWidget*>(widget());
-            if (mainWindow != nullptr)
-                return describeScene(mainWindow->state(), scene->deviceSize().width());
+            return describeScene(scene->shownState(), scene->deviceSize().width());
         }
         return QAccessibleWidget::text(kind);
     }

@@ -98,35 +98,16 @@ MainWindow::MainWindow(QWidget* parent)
     describe(this, ui::MainWindow);
     setWindowTitle(definedText(ui::MainWindow.caption));
 
-    timer = new QTimer(this);
-    timer->setObjectName(QStringLiteral("timer"));
-    timer->setTimerType(Qt::PreciseTimer); // 62 ms must mean 62 ms, not a coarse 5 % either way
-    connect(timer, &QTimer::timeout, this, [this] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        qCDebug(lcTicks).noquote() << "tick" << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-        animation->tick();
-    });
-
-    buildActions();
-    buildMenus();
-    // The scene is the whole client area; the bars lie over its strips rather than beside it.
-    sceneArea = new SceneWidget(buildToolBar(), buildStatusBar(), this);
-    sceneArea->setObjectName(QLatin1String(ui::Scene.objectName));
     setCentralWidget(sceneArea);
     // The toolbar lies over the scene, outside any layout that could unfold its overflow button:
     // the window is never made narrower than its buttons, so it never hides one.
     sceneArea->setMinimumWidth(toolBar->sizeHint().width());
 
-    reporter = std::make_unique<MessageBoxErrorReporter>(this);
-
     const QRect designed = designedRect(ui::MainWindow.box);
     move(designed.topLeft());
-    resize(designed.width(), designed.height() + menuBar()->heightForWidth(designed.width()));
+    resize(designed.width(), designed.height() + menus->heightForWidth(designed.width()));
     // Lay out now, so that the bitmap starts at the designed client area.
     layout()->activate();
-
-    // Hidden until the options command; the animation keeps its values between openings.
-    optionsDialog = new OptionsDialog(this);
 
     // The bitmap is in device pixels, so wave fronts stay one pixel wide at any scale. The animation
     // shows its first frame and the controls' state as it is made.
@@ -134,12 +115,6 @@ MainWindow::MainWindow(QWidget* parent)
     animation = std::make_unique<doppler::Animation>(device.width(), device.height(), loadDuckPose(1), loadDuckPose(2),
                                                      static_cast<doppler::AnimationView&>(*this), decimalSeparator(),
                                                      graphemes);
-    // The user's changes to the dialog's values go to the animation, once it shows them.
-    connect(optionsDialog, &QDialog::finished, this, &MainWindow::optionsDialogFinished);
-    connect(optionsDialog, &OptionsDialog::sliderMoved, this, [this](int position) { animation->moveSlider(position); });
-    connect(optionsDialog, &OptionsDialog::frameRateTyped, this,
-            [this](const QString& typed) { animation->typeFrameRate(typed.toStdString()); });
-    connect(optionsDialog, &OptionsDialog::frameRateStepped, this, [this](int delta) { animation->stepFrameRate(delta); });
     // The frame is composed again when the window first takes its size on the screen.
     connect(sceneArea, &SceneWidget::resized, this, [this] {
         const QSize size = sceneArea->deviceSize();
@@ -147,6 +122,39 @@ MainWindow::MainWindow(QWidget* parent)
     });
     // Showing touches only what changed, so the animation hears of paints the window system asked for.
     connect(sceneArea, &SceneWidget::painted, this, [this] { animation->noteFrameShown(); });
+}
+
+QTimer* MainWindow::makeTimer()
+{
+    auto* made = new QTimer(this);
+    made->setObjectName(QStringLiteral("timer"));
+    made->setTimerType(Qt::PreciseTimer); // 62 ms must mean 62 ms, not a coarse 5 % either way
+    connect(made, &QTimer::timeout, this, [this] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        qCDebug(lcTicks).noquote() << "tick" << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+        animation->tick();
+    });
+    return made;
+}
+
+// The scene is the whole client area; the bars lie over its strips rather than beside it.
+SceneWidget* MainWindow::buildScene()
+{
+    auto* scene = new SceneWidget(toolBar, buildStatusBar(), this);
+    scene->setObjectName(QLatin1String(ui::Scene.objectName));
+    return scene;
+}
+
+// The dialog reports the user's changes to its values; the animation says what it shows.
+OptionsDialog* MainWindow::buildOptionsDialog()
+{
+    auto* dialog = new OptionsDialog(this);
+    connect(dialog, &QDialog::finished, this, &MainWindow::optionsDialogFinished);
+    connect(dialog, &OptionsDialog::sliderMoved, this, [this](int position) { animation->moveSlider(position); });
+    connect(dialog, &OptionsDialog::frameRateTyped, this,
+            [this](const QString& typed) { animation->typeFrameRate(typed.toStdString()); });
+    connect(dialog, &OptionsDialog::frameRateStepped, this, [this](int delta) { animation->stepFrameRate(delta); });
+    return dialog;
 }
 
 MainWindow::~MainWindow()
@@ -180,8 +188,9 @@ void MainWindow::setErrorReporter(std::unique_ptr<ErrorReporter> replacement)
     reporter = std::move(replacement);
 }
 
-void MainWindow::buildActions()
+std::vector<QAction*> MainWindow::buildActions()
 {
+    std::vector<QAction*> actions;
     for (std::size_t i = 0; i < ui::Actions.size(); ++i) {
         const ui::Control& look = ui::Actions[i].control;
         const auto command = static_cast<doppler::Command>(i);
@@ -192,11 +201,12 @@ void MainWindow::buildActions()
         if (!look.icon.empty())
             action->setIcon(toolIcon(look.icon));
         connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
-        commandActions.push_back(action);
+        actions.push_back(action);
     }
+    return actions;
 }
 
-void MainWindow::buildMenus()
+QMenuBar* MainWindow::buildMenus()
 {
     auto* bar = new QMenuBar(this);
     describe(bar, ui::MenuBar);
@@ -213,46 +223,47 @@ void MainWindow::buildMenus()
                 menu->addAction(commandActions[doppler::indexOf(slot.command)]);
         }
     }
+    return bar;
 }
 
 QToolBar* MainWindow::buildToolBar()
 {
-    toolBar = new QToolBar;
-    describe(toolBar, ui::ToolBar);
+    auto* bar = new QToolBar;
+    describe(bar, ui::ToolBar);
     auto* style = new ToolbarStyle;
-    style->setParent(toolBar);
-    toolBar->setStyle(style);
-    toolBar->setMovable(false);
-    toolBar->setFloatable(false);
-    toolBar->setIconSize(QSize(ui::ToolIconSize, ui::ToolIconSize));
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolBar->setContentsMargins(0, ToolbarStyle::TopEdge, 0, 0);
-    toolBar->setAutoFillBackground(true);
+    style->setParent(bar);
+    bar->setStyle(style);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(ui::ToolIconSize, ui::ToolIconSize));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setContentsMargins(0, ToolbarStyle::TopEdge, 0, 0);
+    bar->setAutoFillBackground(true);
 
     for (const ui::Slot& slot : ui::ToolBarSlots) {
         if (slot.isSeparator) {
-            QWidget* separator = toolBar->widgetForAction(toolBar->addSeparator());
+            QWidget* separator = bar->widgetForAction(bar->addSeparator());
             separator->setObjectName(QLatin1String(slot.objectName));
             separator->setStyle(style); // it measures itself with its own style
+            toolButtons.push_back(nullptr);
             continue;
         }
-        auto* button = new QToolButton(toolBar);
+        auto* button = new QToolButton(bar);
         button->setObjectName(QLatin1String(slot.objectName));
         giveAction(button, commandActions[doppler::indexOf(slot.command)], slot.command);
+        toolButtons.push_back(button);
         if (!slot.name.empty())
             button->setAccessibleName(definedText(slot.name));
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(ui::ToolButtonWidth, ui::ToolButtonHeight);
-        toolBar->addWidget(button);
-        if (slot.command == doppler::Command::Start)
-            startPauseButton = button;
+        bar->addWidget(button);
     }
     // Qt's overflow button, hidden while the toolbar is wide enough for its buttons.
-    if (auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+    if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
         extension->setAccessibleName(definedText(ui::ToolBarOverflow.name));
         extension->setAccessibleDescription(definedText(ui::ToolBarOverflow.description));
     }
-    return toolBar;
+    return bar;
 }
 
 QWidget* MainWindow::buildStatusBar()
@@ -286,21 +297,28 @@ void MainWindow::present(const doppler::RasterSurface& bitmap, std::optional<std
 
 void MainWindow::sceneChanged(const doppler::SimulationState& scene)
 {
-    shownState = scene;
+    sceneArea->setShownState(scene);
 }
 
-// The button takes its new action after that action is enabled and before the old one is
-// disabled, so it never shows a disabled command.
+const doppler::SimulationState& MainWindow::state() const
+{
+    return sceneArea->shownState();
+}
+
+// A button takes its new action after that action is enabled and before the old one is disabled,
+// so it never shows a disabled command.
 void MainWindow::controlsChanged(const doppler::ControlsState& controls)
 {
-    using doppler::Command;
     for (std::size_t i = 0; i < commandActions.size(); ++i) {
         if (controls.enabled[i])
             commandActions[i]->setEnabled(true);
     }
-    const Command shown = controls.running ? Command::Pause : Command::Start;
-    if (startPauseButton->defaultAction() != commandActions[indexOf(shown)])
-        giveAction(startPauseButton, commandActions[indexOf(shown)], shown);
+    for (std::size_t i = 0; i < toolButtons.size() && i < controls.toolBarCommands.size(); ++i) {
+        const doppler::Command shown = controls.toolBarCommands[i];
+        QAction* action = commandActions[doppler::indexOf(shown)];
+        if (toolButtons[i] != nullptr && toolButtons[i]->defaultAction() != action)
+            giveAction(toolButtons[i], action, shown);
+    }
     for (std::size_t i = 0; i < commandActions.size(); ++i) {
         if (!controls.enabled[i])
             commandActions[i]->setEnabled(false);
@@ -314,7 +332,7 @@ void MainWindow::controlsChanged(const doppler::ControlsState& controls)
 
     for (std::size_t i = 0; i < panels.size() && i < controls.panelTexts.size(); ++i)
         panels[i]->setText(QString::fromStdString(controls.panelTexts[i]));
-    optionsDialog->showValues(controls.options);
+    optionsDialog->showValues(controls.dialogValues);
 }
 
 // What the definition marks an action's kind to ask of the window, once the animation has said yes.

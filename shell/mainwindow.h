@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -31,7 +32,7 @@ public:
     // The client area, where the frames are shown.
     SceneWidget* scene() const { return sceneArea; }
     // The animation's model as it was last told: what a screen reader hears of the scene.
-    const doppler::SimulationState& state() const { return shownState; }
+    const doppler::SimulationState& state() const;
     // Who tells the user about a rejected setting; a message box unless replaced.
     void setErrorReporter(std::unique_ptr<ErrorReporter> replacement);
 
@@ -45,24 +46,30 @@ private:
     void controlsChanged(const doppler::ControlsState& controls) override;
     void showError(const doppler::RejectedOptions& error) override;
 
-    void buildActions();
-    void buildMenus();
+    QTimer* makeTimer();
+    std::vector<QAction*> buildActions();
+    QMenuBar* buildMenus();
     QToolBar* buildToolBar();
     QWidget* buildStatusBar();
+    SceneWidget* buildScene();
+    OptionsDialog* buildOptionsDialog();
     void runCommand(doppler::Command command);
     void optionsDialogFinished(int result);
 
-    QTimer* timer = nullptr;
-    std::vector<QAction*> commandActions; // indexed by doppler::Command
-    QToolBar* toolBar = nullptr;
-    QToolButton* startPauseButton = nullptr;
-    std::vector<QLabel*> panels; // indexed like the window definition's status panels
-    SceneWidget* sceneArea = nullptr;
-    OptionsDialog* optionsDialog = nullptr;
-    std::unique_ptr<ErrorReporter> reporter;
+    // The window's parts, each made where it is declared, before the constructor's body: all of
+    // them stand when the animation, made there, first tells them its state.
+    QTimer* timer = makeTimer();
+    std::vector<QAction*> commandActions = buildActions(); // indexed by doppler::Command
+    QMenuBar* menus = buildMenus();
+    std::vector<QToolButton*> toolButtons; // indexed like the definition's toolbar slots; none for a separator
+    std::vector<QLabel*> panels;           // indexed like the definition's status panels
+    QToolBar* toolBar = buildToolBar();
+    SceneWidget* sceneArea = buildScene();
+    // Hidden until the options command; the animation keeps its values between openings.
+    OptionsDialog* optionsDialog = buildOptionsDialog();
+    std::unique_ptr<ErrorReporter> reporter = std::make_unique<MessageBoxErrorReporter>(this);
 
     Graphemes graphemes; // outlives the animation, which asks it
     std::unique_ptr<doppler::Animation> animation;
-    doppler::SimulationState shownState{0, 0};
     bool shownBefore = false;
 };

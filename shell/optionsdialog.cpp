@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include <array>
@@ -59,18 +60,18 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     setFont(layoutFont());
 
     QLabel* frameRateLabel = label(ui::FrameRateLabel, this);
-    frameRateEdit = place(new QLineEdit(this), ui::frameRateEditControl());
-    upDown = place(new UpDown(doppler::OptionsModel::SteppedFrameRateMinimum, doppler::OptionsModel::SteppedFrameRateMaximum,
+    auto* frameRateEdit = place(new QLineEdit(this), ui::frameRateEditControl());
+    auto* upDown = place(new UpDown(doppler::OptionsModel::SteppedFrameRateMinimum, doppler::OptionsModel::SteppedFrameRateMaximum,
                               frameRateEdit, this),
                    ui::FrameRateUpDown);
     QLabel* speedLabel = label(ui::SpeedLabel, this);
-    speedSlider = place(new QSlider(Qt::Horizontal, this), ui::SpeedSlider);
+    auto* speedSlider = place(new QSlider(Qt::Horizontal, this), ui::SpeedSlider);
     speedSlider->setRange(doppler::OptionsModel::SliderMinimum, doppler::OptionsModel::SliderMaximum);
     speedSlider->setSingleStep(1);
     speedSlider->setPageStep(ui::SliderPageStep);
     speedSlider->setTickPosition(QSlider::TicksBothSides);
     speedSlider->setTickInterval(ui::SliderTickInterval);
-    ratioLabel = label(ui::RatioLabel, this);
+    QLabel* ratioLabel = label(ui::RatioLabel, this);
     ratioLabel->setFont(layoutFont(ui::RatioFontPixels));
     QPushButton* okButton = pushButton(ui::OkButton, this);
     okButton->setDefault(true);
@@ -95,17 +96,30 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     move(ui::OptionsDialog.box.left, ui::OptionsDialog.box.top);
 }
 
-void OptionsDialog::showValues(const doppler::DialogValues& values)
+void OptionsDialog::showValues(std::span<const doppler::ControlValue> values)
 {
-    speedSlider->setValue(values.sliderPosition);
-    speedSlider->setAccessibleDescription(QString::fromStdString(values.sliderDescription));
-    ratioLabel->setText(QString::fromStdString(values.ratioText));
-    ratioLabel->adjustSize();
-    // Set only when it differs, so that typing keeps its cursor and selection.
-    const QString frameRate = QString::fromStdString(values.frameRateText);
-    if (frameRateEdit->text() != frameRate)
-        frameRateEdit->setText(frameRate);
-    upDown->setValue(values.stepPosition);
+    for (const doppler::ControlValue& value : values) {
+        auto* widget = findChild<QWidget*>(QLatin1String(value.control->objectName));
+        if (widget == nullptr)
+            continue;
+        // What it is told to show is no change of the user's to report back.
+        const QSignalBlocker quiet(widget);
+        if (value.description)
+            widget->setAccessibleDescription(QString::fromStdString(*value.description));
+        const QString text = QString::fromStdString(value.text);
+        if (auto* slider = qobject_cast<QSlider*>(widget)) {
+            slider->setValue(value.position);
+        } else if (auto* upDown = qobject_cast<UpDown*>(widget)) {
+            upDown->setValue(value.position);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            // Set only when it differs, so that typing keeps its cursor and selection.
+            if (edit->text() != text)
+                edit->setText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(text);
+            label->adjustSize();
+        }
+    }
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)

@@ -3,13 +3,11 @@
 
 #include <QDialog>
 
+#include <span>
+
 namespace doppler {
-struct DialogValues;
+struct ControlValue;
 }
-class QLabel;
-class QLineEdit;
-class QSlider;
-class UpDown;
 
 // Modal; it reports what the user does to its controls and shows the values it is told, which
 // the animation keeps between openings, cancelled ones included. OK accepts; Cancel, Esc and the
@@ -19,7 +17,8 @@ class OptionsDialog : public QDialog {
 public:
     explicit OptionsDialog(QWidget* parent = nullptr);
 
-    void showValues(const doppler::DialogValues& values);
+    // Each value on the control it is told for.
+    void showValues(std::span<const doppler::ControlValue> values);
 
 signals:
     void sliderMoved(int position);
@@ -28,10 +27,4 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    QSlider* speedSlider = nullptr;
-    QLabel* ratioLabel = nullptr;
-    QLineEdit* frameRateEdit = nullptr;
-    UpDown* upDown = nullptr;
 };

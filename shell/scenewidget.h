@@ -11,6 +11,7 @@
 #include <span>
 
 #include "drawingsurface.h"
+#include "simulationstate.h"
 
 namespace doppler {
 class RasterSurface;
@@ -36,6 +37,11 @@ public:
     // until hideBitmap().
     void present(const doppler::RasterSurface& bitmap, std::optional<std::span<const doppler::Rect>> changed);
 
+    // The model's numbers for the frame shown, as the animation last told them: what a screen reader
+    // hears of the scene.
+    const doppler::SimulationState& shownState() const { return state; }
+    void setShownState(const doppler::SimulationState& shown) { state = shown; }
+
 signals:
     // The client area took a new size, or its pixels a new scale: the resize cycle runs.
     void resized();
@@ -59,6 +65,7 @@ private:
     QWidget* bottomBar = nullptr;
     const doppler::RasterSurface* raster = nullptr;
     QImage wrapper;
+    doppler::SimulationState state{0, 0};
     QMetaObject::Connection screenChangedConnection;
     QMetaObject::Connection dpiConnection;
 };

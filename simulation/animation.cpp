@@ -24,6 +24,16 @@ RejectedOptions rejected(const UserMessage& message, const TextBoundaries& bound
 
 } // namespace
 
+const ControlValue& ControlsState::valueOf(const ui::Control& control) const
+{
+    static const ControlValue none;
+    for (const ControlValue& value : dialogValues) {
+        if (value.control->objectName == control.objectName)
+            return value;
+    }
+    return none;
+}
+
 Animation::Animation(std::int32_t clientWidth, std::int32_t clientHeight, Picture firstPose, Picture secondPose,
                      AnimationView& animationView, std::string_view decimalSeparator,
                      const TextBoundaries& textBoundaries)
@@ -58,13 +68,21 @@ void Animation::tellControls()
         enabled = isEnabled(static_cast<Command>(command++));
     controls.running = running;
     controls.timerIntervalMs = intervalMs;
+    for (const ui::Slot& slot : ui::ToolBarSlots)
+        controls.toolBarCommands.push_back(running && slot.whileRunning ? *slot.whileRunning : slot.command);
     for (const ui::StatusPanel& panel : ui::StatusPanels)
         controls.panelTexts.push_back(panelText(panel));
-    controls.options.sliderPosition = dialogValues.sliderPosition();
-    controls.options.ratioText = dialogValues.ratioText(separator);
-    controls.options.sliderDescription = ui::speedSliderDescription(dialogValues.sliderPosition(), separator);
-    controls.options.frameRateText = dialogValues.frameRateText();
-    controls.options.stepPosition = dialogValues.frameRateStepper().readPosition(dialogValues.frameRateText());
+    const std::int32_t slider = dialogValues.sliderPosition();
+    const std::string ratio = dialogValues.ratioText(separator);
+    const std::string& frameRate = dialogValues.frameRateText();
+    controls.dialogValues = {
+        {.control = &ui::SpeedSlider, .position = slider, .text = ratio,
+         .description = ui::speedSliderDescription(slider, separator)},
+        {.control = &ui::RatioLabel, .text = ratio},
+        {.control = &ui::FrameRateEdit, .text = frameRate},
+        // The up-down stands where its next step starts from.
+        {.control = &ui::FrameRateUpDown, .position = dialogValues.frameRateStepper().readPosition(frameRate)},
+    };
     // Told only what changed: a view redraws its controls on every telling.
     if (told && controls == *told)
         return;

@@ -25,18 +25,22 @@
 namespace doppler {
 
 namespace ui {
+struct Control;
 struct StatusPanel;
 }
 
-// The options dialog's values as it shows them.
-struct DialogValues {
-    std::int32_t sliderPosition = 0;
-    std::string ratioText;      // the ratio the slider's position stands for
-    std::string sliderDescription; // where the slider stands, for a screen reader
-    std::string frameRateText;     // as typed, or as the up-down stepped it
-    std::int32_t stepPosition = 0; // where a step of the up-down starts from: its value
+// What one of the options dialog's controls shows, keyed by its control in the window definition.
+// A view sets it as the control's role takes it: a slider or a spin button its position, a label or
+// an edit its text.
+struct ControlValue {
+    const ui::Control* control = nullptr;
+    std::int32_t position = 0;
+    // A label's or an edit's text; for a slider, what its position stands for, as read out.
+    std::string text = {};
+    // Where the control says more than its definition does, for a screen reader.
+    std::optional<std::string> description = {};
 
-    friend bool operator==(const DialogValues&, const DialogValues&) = default;
+    friend bool operator==(const ControlValue&, const ControlValue&) = default;
 };
 
 // Everything the window shows besides the scene.
@@ -44,12 +48,18 @@ struct ControlsState {
     std::array<bool, CommandCount> enabled{}; // indexed by Command
     bool running = false;
     std::uint32_t timerIntervalMs = 0; // ticks while running, at this interval
+    // The command each toolbar place shows, indexed like the window definition's toolbar slots (a
+    // separator's is meaningless): a button may show another while the animation runs.
+    std::vector<Command> toolBarCommands;
     // Each status panel's text, indexed like the window definition's panels: a heading's caption,
     // the speed ratio with the user's decimal separator, the accepted frame-rate text as typed.
     std::vector<std::string> panelTexts;
-    DialogValues options;
+    // The options dialog's values as it shows them, one for each control that shows one.
+    std::vector<ControlValue> dialogValues;
 
     bool isEnabled(Command command) const { return enabled[static_cast<std::size_t>(command)]; }
+    // The value told for that control; a default one where none was told.
+    const ControlValue& valueOf(const ui::Control& control) const;
     friend bool operator==(const ControlsState&, const ControlsState&) = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -126,6 +127,8 @@ struct Slot {
     bool isSeparator = false;
     Command command = Command::Start;
     std::string_view name = {}; // a button's accessible name, where the action's caption will not do
+    // The command a button shows instead while the animation runs, where it swaps.
+    std::optional<Command> whileRunning = {};
 };
 
 struct Menu {
@@ -165,11 +168,10 @@ inline constexpr int ToolButtonWidth = 23;
 inline constexpr int ToolButtonHeight = 24;
 inline constexpr int ToolSeparatorWidth = 8;
 inline constexpr int ToolIconSize = 16;
-// The button that shows the start command shows the pause command while the animation runs.
 inline constexpr std::array<Slot, 6> ToolBarSlots{{
     {.objectName = "resetButton", .command = Command::Reset},
     {.objectName = "resetSeparator", .isSeparator = true},
-    {.objectName = "startPauseButton", .command = Command::Start},
+    {.objectName = "startPauseButton", .command = Command::Start, .whileRunning = Command::Pause},
     {.objectName = "stepButton", .command = Command::Step},
     {.objectName = "stepSeparator", .isSeparator = true},
     // The action's caption carries the menu's access key and ellipsis.

@@ -23,6 +23,7 @@
 #include "bmpreader.h"
 #include "pageframe.h"
 #include "scenedescription.h"
+#include "windowdefinition.h"
 #include "duckbytes.h"
 #include "lessonprotocol.h"
 
@@ -37,10 +38,32 @@ std::int32_t address(const void* data)
     return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(data));
 }
 
-std::int32_t length(const std::string& text)
+std::int32_t length(std::string_view text)
 {
     return static_cast<std::int32_t>(text.size());
 }
+
+// A list's items, flat as the words of their fields in the order its entry in Lists names them.
+class ListWords {
+public:
+    void clear() { items.clear(); }
+    void number(std::int32_t value) { items.push_back(value); }
+    // The text must stay where it is until the list is made again.
+    void text(std::string_view value)
+    {
+        items.push_back(address(value.data()));
+        items.push_back(length(value));
+    }
+    void none()
+    {
+        items.push_back(0);
+        items.push_back(-1);
+    }
+    std::int32_t at() const { return address(items.data()); }
+
+private:
+    std::vector<std::int32_t> items;
+};
 
 // What the animation tells the page: frames are copied when presented, since the next step draws
 // into the same bitmap; the rest is kept as told.
@@ -85,18 +108,25 @@ public:
             words[EnabledCommands] = enabled;
             words[Running] = controls.running ? 1 : 0;
             words[IntervalMs] = static_cast<std::int32_t>(controls.timerIntervalMs);
+            toolBarWords.clear();
+            for (const doppler::Command command : controls.toolBarCommands)
+                toolBarWords.number(static_cast<std::int32_t>(doppler::indexOf(command)));
+            setList(ToolBarCommandsAt, toolBarWords, controls.toolBarCommands.size());
             panelWords.clear();
-            for (const std::string& text : controls.panelTexts) {
-                panelWords.push_back(address(text.data()));
-                panelWords.push_back(length(text));
+            for (const std::string& text : controls.panelTexts)
+                panelWords.text(text);
+            setList(PanelsAt, panelWords, controls.panelTexts.size());
+            dialogWords.clear();
+            for (const doppler::ControlValue& value : controls.dialogValues) {
+                dialogWords.text(value.control->objectName);
+                dialogWords.number(value.position);
+                dialogWords.text(value.text);
+                if (value.description)
+                    dialogWords.text(*value.description);
+                else
+                    dialogWords.none();
             }
-            words[PanelsAt] = address(panelWords.data());
-            words[PanelCount] = static_cast<std::int32_t>(controls.panelTexts.size());
-            words[SliderPosition] = controls.options.sliderPosition;
-            setText(SliderRatioAt, controls.options.ratioText);
-            setText(SliderDescriptionAt, controls.options.sliderDescription);
-            words[StepPosition] = controls.options.stepPosition;
-            setText(DialogFrameRateAt, controls.options.frameRateText);
+            setList(DialogValuesAt, dialogWords, controls.dialogValues.size());
         }
         if ((told & ErrorShown) != 0) {
             setText(ErrorBeforeAt, error.before);
@@ -128,11 +158,20 @@ private:
         words[at + 1] = length(text);
     }
 
+    void setList(Word at, const ListWords& list, std::size_t count)
+    {
+        words[at] = list.at();
+        words[at + 1] = static_cast<std::int32_t>(count);
+    }
+
     std::int32_t told = 0;
     PageFrame frame;
     doppler::SimulationState scene{0, 0};
     doppler::ControlsState controls;
-    std::vector<std::int32_t> panelWords; // the panels' texts in controls, as word pairs
+    // The lists, over the texts in controls.
+    ListWords toolBarWords;
+    ListWords panelWords;
+    ListWords dialogWords;
     doppler::RejectedOptions error;
     std::string description;
 };

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace lessonprotocol {
@@ -21,7 +22,9 @@ namespace lessonprotocol {
     X(TypeFrameRate)       /* the text coming in */                                                        \
     X(SetDecimalSeparator) /* the text coming in */
 
-// Texts are two words: the address of their UTF-8 bytes, then their length (-1 for none).
+// Texts are two words: the address of their UTF-8 bytes, then their length (-1 for none). A list is
+// two words too: the address of its items, then their count; each item is the words of the fields
+// its entry in Lists names.
 #define DOPPLER_LESSON_WORDS(X)                                                                            \
     X(FrameAt) /* the last presented frame's RGBA bytes, FrameWidth × FrameHeight of them */               \
     X(FrameWidth)                                                                                          \
@@ -31,15 +34,12 @@ namespace lessonprotocol {
     X(EnabledCommands) /* bit i for doppler::Command i */                                                  \
     X(Running)                                                                                             \
     X(IntervalMs)                                                                                          \
-    X(PanelsAt) /* each status panel's text as a word pair, in the definition's order: PanelCount pairs */ \
+    X(ToolBarCommandsAt) /* a list: the command each toolbar place shows, in the definition's order */   \
+    X(ToolBarCommandCount)                                                                                 \
+    X(PanelsAt) /* a list: each status panel's text, in the definition's order */                          \
     X(PanelCount)                                                                                          \
-    X(SliderPosition)                                                                                      \
-    X(SliderRatioAt)                                                                                       \
-    X(SliderRatioLength)                                                                                   \
-    X(SliderDescriptionAt)                                                                                 \
-    X(SliderDescriptionLength)                                                                             \
-    X(DialogFrameRateAt)                                                                                   \
-    X(DialogFrameRateLength)                                                                               \
+    X(DialogValuesAt) /* a list: what each of the dialog's controls that shows a value shows */           \
+    X(DialogValueCount)                                                                                    \
     X(ErrorBeforeAt)                                                                                       \
     X(ErrorBeforeLength)                                                                                   \
     X(ErrorShownAt) /* the typed text as the message shows it; no text when the message quotes none */    \
@@ -47,8 +47,7 @@ namespace lessonprotocol {
     X(ErrorAfterAt)                                                                                        \
     X(ErrorAfterLength)                                                                                    \
     X(DescriptionAt)                                                                                       \
-    X(DescriptionLength)                                                                                   \
-    X(StepPosition) /* the up-down's value: where its next step starts from */
+    X(DescriptionLength)
 
 #define DOPPLER_LESSON_ENUMERATOR(name) name,
 #define DOPPLER_LESSON_NAME(name) #name,
@@ -61,6 +60,24 @@ inline constexpr std::string_view WordNames[] = {DOPPLER_LESSON_WORDS(DOPPLER_LE
 
 #undef DOPPLER_LESSON_NAME
 #undef DOPPLER_LESSON_ENUMERATOR
+
+// A list item's fields, in the order of their words: a number takes one, a text two.
+enum class FieldKind { Number, Text };
+struct Field {
+    std::string_view name;
+    FieldKind kind;
+};
+inline constexpr Field ToolBarCommandFields[] = {{"command", FieldKind::Number}};
+inline constexpr Field PanelFields[] = {{"text", FieldKind::Text}};
+// Keyed by the control's object name; a description of none leaves the control's own.
+inline constexpr Field DialogValueFields[] = {
+    {"name", FieldKind::Text}, {"position", FieldKind::Number}, {"text", FieldKind::Text}, {"description", FieldKind::Text}};
+struct List {
+    Word at;
+    std::span<const Field> fields;
+};
+inline constexpr List Lists[] = {
+    {ToolBarCommandsAt, ToolBarCommandFields}, {PanelsAt, PanelFields}, {DialogValuesAt, DialogValueFields}};
 
 // What a call changed, as the bits of its result.
 enum Told : std::int32_t {

@@ -229,10 +229,10 @@ void TestAnimation::startsStoppedWithItsFirstFrameShown()
     QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::FrameRate), std::string("16"));
     QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::SpeedRatio), std::string("0.2"));
     // The first opening proposes 0.5 and 16, whatever runs.
-    QCOMPARE(lesson.controls().options.sliderPosition, 5);
-    QCOMPARE(lesson.controls().options.ratioText, std::string("0.5"));
-    QCOMPARE(lesson.controls().options.stepPosition, 16);
-    QCOMPARE(lesson.controls().options.frameRateText, std::string("16"));
+    QCOMPARE(lesson.controls().valueOf(ui::SpeedSlider).position, 5);
+    QCOMPARE(lesson.controls().valueOf(ui::RatioLabel).text, std::string("0.5"));
+    QCOMPARE(lesson.controls().valueOf(ui::FrameRateUpDown).position, 16);
+    QCOMPARE(lesson.controls().valueOf(ui::FrameRateEdit).text, std::string("16"));
     QVERIFY(lesson.animation.run(Command::Exit));
 }
 
@@ -339,10 +339,10 @@ void TestAnimation::controlsTold()
                 on << QLatin1String(names[i]);
         return QStringList{on.join(QLatin1Char(' ')), QLatin1String(state.running ? "running" : "stopped"),
                            QString::number(state.timerIntervalMs), QString::fromStdString(panelShowing(state, ui::PanelValue::SpeedRatio)),
-                           QString::fromStdString(panelShowing(state, ui::PanelValue::FrameRate)), QString::number(state.options.sliderPosition),
-                           QString::fromStdString(state.options.ratioText),
-                           QString::number(state.options.stepPosition),
-                           QString::fromStdString(state.options.frameRateText)}
+                           QString::fromStdString(panelShowing(state, ui::PanelValue::FrameRate)), QString::number(state.valueOf(ui::SpeedSlider).position),
+                           QString::fromStdString(state.valueOf(ui::RatioLabel).text),
+                           QString::number(state.valueOf(ui::FrameRateUpDown).position),
+                           QString::fromStdString(state.valueOf(ui::FrameRateEdit).text)}
             .join(QLatin1String(" | "));
     };
     lesson.run(steps);
@@ -350,10 +350,12 @@ void TestAnimation::controlsTold()
     for (std::size_t i = 1; i < lesson.view.controls.size(); ++i)
         seen << describe(lesson.view.controls[i]);
     QCOMPARE(seen, told);
-    // The slider's description says where it stands, with the same separator.
+    // The slider reads out the ratio the label shows, and its description says where it stands,
+    // with the same separator.
     for (const ControlsState& state : lesson.view.controls) {
-        const std::string where = "いまは音速の" + state.options.ratioText + "倍";
-        QVERIFY2(state.options.sliderDescription.starts_with(where), state.options.sliderDescription.c_str());
+        QCOMPARE(state.valueOf(ui::SpeedSlider).text, state.valueOf(ui::RatioLabel).text);
+        const std::string where = "いまは音速の" + state.valueOf(ui::RatioLabel).text + "倍";
+        QVERIFY2(state.valueOf(ui::SpeedSlider).description.value_or("").starts_with(where), state.valueOf(ui::SpeedSlider).description.value_or("").c_str());
     }
 }
 
@@ -662,9 +664,9 @@ void TestAnimation::cancelAppliesNothingButKeepsTheValues()
     QCOMPARE(panelShowing(lesson.controls(), ui::PanelValue::FrameRate), std::string("16"));
     // The next opening shows the cancelled values, and OK then applies them.
     QVERIFY(lesson.animation.run(Command::Options));
-    QCOMPARE(lesson.controls().options.sliderPosition, 20);
-    QCOMPARE(lesson.controls().options.ratioText, std::string("2"));
-    QCOMPARE(lesson.controls().options.frameRateText, std::string("5"));
+    QCOMPARE(lesson.controls().valueOf(ui::SpeedSlider).position, 20);
+    QCOMPARE(lesson.controls().valueOf(ui::RatioLabel).text, std::string("2"));
+    QCOMPARE(lesson.controls().valueOf(ui::FrameRateEdit).text, std::string("5"));
     lesson.animation.acceptOptions();
     QVERIFY(lesson.view.errors.empty());
     QCOMPARE(lesson.scene().sourceSpeed, 10);

@@ -5,7 +5,7 @@
 
 (function () {
     // The lesson's own names: what a call told.
-    const { Told } = LessonProtocol;
+    const { Told, Word } = LessonProtocol;
 
     const byId = (id) => document.getElementById(id);
     const scene = byId("scene");
@@ -13,13 +13,13 @@
     const client = byId("client");
     // In the definition's order, as the lesson tells their texts.
     const statusPanels = Array.from(document.querySelectorAll(".statusbar .panel"));
-    const startPauseButton = byId("startPauseButton");
+    // The toolbar's places, separators included, in the definition's order.
+    const toolBarPlaces = Array.from(document.querySelectorAll(".toolbar > *"));
     const toolButtons = Array.from(document.querySelectorAll(".toolbutton"));
     const menuItems = Array.from(document.querySelectorAll(".menuitem"));
     const menuTitles = Array.from(document.querySelectorAll(".menutitle"));
     const optionsDialog = byId("optionsDialog");
     const speedSlider = byId("speedSlider");
-    const ratioLabel = byId("ratioLabel");
     const frameRateEdit = byId("frameRateEdit");
     const upDown = byId("frameRateUpDown");
     const errorBox = byId("errorBox");
@@ -48,8 +48,8 @@
 
     function resizeScene() {
         const size = deviceSize();
-        if (scene.width !== size.width || scene.height !== size.height || lesson.frameWidth() !== size.width
-            || lesson.frameHeight() !== size.height) {
+        if (scene.width !== size.width || scene.height !== size.height || lesson.number(Word.FrameWidth) !== size.width
+            || lesson.number(Word.FrameHeight) !== size.height) {
             scene.width = size.width;
             scene.height = size.height;
             call(() => lesson.resize(size.width, size.height));
@@ -63,7 +63,7 @@
     // What a screen reader hears of the scene. Not on the timer's ticks: a running animation
     // sends assistive technology nothing, as on the desktop.
     function describeScene() {
-        byId("sceneDescription").textContent = lesson.sceneDescription();
+        byId("sceneDescription").textContent = lesson.text(Word.DescriptionAt);
     }
 
     // Every call goes through here: the page then shows the new frame and the controls, if the call
@@ -79,33 +79,69 @@
         return told;
     }
 
+    let running = false;
     function controlsChanged() {
-        for (const item of menuItems) {
-            const enabled = lesson.isEnabled(Number(item.dataset.command));
-            item.setAttribute("aria-disabled", enabled ? "false" : "true");
-        }
-        // The start button shows the pause command while running: its look for each is in its data.
-        const running = lesson.isRunning();
-        const look = running ? "pause" : "start";
-        const looks = startPauseButton.dataset;
-        if (looks.command !== looks[look + "Command"]) {
-            const image = startPauseButton.querySelector("img");
-            image.srcset = image.dataset[look + "Srcset"];
-            image.src = image.dataset[look + "Src"];
-            maskIcon(image);
-            startPauseButton.title = looks[look + "Label"];
-            startPauseButton.setAttribute("aria-label", looks[look + "Label"]);
-            startPauseButton.setAttribute("aria-describedby", looks[look + "Describedby"]);
-            looks.command = looks[look + "Command"];
-        }
+        const enabledCommands = lesson.number(Word.EnabledCommands);
+        const isEnabled = (command) => (enabledCommands & (1 << command)) !== 0;
+        for (const item of menuItems)
+            item.setAttribute("aria-disabled", isEnabled(Number(item.dataset.command)) ? "false" : "true");
+        lesson.list(Word.ToolBarCommandsAt).forEach(({ command }, i) => {
+            if (toolBarPlaces[i] && toolBarPlaces[i].classList.contains("toolbutton"))
+                showCommand(toolBarPlaces[i], command);
+        });
         for (const button of toolButtons)
-            button.disabled = !lesson.isEnabled(Number(button.dataset.command));
-        lesson.panelTexts().forEach((text, i) => {
+            button.disabled = !isEnabled(Number(button.dataset.command));
+        lesson.list(Word.PanelsAt).forEach(({ text }, i) => {
             if (statusPanels[i] && statusPanels[i].textContent !== text)
                 statusPanels[i].textContent = text;
         });
-        runTimer(running, lesson.timerIntervalMs());
+        for (const value of lesson.list(Word.DialogValuesAt))
+            showValue(value);
+        running = lesson.number(Word.Running) !== 0;
+        runTimer(running, lesson.number(Word.IntervalMs));
         describeScene();
+    }
+
+    // A toolbar button shows one command's action at a time; the look of each it may show is in
+    // its data, by the command's number.
+    function showCommand(button, command) {
+        const looks = button.dataset;
+        if (Number(looks.command) === command || !(("label-" + command) in looks))
+            return;
+        const image = button.querySelector("img");
+        image.srcset = looks["srcset-" + command];
+        image.src = looks["src-" + command];
+        maskIcon(image);
+        button.title = looks["label-" + command];
+        button.setAttribute("aria-label", looks["label-" + command]);
+        button.setAttribute("aria-describedby", looks["describedby-" + command]);
+        looks.kind = looks["kind-" + command];
+        looks.command = command;
+    }
+
+    // A dialog control's value, as its kind of element takes it; a description goes where the
+    // control's aria-describedby points.
+    function showValue({ name, position, text, description }) {
+        const element = byId(name);
+        if (!element)
+            return;
+        if (description !== null) {
+            const described = byId((element.getAttribute("aria-describedby") || "").split(" ")[0]);
+            if (described)
+                described.textContent = description;
+        }
+        if (element.type === "range") {
+            element.value = sliderTexts[position - sliderMinimum];
+            element.setAttribute("aria-valuetext", text);
+        } else if (element.getAttribute("role") === "spinbutton") {
+            element.setAttribute("aria-valuenow", String(position));
+        } else if (element.type === "text") {
+            // Set only when it differs, so that typing keeps its caret and selection.
+            if (element.value !== text)
+                element.value = text;
+        } else {
+            element.textContent = text;
+        }
     }
 
     // ---- the timer: a chain of timeouts against a steady schedule, none while paused ----
@@ -133,7 +169,7 @@
     function onTick() {
         timerId = null;
         call(() => lesson.tick(), true);
-        if (!lesson.isRunning() || timerId !== null)
+        if (!running || timerId !== null)
             return;
         const now = performance.now();
         nextTick += timerInterval;
@@ -360,24 +396,6 @@
         });
         return sliderMinimum + nearest;
     }
-    function showSliderPosition() {
-        speedSlider.value = sliderTexts[lesson.sliderPosition() - sliderMinimum];
-    }
-
-    function showSpeedRatio() {
-        const ratio = lesson.optionsRatioText();
-        ratioLabel.textContent = ratio;
-        speedSlider.setAttribute("aria-valuetext", ratio);
-        byId("speedSliderDescription").textContent = lesson.sliderDescription();
-    }
-
-    function showOptions() {
-        showSliderPosition();
-        frameRateEdit.value = lesson.optionsFrameRateText();
-        showFrameRatePosition();
-        showSpeedRatio();
-    }
-
     // Where the focus goes back to when the dialog and any error about it have closed.
     let focusBefore = null;
     function restoreFocus() {
@@ -393,7 +411,6 @@
         if (!(call(() => lesson.runCommand(command)) & Told.Answered))
             return;
         focusBefore = inMenu ? byId(inMenu.id + "Title") : active;
-        showOptions();
         setPageInert(true);
         optionsDialog.hidden = false;
         speedSlider.focus();
@@ -410,7 +427,7 @@
             return;
         }
         if (call(() => lesson.acceptOptions()) & Told.ErrorShown) {
-            showError(lesson.error());
+            showError();
         } else {
             setPageInert(false);
             restoreFocus();
@@ -418,9 +435,7 @@
     }
 
     function moveSlider(position) {
-        lesson.moveSlider(position);
-        showSliderPosition();
-        showSpeedRatio();
+        call(() => lesson.moveSlider(position));
     }
     speedSlider.addEventListener("input", () => moveSlider(sliderPosition()));
     // Page Up and Page Down move by the desktop slider's page step; browsers differ.
@@ -432,19 +447,10 @@
         const position = sliderPosition() + (event.key === "PageUp" ? sliderPageStep : -sliderPageStep);
         moveSlider(Math.min(sliderMinimum + sliderValues.length - 1, Math.max(sliderMinimum, position)));
     });
-    // The up-down's value, for a screen reader: the position a step would start from.
-    function showFrameRatePosition() {
-        upDown.setAttribute("aria-valuenow", String(lesson.frameRatePosition()));
-    }
-    frameRateEdit.addEventListener("input", () => {
-        lesson.typeFrameRate(frameRateEdit.value);
-        showFrameRatePosition();
-    });
+    frameRateEdit.addEventListener("input", () => call(() => lesson.typeFrameRate(frameRateEdit.value)));
 
     function stepFrameRate(delta) {
-        lesson.stepFrameRate(delta);
-        frameRateEdit.value = lesson.optionsFrameRateText();
-        showFrameRatePosition();
+        call(() => lesson.stepFrameRate(delta));
     }
 
     for (const element of [frameRateEdit, upDown]) {
@@ -528,14 +534,17 @@
 
     // ---- the error box: the core's message, the typed text in an isolate of its own ----
 
-    function showError(rejected) {
+    // The message in its parts, the typed text in an isolate of its own; none when it quotes none.
+    function showError() {
+        const before = lesson.text(Word.ErrorBeforeAt);
+        const shownText = lesson.text(Word.ErrorShownAt);
         errorText.textContent = "";
-        if (rejected.shownText !== null) {
+        if (shownText !== null) {
             const typed = document.createElement("bdi");
-            typed.textContent = rejected.shownText;
-            errorText.append(rejected.before, typed, rejected.after);
+            typed.textContent = shownText;
+            errorText.append(before, typed, lesson.text(Word.ErrorAfterAt));
         } else {
-            errorText.textContent = rejected.before;
+            errorText.textContent = before;
         }
         errorBox.hidden = false;
         byId("errorOkButton").focus();

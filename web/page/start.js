@@ -73,19 +73,17 @@ window.dopplerStarted = (() => {
 
     // What a call changed, the actions and where the lesson's words lie: the module's own list,
     // which the page's maker puts before this script.
-    const { Told, Action, Word } = LessonProtocol;
+    const { Told, Action, Word, Lists } = LessonProtocol;
+    const listNames = new Map(Object.keys(Lists).map((name) => [Word[name], name]));
 
     function makeLesson(module, wordsAt) {
         const decoder = new TextDecoder();
         const encoder = new TextEncoder();
         // The memory may grow with a larger frame, and its views with it: looked up on each read.
         const word = (i) => module.HEAP32[(wordsAt >> 2) + i];
-        // The text at that pair of words; null when its length is -1.
-        const text = (i) => {
-            const at = word(i);
-            const length = word(i + 1);
-            return length < 0 ? null : decoder.decode(module.HEAPU8.subarray(at, at + length));
-        };
+        // The text of that many bytes at that address; null when its length is -1.
+        const textAt = (at, length) => (length < 0 ? null : decoder.decode(module.HEAPU8.subarray(at, at + length)));
+        const text = (i) => textAt(word(i), word(i + 1));
         let presented = 1; // the first frame, as the lesson was made
         let partsTaken = false;
         const told = (bits) => {
@@ -116,34 +114,33 @@ window.dopplerStarted = (() => {
             setDecimalSeparator: (separator) => runWithText(Action.SetDecimalSeparator, separator),
             resize: (width, height) => told(module._lessonResize(width, height)),
 
-            // What it was last told.
-            isEnabled: (command) => (word(Word.EnabledCommands) & (1 << command)) !== 0,
-            isRunning: () => word(Word.Running) !== 0,
-            timerIntervalMs: () => word(Word.IntervalMs) >>> 0,
-            // Each status panel's text, in the order the markup has the panels.
-            panelTexts: () => {
-                const at = word(Word.PanelsAt) >> 2;
-                const pairs = module.HEAP32.subarray(at, at + 2 * word(Word.PanelCount));
-                const texts = [];
-                for (let i = 0; i < pairs.length; i += 2)
-                    texts.push(decoder.decode(module.HEAPU8.subarray(pairs[i], pairs[i] + pairs[i + 1])));
-                return texts;
+            // What it was last told, at the protocol's words: a number, a text (null for none),
+            // or a list of items, each with the fields the protocol names for that list.
+            number: (at) => word(at),
+            text: (at) => text(at),
+            list: (at) => {
+                const fields = Lists[listNames.get(at)];
+                const items = [];
+                let i = word(at) >> 2;
+                for (let n = word(at + 1); n > 0; --n) {
+                    const item = {};
+                    for (const [name, kind] of fields) {
+                        if (kind === "text") {
+                            item[name] = textAt(module.HEAP32[i], module.HEAP32[i + 1]);
+                            i += 2;
+                        } else {
+                            item[name] = module.HEAP32[i++];
+                        }
+                    }
+                    items.push(item);
+                }
+                return items;
             },
-            sliderPosition: () => word(Word.SliderPosition),
-            optionsRatioText: () => text(Word.SliderRatioAt),
-            sliderDescription: () => text(Word.SliderDescriptionAt),
-            frameRatePosition: () => word(Word.StepPosition),
-            optionsFrameRateText: () => text(Word.DialogFrameRateAt),
-            // The message's parts: shownText is null when it quotes nothing.
-            error: () => ({ before: text(Word.ErrorBeforeAt), shownText: text(Word.ErrorShownAt), after: text(Word.ErrorAfterAt) }),
-            sceneDescription: () => text(Word.DescriptionAt),
             // The last presented frame's RGBA bytes, in the module's memory.
             frame: () => {
                 const at = word(Word.FrameAt);
                 return module.HEAPU8.subarray(at, at + 4 * word(Word.FrameWidth) * word(Word.FrameHeight));
             },
-            frameWidth: () => word(Word.FrameWidth),
-            frameHeight: () => word(Word.FrameHeight),
             presentCount: () => presented,
             // The parts of the last presented frame to put on the canvas, flat as left, top, right,
             // bottom; taken once.
@@ -161,8 +158,8 @@ window.dopplerStarted = (() => {
     // asked for (a resized canvas starts blank); white where there is none.
     function paint(lesson, whole) {
         const parts = lesson.takeDirtyParts();
-        const width = lesson.frameWidth();
-        const height = lesson.frameHeight();
+        const width = lesson.number(Word.FrameWidth);
+        const height = lesson.number(Word.FrameHeight);
         if (width === 0 || height === 0 || width !== scene.width || height !== scene.height) {
             context.fillStyle = "#ffffff";
             context.fillRect(0, 0, scene.width, scene.height);

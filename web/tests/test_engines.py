@@ -202,7 +202,7 @@ class Flows:
         self.engine.press("Enter")
         self.assertFalse(self.shown("optionsDialog"))
         self.assertEqual(self.statusValues(), ["1.5", "8"])
-        self.assertEqual(self.js("return dopplerLesson.timerIntervalMs()"), 125)
+        self.assertEqual(self.js("return dopplerLesson.number(LessonProtocol.Word.IntervalMs)"), 125)
 
         self.engine.click("optionsButton")
         self.focus("frameRateEdit")
@@ -225,11 +225,11 @@ class Flows:
         self.assertEqual(self.js("return document.activeElement.id"), "startAction")
         self.engine.press("Enter")
         self.assertFalse(self.shown("actionMenu"))
-        self.assertTrue(self.js("return dopplerLesson.isRunning()"))
+        self.assertTrue(self.js("return (dopplerLesson.number(LessonProtocol.Word.Running) !== 0)"))
         self.engine.press("Alt+a", "ArrowDown")
         self.assertEqual(self.js("return document.activeElement.id"), "pauseAction")
         self.engine.press("Enter")
-        self.assertFalse(self.js("return dopplerLesson.isRunning()"))
+        self.assertFalse(self.js("return (dopplerLesson.number(LessonProtocol.Word.Running) !== 0)"))
         # The dialog: arrows step the frame rate in its edit, Esc cancels.
         self.engine.press("Alt+o")
         self.assertTrue(self.shown("settingsMenu"))

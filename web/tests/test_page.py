@@ -211,7 +211,7 @@ class PageTest(unittest.TestCase):
         self.click("optionsButton")
         self.assertTrue(self.element("optionsDialog").is_displayed())
         knob = self.element("speedSlider")
-        current = self.js("return dopplerLesson.sliderPosition()")
+        current = self.js("return dopplerLesson.list(LessonProtocol.Word.DialogValuesAt).find((value) => value.name === 'speedSlider').position")
         keys = Keys.ARROW_RIGHT if slider > current else Keys.ARROW_LEFT
         for _ in range(abs(slider - current)):
             knob.send_keys(keys)
@@ -248,7 +248,7 @@ class FramesAtScaleOne(PageTest):
         # Drawn at the size the client is laid out at, so that the start draws nothing again.
         client = self.js("const r = document.getElementById('client').getBoundingClientRect(); return [r.width, r.height]")
         self.assertEqual(self.js("return dopplerLesson.presentCount()"), 1)
-        self.assertEqual(self.js("return [dopplerLesson.frameWidth(), dopplerLesson.frameHeight()]"),
+        self.assertEqual(self.js("return [dopplerLesson.number(LessonProtocol.Word.FrameWidth), dopplerLesson.number(LessonProtocol.Word.FrameHeight)]"),
                          [round(client[0] * self.scale), round(client[1] * self.scale)])
 
 
@@ -417,8 +417,9 @@ class Behaviour(PageTest):
         return {
             offered: commands.filter((command) => byId(command + "Action").getAttribute("aria-disabled") === "false"),
             buttons: ["resetButton", "stepButton", "optionsButton", "startPauseButton"].map((id) => !byId(id).disabled),
-            showsPause: startPause.getAttribute("aria-label") === startPause.dataset.pauseLabel,
-            running: dopplerLesson.isRunning(),
+            showsPause: startPause.getAttribute("aria-label") === startPause.dataset["label-" + commands.indexOf("pause")]
+                && startPause.dataset.command === String(commands.indexOf("pause")),
+            running: (dopplerLesson.number(LessonProtocol.Word.Running) !== 0),
             heard: byId("sceneDescription").textContent,
             framesShown: dopplerLesson.presentCount() - presented,
             errors,
@@ -559,7 +560,7 @@ class Behaviour(PageTest):
         ratio = self.setOptions(15, "$10")
         self.assertEqual(ratio, "1.5")
         self.assertEqual(self.statusTexts(), ["音源の速さ（音速=1）", "1.5", "表示の速さ（コマ/秒）", "$10"])
-        self.assertEqual(self.js("return dopplerLesson.timerIntervalMs()"), 62)
+        self.assertEqual(self.js("return dopplerLesson.number(LessonProtocol.Word.IntervalMs)"), 62)
         # What a screen reader hears after each step: the source now moves 8 pixels a frame.
         for frame in range(1, 4):
             self.click("stepButton")
@@ -868,12 +869,12 @@ class Behaviour(PageTest):
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "startAction")
         self.driver.switch_to.active_element.send_keys(Keys.ENTER)
         self.assertFalse(self.element("actionMenu").is_displayed())
-        self.assertTrue(self.js("return dopplerLesson.isRunning()"))
+        self.assertTrue(self.js("return (dopplerLesson.number(LessonProtocol.Word.Running) !== 0)"))
         body.send_keys(Keys.ALT, "a")
         self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "pauseAction")
         self.driver.switch_to.active_element.send_keys(Keys.ENTER)
-        self.assertFalse(self.js("return dopplerLesson.isRunning()"))
+        self.assertFalse(self.js("return (dopplerLesson.number(LessonProtocol.Word.Running) !== 0)"))
         body.send_keys(Keys.ALT, "o")
         self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
         self.assertFalse(self.element("settingsMenu").is_displayed())
@@ -1073,7 +1074,7 @@ class Behaviour(PageTest):
     def test_a_size_without_a_bitmap_is_tried_again(self):
         # Far more pixels than the core will take: no bitmap, a white scene, and the page lives on.
         self.js("dopplerLesson.resize(20000, 20000)")
-        self.assertEqual(self.js("return [dopplerLesson.frameWidth(), dopplerLesson.frameHeight()]"), [0, 0])
+        self.assertEqual(self.js("return [dopplerLesson.number(LessonProtocol.Word.FrameWidth), dopplerLesson.number(LessonProtocol.Word.FrameHeight)]"), [0, 0])
         self.js("window.dispatchEvent(new Event('resize'))")
         self.assertShowsDesktopFrame(desktopFrames(ClientWidth, ClientHeight, -1, 0)[0], "frame 0 after the next resize")
         self.click("stepButton")

@@ -69,9 +69,10 @@ std::string slot(const Slot& s)
         + ",\"command\":" + std::to_string(doppler::indexOf(s.command)) + ",\"kind\":" + quoted(kindName(kindOf(s.command)));
     if (!s.objectName.empty())
         json += ",\"button\":" + quoted(s.objectName);
-    if (s.command == doppler::Command::Start)
-        json += ",\"runningAction\":" + quoted(actionFor(doppler::Command::Pause).objectName)
-            + ",\"runningCommand\":" + std::to_string(doppler::indexOf(doppler::Command::Pause));
+    if (s.whileRunning)
+        json += ",\"whileRunning\":{\"action\":" + quoted(actionFor(*s.whileRunning).objectName) + ",\"command\":"
+            + std::to_string(doppler::indexOf(*s.whileRunning)) + ",\"kind\":" + quoted(kindName(kindOf(*s.whileRunning)))
+            + "}";
     return json + "}";
 }
 
@@ -112,6 +113,11 @@ std::string lessonProtocol()
     const auto byIndex = [](std::string_view name, long long index) { return number(name, index); };
     return "{\"Action\":" + numbered(ActionNames, byIndex) + ",\"Word\":" + numbered(WordNames, byIndex)
         + ",\"Told\":" + numbered(ToldNames, [](const NamedBit& told, long long) { return number(told.name, told.bit); })
+        + ",\"Lists\":" + numbered(Lists, [](const List& l, long long) {
+              return quoted(WordNames[l.at]) + ":" + list(l.fields, [](const Field& field) {
+                  return "[" + quoted(field.name) + "," + quoted(field.kind == FieldKind::Text ? "text" : "number") + "]";
+              });
+          })
         + "}";
 }
 

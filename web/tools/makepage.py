@@ -144,20 +144,19 @@ class Markup:
             icon = self.icon(self.control(action)["icon"])
             image = ['alt=""', attribute("width", size), attribute("height", size), attribute("src", icon["src"]),
                      attribute("srcset", icon["srcset"])]
+            # Where the button shows another command while the animation runs, the look of each
+            # command it may show, by the command's number.
             extra = []
-            if "runningAction" in slot:
-                # What the button shows while the animation runs, and again when it stops.
-                running = slot["runningAction"]
-                other = self.icon(self.control(running)["icon"])
-                image += [attribute("data-start-src", icon["src"]), attribute("data-start-srcset", icon["srcset"]),
-                          attribute("data-pause-src", other["src"]), attribute("data-pause-srcset", other["srcset"])]
-                self.describedBy(running)
-                extra = [attribute("data-start-label", self.control(action)["toolTip"]),
-                         attribute("data-pause-label", self.control(running)["toolTip"]),
-                         attribute("data-start-command", slot["command"]),
-                         attribute("data-pause-command", slot["runningCommand"]),
-                         attribute("data-start-describedby", action + "Description"),
-                         attribute("data-pause-describedby", running + "Description")]
+            if "whileRunning" in slot:
+                for shown in (slot, slot["whileRunning"]):
+                    look, number = self.control(shown["action"]), shown["command"]
+                    looks = self.icon(look["icon"])
+                    self.describedBy(shown["action"])
+                    extra += [attribute("data-label-%d" % number, look["toolTip"]),
+                              attribute("data-src-%d" % number, looks["src"]),
+                              attribute("data-srcset-%d" % number, looks["srcset"]),
+                              attribute("data-describedby-%d" % number, shown["action"] + "Description"),
+                              attribute("data-kind-%d" % number, shown["kind"])]
             control = self.control(name)
             buttons.append('<button type="button" %s class="toolbutton" %s %s %s %s %s %s><img %s></button>'
                            % (attribute("id", name), attribute("data-command", slot["command"]),
