@@ -275,6 +275,13 @@ void TestAnimation::runControl()
     }
     QCOMPARE(lesson.enabled(), enabled);
     QCOMPARE(lesson.controls().running, running);
+    // Each toolbar place shows its own command, but one that swaps shows its other exactly while
+    // the animation runs.
+    QCOMPARE(lesson.controls().toolBarCommands.size(), ui::ToolBarSlots.size());
+    for (std::size_t i = 0; i < ui::ToolBarSlots.size(); ++i) {
+        const ui::Slot& slot = ui::ToolBarSlots[i];
+        QCOMPARE(lesson.controls().toolBarCommands[i], running && slot.whileRunning ? *slot.whileRunning : slot.command);
+    }
     QCOMPARE(lesson.scene().frame, frame);
     QCOMPARE(lesson.animation.run(Command::Exit), enabled.contains(QLatin1String("exit")));
     QCOMPARE(int(lesson.view.shown.size() - shownBefore), framesShown);
