@@ -269,10 +269,11 @@ inline constexpr std::array<const Control*, 5> DialogTabOrder{&SpeedSlider, &OkB
 
 // The window's and the dialog's texts, in pixels.
 inline constexpr int FontPixels = 12;
-// The faces the texts are set in, the first the designed one; the rest keep Japanese from
-// falling back to boxes where it is missing.
-inline constexpr std::array<std::string_view, 5> FontFamilies{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic",
-                                                              "Noto Sans CJK JP"};
+// The faces the texts are set in, in both views, the first the designed one; the rest keep Japanese
+// from falling back to boxes where it is missing. Proportional faces only: a monospaced one
+// (IPAGothic) would make Latin text such as the title and OK look typed.
+inline constexpr std::array<std::string_view, 8> FontFamilies{
+    "ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", "Meiryo", "VL PGothic"};
 
 // The error box about a rejected setting: titled with the program's name, one button.
 inline constexpr Control ErrorBox{.objectName = "errorBox", .role = Role::AlertDialog, .caption = ApplicationName};

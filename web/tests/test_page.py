@@ -678,6 +678,14 @@ class Behaviour(PageTest):
         for narrow, broad in widths:
             self.assertLess(narrow, broad * 0.6)
 
+    def test_texts_in_the_definitions_faces(self):
+        # The desktop's faces in its order, then the browser's own sans-serif face.
+        for id in ("windowTitle", "settingsMenuTitle", "optionsAction", "speedHeading", "okButton", "errorText"):
+            with self.subTest(id):
+                shown = self.js("return getComputedStyle(document.getElementById(arguments[0])).fontFamily", id)
+                self.assertEqual([face.strip().strip('"') for face in shown.split(",")],
+                                 [*DEFINITION["fontFamilies"], "sans-serif"])
+
     def test_every_control_is_a_fingers_target(self):
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         try:

@@ -219,9 +219,11 @@ class Markup:
         toolBar = self.control("toolBar")["box"]["height"]
         statusBar = self.control("statusBar")["box"]["height"]
         client = self.control("mainWindow")["box"]
-        rules = [":root { font-size: %dpx; --tool-bar-height: %dpx; --status-bar-height: %dpx; --icon-size: %dpx; "
-                 "--client-width: %dpx; --client-height: %dpx; }"
-                 % (n["fontPixels"], toolBar, statusBar, n["toolIconSize"], client["width"], client["height"]),
+        # The desktop's faces, then the browser's own sans-serif face.
+        faces = ", ".join('"%s"' % face.replace("\\", "\\\\").replace('"', '\\"') for face in self.definition["fontFamilies"])
+        rules = [":root { font-family: %s, sans-serif; font-size: %dpx; --tool-bar-height: %dpx; --status-bar-height: %dpx; "
+                 "--icon-size: %dpx; --client-width: %dpx; --client-height: %dpx; }"
+                 % (faces, n["fontPixels"], toolBar, statusBar, n["toolIconSize"], client["width"], client["height"]),
                  ".pagenote { font-size: %dpx; }" % n["pageNoteFontPixels"],
                  ".toolbar { height: %dpx; }" % toolBar,
                  ".toolbutton { width: %dpx; height: %dpx; }" % (n["toolButtonWidth"], n["toolButtonHeight"]),
