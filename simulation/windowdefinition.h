@@ -377,9 +377,8 @@ struct TitleButtonSizes {
 inline constexpr TitleButtonSizes PageTitleButton{
     .endInset = 3, .width = 24, .height = 20, .gap = 4, .lineHeight = 16, .captionIndent = 6};
 
-// The page's menu bar and menus, as the desktop draws its own: a title's caption this far in from
-// its sides on a line this high; a menu at least this wide, its items padded and its separators
-// set in so.
+// The page's menu bar and menus: a title's caption this far in from its sides on a line this high;
+// a menu at least this wide, its items padded and its separators set in so.
 struct MenuSizes {
     int titleIndent;
     int titleLineHeight;
