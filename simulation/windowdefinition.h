@@ -271,10 +271,11 @@ inline constexpr std::array<const Control*, 5> DialogTabOrder{&SpeedSlider, &OkB
 
 // The window's and the dialog's texts, in pixels.
 inline constexpr int FontPixels = 12;
-// The faces the texts are set in, the first the designed one; the rest keep Japanese from
-// falling back to boxes where it is missing.
-inline constexpr std::array<std::string_view, 5> FontFamilies{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic",
-                                                              "Noto Sans CJK JP"};
+// The faces the texts are set in, in both views, the first the designed one; the rest keep Japanese
+// from falling back to boxes where it is missing. Proportional faces only: a monospaced one
+// (IPAGothic) would make Latin text such as the title and OK look typed.
+inline constexpr std::array<std::string_view, 8> FontFamilies{
+    "ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", "Meiryo", "VL PGothic"};
 
 // The error box about a rejected setting: titled with the program's name, one button.
 inline constexpr Control ErrorBox{.objectName = "errorBox", .role = Role::AlertDialog, .caption = ApplicationName};
@@ -355,6 +356,113 @@ inline constexpr int PageErrorBoxMaxWidth = 420;
 inline constexpr int PageErrorBoxMinWidth = 260;
 // The notes' text size in the page, in CSS pixels: readable on a tablet held at arm's length.
 inline constexpr int PageNoteFontPixels = 15;
+
+// Four sides in CSS pixels, in the order the page's style writes them.
+struct Sides {
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int left = 0;
+};
+
+// The page's title buttons at the right end of a title bar, centred on its height: the last this
+// far in from the end, each other this far left of the one after it; their glyphs centred on a line
+// this high, the share button's caption this far in from its sides, the button as wide as it needs.
+struct TitleButtonSizes {
+    int endInset;
+    int width;
+    int height;
+    int gap;
+    int lineHeight;
+    int captionIndent;
+};
+inline constexpr TitleButtonSizes PageTitleButton{
+    .endInset = 3, .width = 24, .height = 20, .gap = 4, .lineHeight = 16, .captionIndent = 6};
+
+// The page's menu bar and menus: a title's caption this far in from its sides on a line this high;
+// a menu at least this wide, its items padded and its separators set in so.
+struct MenuSizes {
+    int titleIndent;
+    int titleLineHeight;
+    int minimumWidth;
+    Sides padding;
+    Sides itemPadding;
+    Sides separatorMargin;
+};
+inline constexpr MenuSizes PageMenu{.titleIndent = 7, .titleLineHeight = 16, .minimumWidth = 140,
+                                    .padding = {2, 0, 2, 0}, .itemPadding = {3, 24, 3, 20},
+                                    .separatorMargin = {3, 2, 3, 2}};
+
+// The page's toolbar: its buttons this far below its top; a separator's line this far in from its
+// left and from the bar's top and bottom.
+inline constexpr int PageToolButtonTop = 2;
+struct SeparatorLine {
+    int left;
+    int inset;
+};
+inline constexpr SeparatorLine PageToolSeparatorLine{.left = 3, .inset = 2};
+
+// A note where the lesson cannot run stands this far in from the client's edges.
+inline constexpr Sides PageNotePadding{12, 28, 12, 28};
+
+// The up-down's arrows in the page, drawn as triangles: this wide either side of their tip and half
+// that tall, this far in from the left and the top of their button's inside.
+struct SpinArrowSizes {
+    int halfWidth;
+    int left;
+    int upTop;
+    int downTop;
+};
+inline constexpr SpinArrowSizes PageSpinArrow{.halfWidth = 4, .left = 3, .upTop = 2, .downTop = 3};
+// The frame-rate edit's text, this far in from its sides.
+inline constexpr int PageEditIndent = 2;
+
+// The slider's ticks, as Qt draws them: this far in from each end of the slider (the handle's half
+// width), this far in from its top and bottom, this long.
+struct SliderTicks {
+    int endInset;
+    int edgeInset;
+    int length;
+};
+inline constexpr SliderTicks PageSliderTicks{.endInset = 7, .edgeInset = 2, .length = 4};
+// A label's caption ends this far short of the dialog's right edge.
+inline constexpr int PageLabelEndMargin = 4;
+
+// The page's error box: the stop icon's column, the gaps between its rows and its columns, and how
+// far in from the box's edges its contents stand.
+struct ErrorBoxSizes {
+    int iconColumn;
+    int rowGap;
+    int columnGap;
+    Sides padding;
+};
+inline constexpr ErrorBoxSizes PageErrorBox{.iconColumn = 32, .rowGap = 12, .columnGap = 14, .padding = {20, 16, 12, 16}};
+
+// The share box: the gap between its lines, how far in they stand, and the address's text size,
+// larger than the window's so that a class can read it off a projected screen.
+struct ShareBoxSizes {
+    int gap;
+    Sides padding;
+    int addressFontPixels;
+};
+inline constexpr ShareBoxSizes PageShareBox{.gap = 10, .padding = {14, 20, 12, 20}, .addressFontPixels = 16};
+
+// Where the pointer is a finger (a tablet, a touch screen), every control is a target of at least
+// the least size square: the bars, the tool buttons and the title buttons grow to the touch size,
+// the edit and the up-down to the least size about their designed middle, the up-down's arrows side
+// by side, each a square round the same triangle. The menus, which open over the scene and move
+// nothing, pad their items to the 44 that tablet guidelines ask for.
+struct TouchSizes {
+    int targetPixels;
+    int leastPixels;
+    int menuTitleIndent;
+    Sides menuItemPadding;
+    // The arrows' tops above their button's middle.
+    int upArrowRaise;
+    int downArrowRaise;
+};
+inline constexpr TouchSizes PageTouch{.targetPixels = 32, .leastPixels = 24, .menuTitleIndent = 12,
+                                      .menuItemPadding = {16, 28, 16, 20}, .upArrowRaise = 3, .downArrowRaise = 2};
 // At the head of the page's file, for a teacher whose learning platform shows the file as its
 // source: what it is and how to open it.
 inline constexpr std::array<std::string_view, 7> SourceNote{

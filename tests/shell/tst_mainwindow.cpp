@@ -749,7 +749,8 @@ void TestMainWindow::errorBoxShowsPlainText()
 {
     QWidget parent;
     MessageBoxErrorReporter reporter(&parent);
-    const QString message = QStringLiteral("'<img src=x><b>1</b>' は整数ではありません.");
+    const QString message = QString::fromStdString(doppler::notAnIntegerMessage("<img src=x><b>1</b>").text())
+        + utf8(ui::MessageEnd);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
     QString text;

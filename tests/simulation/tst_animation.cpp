@@ -591,26 +591,27 @@ void TestAnimation::errorParts_data()
     QTest::addColumn<bool>("quotes");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QByteArray>("shown"); // the typed text as the message shows it
-    // What follows the quoted text, with the full stop.
-    const QByteArray notAnIntegerAfter = QByteArray::fromStdString(notAnIntegerMessage("").after) + '.';
-    const QByteArray outOfRangeAfter = QByteArray::fromStdString(frameRateRangeMessage("").after) + '.';
+    // The quote mark, and what follows the quoted text with the message's end.
+    const QByteArray quote = QByteArray::fromStdString(std::string(ui::QuoteMark));
+    const QByteArray end = QByteArray::fromStdString(std::string(ui::MessageEnd));
+    const QByteArray notAnIntegerAfter = QByteArray::fromStdString(notAnIntegerMessage("").after) + end;
+    const QByteArray outOfRangeAfter = QByteArray::fromStdString(frameRateRangeMessage("").after) + end;
 
-    QTest::newRow("letters") << QByteArray("abc") << QByteArray("'") << true << notAnIntegerAfter
+    QTest::newRow("letters") << QByteArray("abc") << quote << true << notAnIntegerAfter
                              << QByteArray("abc");
     QTest::newRow("long, with a line break: shortened, the break a space")
-        << QByteArray(40, '1') + "\n" + QByteArray(40, '2') << QByteArray("'") << true << notAnIntegerAfter
+        << QByteArray(40, '1') + "\n" + QByteArray(40, '2') << quote << true << notAnIntegerAfter
         << QByteArray(32, '1') + "\u2026" + QByteArray(32, '2');
-    QTest::newRow("nothing typed, still quoted") << QByteArray("") << QByteArray("'") << true
+    QTest::newRow("nothing typed, still quoted") << QByteArray("") << quote << true
                                                  << notAnIntegerAfter << QByteArray();
-    QTest::newRow("out of range") << QByteArray("-5") << QByteArray("'") << true
+    QTest::newRow("out of range") << QByteArray("-5") << quote << true
                                   << outOfRangeAfter << QByteArray("-5");
-    QTest::newRow("zero quotes nothing") << QByteArray("0") << zeroDivide() + '.' << false << QByteArray() << QByteArray();
-    QTest::newRow("quote marks inside") << QByteArray("'1' '") << QByteArray("'") << true
-                                        << notAnIntegerAfter << QByteArray("'1' '");
-    QTest::newRow("the message's own words typed") << QByteArray("' は整数ではありません") << QByteArray("'") << true
-                                                   << notAnIntegerAfter
-                                                   << QByteArray("' は整数ではありません");
-    QTest::newRow("a pop that would end the quote early") << QByteArray("1\u2069") << QByteArray("'") << true
+    QTest::newRow("zero quotes nothing") << QByteArray("0") << zeroDivide() + end << false << QByteArray() << QByteArray();
+    const QByteArray quotesInside = quote + "1" + quote + " " + quote;
+    QTest::newRow("quote marks inside") << quotesInside << quote << true << notAnIntegerAfter << quotesInside;
+    const QByteArray ownWords = quote + QByteArray::fromStdString(std::string(ui::NotAnIntegerWords));
+    QTest::newRow("the message's own words typed") << ownWords << quote << true << notAnIntegerAfter << ownWords;
+    QTest::newRow("a pop that would end the quote early") << QByteArray("1\u2069") << quote << true
                                                            << notAnIntegerAfter << QByteArray("1");
 }
 

@@ -8,6 +8,7 @@
 
 #include "conversionerror.h"
 #include "conversions.h"
+#include "windowdefinition.h"
 
 using namespace doppler;
 
@@ -318,7 +319,9 @@ void TestConversions::strToIntRejects()
         parseInteger(typed);
         QFAIL("accepted a text that is not an integer");
     } catch (const ConversionError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("'%1' は整数ではありません").arg(text));
+        const std::string quote(ui::QuoteMark);
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QString::fromStdString(quote + typed + quote + std::string(ui::NotAnIntegerWords)));
     }
 }
 

@@ -16,7 +16,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from test_page import (DEFINITION, PAGE, SHOWN_NOTES, SHOWN_UNLIKE_BITMAP, ClientWidth, ClientHeight, HashedPolicy, READ_CANVAS,
-                       StrictestPolicy, assertShowsNote, desktopFrames, makeDriver, serve)
+                       StrictestPolicy, assertShowsNote, desktopFrames, makeDriver, notAnIntegerMessage,
+                       serve)
 import base64
 import os
 import pathlib
@@ -210,7 +211,7 @@ class Flows:
         self.engine.type("abc")
         self.engine.press("Enter")
         self.assertTrue(self.shown("errorBox"))
-        self.assertEqual(self.text("errorText"), "'abc' は整数ではありません.")
+        self.assertEqual(self.text("errorText"), notAnIntegerMessage("abc"))
         self.assertTrue(self.js("return document.getElementById('stepButton').disabled"))
         # The box has the focus: Enter closes it, and the values stay as they were.
         self.engine.press("Enter")

@@ -30,6 +30,29 @@ AXE = os.environ.get("DOPPLER_AXE")
 SEQUENCES = json.loads((pathlib.Path(FRAMEDUMP).parent / "command-sequences.json").read_text(encoding="utf-8"))
 # The window's definition the page was made from, which the build writes beside it.
 DEFINITION = json.loads((PAGE.parent / "window-definition.json").read_text(encoding="utf-8"))
+# A rejected setting's messages as the core puts them together, from the definition's words and the
+# frame rates the options rule takes; tst_windowdefinition pins the words themselves.
+MESSAGES = DEFINITION["messages"]
+SlowestFrameRate, FastestFrameRate = MESSAGES["slowestFrameRate"], MESSAGES["fastestFrameRate"]
+
+
+def quotedMessage(shown, words):
+    return MESSAGES["quoteMark"] + shown + MESSAGES["quoteMark"] + words + MESSAGES["messageEnd"]
+
+
+def notAnIntegerMessage(shown):
+    return quotedMessage(shown, MESSAGES["notAnInteger"])
+
+
+def zeroDivideMessage():
+    return MESSAGES["zeroDivide"] + MESSAGES["messageEnd"]
+
+
+def frameRateRangeMessage(shown):
+    before, between, after = MESSAGES["frameRateRange"]
+    return quotedMessage(shown, before + str(SlowestFrameRate) + between + str(FastestFrameRate) + after)
+
+
 LargestPage = 400 * 1024
 # The least a server's content policy must allow; the README names it for school administrators.
 StrictestPolicy = "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:"
@@ -527,7 +550,18 @@ class Behaviour(PageTest):
             left += numbers["toolSeparatorWidth"] if "separator" in slot else numbers["toolButtonWidth"]
             if "button" in slot:
                 self.assertEqual(shown[2:], [numbers["toolButtonWidth"], numbers["toolButtonHeight"]], id)
+
+        # A title button at its bar's right end, centred on the bar's height.
+        def fromBarEnd(id, bar):
+            return self.js("""const box = document.getElementById(arguments[0]).getBoundingClientRect();
+                const bar = document.querySelector(arguments[1]).getBoundingClientRect();
+                return [bar.right - box.right, box.top - bar.top, box.width, box.height];""", id, bar)
+        title = DEFINITION["page"]["titleButton"]
+        titleButton = [title["endInset"], (numbers["pageTitleBarHeight"] - title["height"]) / 2, title["width"],
+                       title["height"]]
+        self.assertEqual(fromBarEnd("fullWindowButton", "#titleBar"), titleButton)
         self.click("optionsButton")
+        self.assertEqual(fromBarEnd("optionsClose", "#optionsDialog .titlebar"), titleButton)
         dialog = controls["optionsDialog"]["box"]
         self.assertEqual(boxOf("optionsDialog", ".dialogclient")[2:4] >= [dialog["width"], dialog["height"]], True)
         for name in ("frameRateEdit", "frameRateUpDown", "speedSlider", "okButton", "cancelButton"):
@@ -570,11 +604,11 @@ class Behaviour(PageTest):
 
     def test_rejected_texts(self):
         cases = [
-            ("abc", "'abc' は整数ではありません."),
-            ("0", "0 による浮動小数点数除算."),
-            ("-5", "'-5' は 1 から 1999 までの整数ではありません."),
-            ("2000", "'2000' は 1 から 1999 までの整数ではありません."),
-            ("<b>1</b>", "'<b>1</b>' は整数ではありません."),
+            ("abc", notAnIntegerMessage("abc")),
+            ("0", zeroDivideMessage()),
+            ("-5", frameRateRangeMessage("-5")),
+            (str(FastestFrameRate + 1), frameRateRangeMessage(str(FastestFrameRate + 1))),
+            ("<b>1</b>", notAnIntegerMessage("<b>1</b>")),
         ]
         for typed, message in cases:
             with self.subTest(typed):
@@ -592,7 +626,7 @@ class Behaviour(PageTest):
     def test_long_text_is_shortened_in_the_message(self):
         typed = "x" * 40 + "y" * 60
         self.setOptions(5, typed)
-        self.assertEqual(self.element("errorText").text, "'" + "x" * 32 + "\u2026" + "y" * 32 + "' は整数ではありません.")
+        self.assertEqual(self.element("errorText").text, notAnIntegerMessage("x" * 32 + "\u2026" + "y" * 32))
 
     def pasteIntoFrameRateEdit(self, text):
         """Opens the dialog and pastes the text over what the edit holds; the edit."""
@@ -608,14 +642,14 @@ class Behaviour(PageTest):
         edit = self.pasteIntoFrameRateEdit("1" * 32760 + "abcdefghij")
         self.assertEqual(len(edit.get_attribute("value")), 32767)
         self.click("okButton")
-        self.assertEqual(self.element("errorText").text, "'" + "1" * 32 + "\u2026" + "1" * 25 + "abcdefg' は整数ではありません.")
+        self.assertEqual(self.element("errorText").text, notAnIntegerMessage("1" * 32 + "\u2026" + "1" * 25 + "abcdefg"))
 
     def test_a_long_text_is_cut_between_characters_as_the_browser_sees_them(self):
         # An accented letter made of two code points across the cut stays whole: the core cuts
         # where the browser's Unicode data says a character ends.
         self.pasteIntoFrameRateEdit("x" * 31 + "e\u0301" + "y" * 60)
         self.click("okButton")
-        self.assertEqual(self.element("errorText").text, "'" + "x" * 31 + "\u2026" + "y" * 32 + "' は整数ではありません.")
+        self.assertEqual(self.element("errorText").text, notAnIntegerMessage("x" * 31 + "\u2026" + "y" * 32))
 
     def pressOn(self, id):
         # A real press where the element lies, whatever lies on top of it or holds it inert.
@@ -678,6 +712,14 @@ class Behaviour(PageTest):
             });""")
         for narrow, broad in widths:
             self.assertLess(narrow, broad * 0.6)
+
+    def test_texts_in_the_definitions_faces(self):
+        # The desktop's faces in its order, then the browser's own sans-serif face.
+        for id in ("windowTitle", "settingsMenuTitle", "optionsAction", "speedHeading", "okButton", "errorText"):
+            with self.subTest(id):
+                shown = self.js("return getComputedStyle(document.getElementById(arguments[0])).fontFamily", id)
+                self.assertEqual([face.strip().strip('"') for face in shown.split(",")],
+                                 [*DEFINITION["fontFamilies"], "sans-serif"])
 
     def test_every_control_is_a_fingers_target(self):
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})

@@ -8,6 +8,7 @@
 
 #include "lessonprotocol.h"
 #include "optionsmodel.h"
+#include "optionsrule.h"
 #include "windowdefinition.h"
 
 namespace {
@@ -107,6 +108,61 @@ std::string numbered(const Range& range, Value value)
     return json + "}";
 }
 
+std::string sides(const Sides& s)
+{
+    return "[" + std::to_string(s.top) + "," + std::to_string(s.right) + "," + std::to_string(s.bottom) + ","
+        + std::to_string(s.left) + "]";
+}
+
+std::string object(std::string_view name, const std::string& json)
+{
+    return quoted(name) + ":" + json;
+}
+
+// The numbers that only the page's own frame and boxes have, grouped as the definition groups them.
+std::string pageSizes()
+{
+    const TitleButtonSizes& title = PageTitleButton;
+    const MenuSizes& menu = PageMenu;
+    const TouchSizes& touch = PageTouch;
+    return "{" + object("titleButton", "{" + number("endInset", title.endInset) + "," + number("width", title.width) + ","
+                   + number("height", title.height) + "," + number("gap", title.gap) + ","
+                   + number("lineHeight", title.lineHeight) + "," + number("captionIndent", title.captionIndent) + "}")
+        + "," + object("menu", "{" + number("titleIndent", menu.titleIndent) + "," + number("titleLineHeight", menu.titleLineHeight)
+                   + "," + number("minimumWidth", menu.minimumWidth) + "," + object("padding", sides(menu.padding)) + ","
+                   + object("itemPadding", sides(menu.itemPadding)) + "," + object("separatorMargin", sides(menu.separatorMargin)) + "}")
+        + "," + number("toolButtonTop", PageToolButtonTop) + ","
+        + object("toolSeparatorLine", "{" + number("left", PageToolSeparatorLine.left) + ","
+                   + number("inset", PageToolSeparatorLine.inset) + "}")
+        + "," + object("notePadding", sides(PageNotePadding)) + ","
+        + object("spinArrow", "{" + number("halfWidth", PageSpinArrow.halfWidth) + "," + number("left", PageSpinArrow.left)
+                   + "," + number("upTop", PageSpinArrow.upTop) + "," + number("downTop", PageSpinArrow.downTop) + "}")
+        + "," + number("editIndent", PageEditIndent) + ","
+        + object("sliderTicks", "{" + number("endInset", PageSliderTicks.endInset) + "," + number("edgeInset", PageSliderTicks.edgeInset)
+                   + "," + number("length", PageSliderTicks.length) + "}")
+        + "," + number("labelEndMargin", PageLabelEndMargin) + ","
+        + object("errorBox", "{" + number("iconColumn", PageErrorBox.iconColumn) + "," + number("rowGap", PageErrorBox.rowGap)
+                   + "," + number("columnGap", PageErrorBox.columnGap) + "," + object("padding", sides(PageErrorBox.padding)) + "}")
+        + "," + object("shareBox", "{" + number("gap", PageShareBox.gap) + "," + object("padding", sides(PageShareBox.padding))
+                   + "," + number("addressFontPixels", PageShareBox.addressFontPixels) + "}")
+        + "," + object("touch", "{" + number("targetPixels", touch.targetPixels) + "," + number("leastPixels", touch.leastPixels)
+                   + "," + number("menuTitleIndent", touch.menuTitleIndent) + ","
+                   + object("menuItemPadding", sides(touch.menuItemPadding)) + "," + number("upArrowRaise", touch.upArrowRaise)
+                   + "," + number("downArrowRaise", touch.downArrowRaise) + "}")
+        + "}";
+}
+
+// A rejected setting's messages in their words, with the frame rates the options rule takes, for
+// the page's tests to build what each message says.
+std::string messages()
+{
+    return "{" + object("quoteMark", quoted(QuoteMark)) + "," + object("messageEnd", quoted(MessageEnd)) + ","
+        + object("notAnInteger", quoted(NotAnIntegerWords)) + "," + object("zeroDivide", quoted(ZeroDivideWords)) + ","
+        + object("frameRateRange", list(FrameRateRangeWords, quoted)) + ","
+        + number("slowestFrameRate", doppler::SlowestFrameRate) + "," + number("fastestFrameRate", doppler::FastestFrameRate)
+        + "}";
+}
+
 std::string lessonProtocol()
 {
     using namespace lessonprotocol;
@@ -168,6 +224,8 @@ int main()
     json += ",\"pageNotes\":{\"noScript\":" + list(NoScriptNote, quoted) + ",\"wasmRefused\":" + list(WasmRefusedNote, quoted)
         + ",\"wasmMissing\":" + list(WasmMissingNote, quoted) + ",\"stylesRefused\":" + list(StylesRefusedNote, quoted)
         + ",\"startFailed\":" + list(StartFailedNote, quoted) + "}";
+    json += ",\"page\":" + pageSizes();
+    json += ",\"messages\":" + messages();
     json += ",\"lessonProtocol\":" + lessonProtocol() + "}\n";
     std::fputs(json.c_str(), stdout);
     return 0;

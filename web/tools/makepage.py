@@ -214,13 +214,15 @@ class Markup:
 
     def geometry(self) -> str:
         """The designed numbers as style rules: the bars, the panels and the dialog's controls."""
-        n = self.numbers
+        n, page = self.numbers, self.definition["page"]
         toolBar = self.control("toolBar")["box"]["height"]
         statusBar = self.control("statusBar")["box"]["height"]
         client = self.control("mainWindow")["box"]
-        rules = [":root { font-size: %dpx; --tool-bar-height: %dpx; --status-bar-height: %dpx; --icon-size: %dpx; "
-                 "--client-width: %dpx; --client-height: %dpx; }"
-                 % (n["fontPixels"], toolBar, statusBar, n["toolIconSize"], client["width"], client["height"]),
+        # The desktop's faces, then the browser's own sans-serif face.
+        faces = ", ".join('"%s"' % face.replace("\\", "\\\\").replace('"', '\\"') for face in self.definition["fontFamilies"])
+        rules = [":root { font-family: %s, sans-serif; font-size: %dpx; --tool-bar-height: %dpx; --status-bar-height: %dpx; "
+                 "--icon-size: %dpx; --client-width: %dpx; --client-height: %dpx; }"
+                 % (faces, n["fontPixels"], toolBar, statusBar, n["toolIconSize"], client["width"], client["height"]),
                  ".pagenote { font-size: %dpx; }" % n["pageNoteFontPixels"],
                  ".toolbar { height: %dpx; }" % toolBar,
                  ".toolbutton { width: %dpx; height: %dpx; }" % (n["toolButtonWidth"], n["toolButtonHeight"]),
@@ -271,18 +273,80 @@ class Markup:
             elif box["height"] > 0:
                 # A label's width follows its text from the designed corner.
                 # A caption ends short of the dialog's edge; a value shows whole.
-                width = " max-width: %dpx;" % (dialog["width"] - box["left"] - 4) if control["caption"] else ""
+                width = (" max-width: %dpx;" % (dialog["width"] - box["left"] - page["labelEndMargin"])
+                         if control["caption"] else "")
                 rules.append("#%s { left: %dpx; top: %dpx; line-height: %dpx; line-height: max(%dpx, 1ic);%s }"
                              % (name, box["left"], box["top"], box["height"], box["height"], width))
         rules.append("#ratioLabel { font-size: %dpx; }" % n["ratioFontPixels"])
         # The ticks, every so many positions, above and below the slider's groove as Qt draws them:
         # the handle's half width in from each end, two pixels in from the top and bottom.
-        slider = self.control("speedSlider")["box"]
-        inset, span = 7, slider["width"] - 14
+        slider, ticks = self.control("speedSlider")["box"], page["sliderTicks"]
+        inset, edge = ticks["endInset"], ticks["edgeInset"]
+        span = slider["width"] - 2 * inset
         steps = (n["sliderMaximum"] - n["sliderMinimum"]) / n["sliderTickInterval"]
-        rules.append(".ticks { left: %dpx; top: %dpx; width: %dpx; height: %dpx; --tick-spacing: %gpx; }"
-                     % (slider["left"] + inset, slider["top"] + 2, span + 1, slider["height"] - 4, span / steps))
+        rules.append(".ticks { left: %dpx; top: %dpx; width: %dpx; height: %dpx; --tick-spacing: %gpx; --tick-length: %dpx; }"
+                     % (slider["left"] + inset, slider["top"] + edge, span + 1, slider["height"] - 2 * edge, span / steps,
+                        ticks["length"]))
+        rules += self.frame(page, n["pageTitleBarHeight"])
+        rules.append(self.touch(page, n["pageTitleBarHeight"], toolBar))
         return "\n".join(rules)
+
+    @staticmethod
+    def sides(sides: list) -> str:
+        return " ".join("%dpx" % side for side in sides)
+
+    def frame(self, page: dict, titleBar: int) -> list:
+        """The page's own title buttons, menus, toolbar lines, spin arrows, notes and boxes."""
+        title, menu, arrow = page["titleButton"], page["menu"], page["spinArrow"]
+        line, error, share = page["toolSeparatorLine"], page["errorBox"], page["shareBox"]
+        return [
+            # Centred on the bar's height at its right end; the share button left of the other, as
+            # wide as its caption.
+            ".titlebutton { right: %dpx; top: %dpx; width: %dpx; height: %dpx; line-height: %dpx; }"
+            % (title["endInset"], (titleBar - title["height"]) // 2, title["width"], title["height"], title["lineHeight"]),
+            ".sharebutton { right: %dpx; width: auto; padding: 0 %dpx; }"
+            % (title["endInset"] + title["width"] + title["gap"], title["captionIndent"]),
+            ".menutitle { padding: 0 %dpx; line-height: %dpx; }" % (menu["titleIndent"], menu["titleLineHeight"]),
+            ".menu { min-width: %dpx; padding: %s; }" % (menu["minimumWidth"], self.sides(menu["padding"])),
+            ".menuitem { padding: %s; }" % self.sides(menu["itemPadding"]),
+            ".menuseparator { margin: %s; }" % self.sides(menu["separatorMargin"]),
+            ".toolbar { padding-top: %dpx; }" % page["toolButtonTop"],
+            ".toolseparator::after { left: %dpx; top: %dpx; bottom: %dpx; }" % (line["left"], line["inset"], line["inset"]),
+            ".pagenote { padding: %s; }" % self.sides(page["notePadding"]),
+            "#frameRateEdit { padding: 0 %dpx; }" % page["editIndent"],
+            # Triangles of borders: their sides transparent, their base the arrow's colour.
+            ".arrow { left: %dpx; border-left-width: %dpx; border-right-width: %dpx; }"
+            % (arrow["left"], arrow["halfWidth"], arrow["halfWidth"]),
+            ".arrow.up { top: %dpx; border-bottom-width: %dpx; }" % (arrow["upTop"], arrow["halfWidth"]),
+            ".arrow.down { top: %dpx; border-top-width: %dpx; }" % (arrow["downTop"], arrow["halfWidth"]),
+            ".errorclient { grid-template-columns: %dpx 1fr; gap: %dpx %dpx; padding: %s; }"
+            % (error["iconColumn"], error["rowGap"], error["columnGap"], self.sides(error["padding"])),
+            ".shareclient { gap: %dpx; padding: %s; }" % (share["gap"], self.sides(share["padding"])),
+            "#shareAddress { font-size: %dpx; }" % share["addressFontPixels"],
+        ]
+
+    def touch(self, page: dict, titleBar: int, toolBar: int) -> str:
+        """A finger (a tablet, a touch screen): every control a target of at least the least size,
+        most larger. The bars and the title buttons grow; the edit and the up-down grow about their
+        designed middle, the up-down's arrows side by side, each keeping its look in a larger area."""
+        touch, title, arrow = page["touch"], page["titleButton"], page["spinArrow"]
+        target, least = touch["targetPixels"], touch["leastPixels"]
+        edit = self.control("frameRateEdit")["box"]
+        top = edit["top"] + (edit["height"] - least) // 2
+        rules = [".menubar, .menutitle { height: %dpx; }" % target,
+                 ".menutitle { padding: 0 %dpx; }" % touch["menuTitleIndent"],
+                 ".menuitem { padding: %s; }" % self.sides(touch["menuItemPadding"]),
+                 ".titlebutton { top: %dpx; width: %dpx; height: %dpx; }" % ((titleBar - least) // 2, target, least),
+                 ".sharebutton { right: %dpx; width: auto; min-width: %dpx; }"
+                 % (title["endInset"] + target + title["gap"], target),
+                 ".toolbar { padding-top: 0; }",
+                 ".toolbutton { width: %dpx; height: %dpx; }" % (target, toolBar),
+                 "#frameRateUpDown { top: %dpx; width: %dpx; height: %dpx; }" % (top, 2 * least, least),
+                 ".arrow { left: calc(50%% - %dpx); }" % arrow["halfWidth"],
+                 ".arrow.up { top: calc(50%% - %dpx); }" % touch["upArrowRaise"],
+                 ".arrow.down { top: calc(50%% - %dpx); }" % touch["downArrowRaise"],
+                 "#frameRateEdit { top: %dpx; height: %dpx; }" % (top, least)]
+        return "@media (pointer: coarse) { %s }" % " ".join(rules)
 
 
 def hashedPolicy(page: str) -> str:
