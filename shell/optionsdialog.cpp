@@ -8,8 +8,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include <array>
-
 #include "animation.h"
 #include "appfont.h"
 #include "definedcontrol.h"
@@ -79,10 +77,11 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     frameRateLabel->adjustSize();
     speedLabel->adjustSize();
 
-    const std::array<QWidget*, ui::DialogTabOrder.size()> tabOrder{speedSlider, okButton, cancelButton, frameRateEdit,
-                                                                   upDown};
-    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    const auto widgetFor = [this](const ui::Control* control) {
+        return findChild<QWidget*>(QLatin1String(control->objectName));
+    };
+    for (std::size_t i = 0; i + 1 < ui::DialogTabOrder.size(); ++i)
+        setTabOrder(widgetFor(ui::DialogTabOrder[i]), widgetFor(ui::DialogTabOrder[i + 1]));
 
     connect(speedSlider, &QSlider::valueChanged, this, &OptionsDialog::sliderMoved);
     connect(frameRateEdit, &QLineEdit::textChanged, this, &OptionsDialog::frameRateTyped);
