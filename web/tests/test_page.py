@@ -228,7 +228,7 @@ class PageTest(unittest.TestCase):
             self.fail(f"{what}: {differing} pixels differ from the desktop's")
 
     def statusTexts(self):
-        return [self.element(name).text for name in ("speedHeading", "speedValue", "frameRateHeading", "frameRateValue")]
+        return [self.element(panel["control"]).text for panel in DEFINITION["statusPanels"]]
 
     def setOptions(self, slider, frameRate, closeWith="okButton"):
         self.click("optionsButton")
@@ -593,7 +593,8 @@ class Behaviour(PageTest):
     def test_options_applied(self):
         ratio = self.setOptions(15, "$10")
         self.assertEqual(ratio, "1.5")
-        self.assertEqual(self.statusTexts(), ["音源の速さ（音速=1）", "1.5", "表示の速さ（コマ/秒）", "$10"])
+        heading = lambda i: DEFINITION["controls"][DEFINITION["statusPanels"][i]["control"]]["plainCaption"]
+        self.assertEqual(self.statusTexts(), [heading(0), "1.5", heading(2), "$10"])
         self.assertEqual(self.js("return dopplerLesson.number(LessonProtocol.Word.IntervalMs)"), 62)
         # What a screen reader hears after each step: the source now moves 8 pixels a frame.
         for frame in range(1, 4):
