@@ -863,6 +863,9 @@ class Behaviour(PageTest):
             self.assertIn("音速の0,2倍", self.js("return document.getElementById('sceneDescription').textContent"))
             self.click("optionsButton")
             self.assertEqual(self.element("ratioLabel").text, "0,5")
+            # The slider's value text is the ratio as the label shows it. (Chromium here reads out
+            # the value itself, with its full stop, over it; other engines take the text.)
+            self.assertEqual(self.element("speedSlider").get_attribute("aria-valuetext"), "0,5")
             self.assertEqual(self.js("return document.getElementById('speedSliderDescription').textContent"),
                              "いまは音速の0,5倍。左右の矢印キーで0,1ずつ、0から2まで")
             self.click("cancelButton")
