@@ -629,6 +629,30 @@ class Behaviour(PageTest):
         self.setOptions(5, typed)
         self.assertEqual(self.element("errorText").text, notAnIntegerMessage("x" * 32 + "\u2026" + "y" * 32))
 
+    def test_error_box_as_defined(self):
+        # Its parts where the definition puts them, and its width held between its bounds: a long
+        # message wraps at the widest, a short one keeps the narrowest.
+        numbers, sizes = DEFINITION["numbers"], DEFINITION["page"]["errorBox"]
+        top, right, bottom, left = sizes["padding"]
+        for typed, widest in (("x" * 100, True), ("abc", False)):
+            with self.subTest(typed[:3]):
+                self.load(PAGE.as_uri())
+                self.setOptions(5, typed)
+                shown = self.js("""const at = (selector) => document.querySelector(selector).getBoundingClientRect();
+                    const client = at(".errorclient"), icon = at(".stopicon"), text = at("#errorText"), ok = at("#errorOkButton");
+                    return { box: at("#errorBox").width, client: client.width, icon: [icon.left - client.left, icon.top - client.top],
+                             text: text.left - client.left, ok: [client.right - ok.right, client.bottom - ok.bottom],
+                             rowGap: ok.top - Math.max(icon.bottom, text.bottom) };""")
+                self.assertEqual(shown["icon"], [left, top])
+                self.assertEqual(shown["text"], left + sizes["iconColumn"] + sizes["columnGap"])
+                self.assertEqual(shown["ok"], [right, bottom])
+                self.assertEqual(shown["rowGap"], sizes["rowGap"])
+                if widest:
+                    self.assertEqual(shown["box"], numbers["pageErrorBoxMaxWidth"])
+                else:
+                    self.assertGreaterEqual(shown["client"], numbers["pageErrorBoxMinWidth"])
+                    self.assertLess(shown["box"], numbers["pageErrorBoxMaxWidth"])
+
     def pasteIntoFrameRateEdit(self, text):
         """Opens the dialog and pastes the text over what the edit holds; the edit."""
         self.click("optionsButton")
