@@ -32,6 +32,7 @@ private slots:
     void actionsAsWritten_data();
     void actionsAsWritten();
     void barsAsDesigned();
+    void pageFrameAsDesigned();
 };
 
 void TestWindowDefinition::captions_data()
@@ -308,6 +309,25 @@ void TestWindowDefinition::barsAsDesigned()
                                   QStringLiteral("speedValue 150+75 centre "),
                                   QStringLiteral("frameRateHeading 225+120 left 表示の速さ（コマ/秒）"),
                                   QStringLiteral("frameRateValue 345+75 centre ")}));
+}
+
+// The page's own frame round the window, and its sizes for a finger: each control a target of at
+// least 24 × 24 CSS pixels, the least that accessibility guidance asks for.
+void TestWindowDefinition::pageFrameAsDesigned()
+{
+    QCOMPARE(ui::PageTitleBarHeight, 26);
+    QCOMPARE(ui::PageMenuBarHeight, 20);
+    QCOMPARE((QList<int>{ui::PageTitleButton.endInset, ui::PageTitleButton.width, ui::PageTitleButton.height}),
+             (QList<int>{3, 24, 20}));
+    QCOMPARE((QList<int>{ui::PageErrorBoxMinWidth, ui::PageErrorBoxMaxWidth, ui::PageErrorBox.iconColumn,
+                         ui::PageErrorBox.rowGap, ui::PageErrorBox.columnGap, ui::PageErrorBox.padding.top,
+                         ui::PageErrorBox.padding.right, ui::PageErrorBox.padding.bottom, ui::PageErrorBox.padding.left}),
+             (QList<int>{260, 420, 32, 12, 14, 20, 16, 12, 16}));
+    QCOMPARE(ui::PageNoteFontPixels, 15);
+    QVERIFY(ui::PageTouch.leastPixels >= 24);
+    QVERIFY(ui::PageTouch.targetPixels >= ui::PageTouch.leastPixels);
+    // The title bar holds a title button grown to the least size.
+    QVERIFY(ui::PageTitleBarHeight >= ui::PageTouch.leastPixels);
 }
 
 QTEST_APPLESS_MAIN(TestWindowDefinition)
