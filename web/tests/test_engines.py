@@ -227,7 +227,12 @@ class Flows:
         self.engine.press("Enter")
         self.assertFalse(self.shown("actionMenu"))
         self.assertTrue(self.js("return (dopplerLesson.number(LessonProtocol.Word.Running) !== 0)"))
-        self.engine.press("Alt+a", "ArrowDown")
+        # The focus back on the menu's title, then the menu again on its first item, each settled
+        # before the next key.
+        self.assertEqual(self.js("return document.activeElement.id"), "actionMenuTitle")
+        self.engine.press("Alt+a")
+        self.assertEqual(self.js("return document.activeElement.id"), "startAction")
+        self.engine.press("ArrowDown")
         self.assertEqual(self.js("return document.activeElement.id"), "pauseAction")
         self.engine.press("Enter")
         self.assertFalse(self.js("return (dopplerLesson.number(LessonProtocol.Word.Running) !== 0)"))
