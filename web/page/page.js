@@ -66,8 +66,8 @@
         byId("sceneDescription").textContent = lesson.text(Word.DescriptionAt);
     }
 
-    // Every call goes through here: the page then shows the new frame and the controls, if the call
-    // told of them. What it told is handed back.
+    // Every call goes through here: the page then shows the scene's description (once per call),
+    // the new frame and the controls, if the call told of them. What it told is handed back.
     function call(action, ticking) {
         const told = action();
         if (!ticking)
@@ -99,7 +99,6 @@
             showValue(value);
         running = lesson.number(Word.Running) !== 0;
         runTimer(running, lesson.number(Word.IntervalMs));
-        describeScene();
     }
 
     // A toolbar button shows one command's action at a time; the look of each it may show is in
